@@ -1,0 +1,1 @@
+// The editor-control library; its modules live beside this file.

@@ -1,0 +1,1 @@
+// The link library; its modules live beside this file.

@@ -1,0 +1,1 @@
+// The platform layer; its modules live beside this file.
