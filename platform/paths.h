@@ -1,0 +1,39 @@
+// Where the program's own files lie on the host.
+//
+// - VARDEL.INI, the settings file: in $VARDEL_CONFIG_DIR, else $XDG_CONFIG_HOME/vardel,
+//   else ~/.config/vardel (empty or relative variables are ignored, as the XDG rules say).
+// - The tree caches: in $XDG_CACHE_HOME/vardel, else ~/.cache/vardel.
+// - Staging of palmtop files that are viewed or edited: a private folder (mode 0700)
+//   made for the purpose inside $TEMP, else $TMP, else /tmp.
+// The home folder is $HOME, else the user's entry in the password database.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vd {
+
+std::string HomeDir();
+std::string ConfigDir();
+std::string IniFilePath();  // ConfigDir() + "/VARDEL.INI"
+std::string CacheDir();
+
+// The folder inside which staging folders are made: $TEMP, else $TMP, else "/tmp".
+std::string TempBaseDir();
+
+// Makes a new private folder "vardel-XXXXXX" (mode 0700) inside TempBaseDir() and
+// returns its path, or an empty string when it cannot be made.
+std::string MakeStagingDir();
+
+// Makes a folder and its missing parents (new ones with the given mode). True when the
+// folder exists afterwards.
+bool MakeDirs(const std::string& path, unsigned mode = 0700);
+
+// Replaces the file at path by data atomically: writes a temporary file in the same
+// folder, flushes it to disk and renames it over path. A symbolic link at path is
+// followed (its target is replaced). An existing file's permission bits are kept; a new
+// file gets mode 0600 unless another mode is given. False (and the old file untouched)
+// on any failure.
+bool WriteFileAtomic(const std::string& path, std::string_view data, unsigned newMode = 0600);
+
+}  // namespace vd
