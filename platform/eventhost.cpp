@@ -1,0 +1,44 @@
+#include "platform/eventhost.h"
+
+namespace vd {
+namespace {
+
+PlainEventHost& BuiltIn() {
+    static PlainEventHost host;
+    return host;
+}
+
+EventHost* g_host = nullptr;
+int g_busy = 0;
+
+}  // namespace
+
+void PlainEventHost::PumpOnce() { DispatchOneMessage(); }
+
+bool PlainEventHost::SetClipboardText(const std::string& text) {
+    clipboard_ = text;
+    return true;
+}
+
+void SetEventHost(EventHost* host) { g_host = host; }
+
+EventHost* GetEventHost() { return g_host != nullptr ? g_host : &BuiltIn(); }
+
+void PumpMessageLoopOnce() { GetEventHost()->PumpOnce(); }
+
+void BeginBusyCursor() {
+    if (++g_busy == 1) GetEventHost()->ShowBusyCursor(true);
+}
+
+void EndBusyCursor() {
+    if (g_busy <= 0) return;
+    if (--g_busy == 0) GetEventHost()->ShowBusyCursor(false);
+}
+
+int BusyCursorCount() { return g_busy; }
+
+bool SetClipboardText(const std::string& text) { return GetEventHost()->SetClipboardText(text); }
+
+std::optional<std::string> GetClipboardText() { return GetEventHost()->GetClipboardText(); }
+
+}  // namespace vd

@@ -1,0 +1,30 @@
+#include "platform/scripted_host.h"
+
+namespace vd {
+
+void ScriptedEventHost::PumpOnce() {
+    unsigned pass = ++pumps_;
+    if (every_) every_();
+    auto [first, last] = actions_.equal_range(pass);
+    std::vector<Action> due;
+    for (auto it = first; it != last; ++it) due.push_back(it->second);
+    actions_.erase(first, last);
+    for (Action& action : due) action();
+    if (DispatchOneMessage()) ++dispatched_;
+}
+
+void ScriptedEventHost::ShowBusyCursor(bool busy) {
+    busy_ = busy;
+    busyChanges_.push_back(busy);
+}
+
+bool ScriptedEventHost::SetClipboardText(const std::string& text) {
+    clipboardWrites_.push_back(text);
+    if (clipboardFails_) return false;
+    clipboard_ = text;
+    return true;
+}
+
+void ScriptedEventHost::OnPump(unsigned n, Action action) { actions_.emplace(n, std::move(action)); }
+
+}  // namespace vd

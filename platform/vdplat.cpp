@@ -1,1 +1,0 @@
-// The platform layer; its modules live beside this file.
