@@ -27,6 +27,9 @@
 
 namespace vd {
 
+// The string number of the warning ReportError shows for a nonzero result code.
+unsigned ErrorMessageNumber(std::int32_t result);
+
 // The port-and-speed value of port number `port` (1 = COM1) and `speed` bit/s.
 inline constexpr std::uint32_t MakePortAndSpeed(unsigned port, unsigned speed) {
   return ((port & 0xFFFFu) << 16) | (speed & 0xFFFFu);
@@ -52,7 +55,8 @@ class CHPLink {
 
   // The generic wrapper: disable, TALKTOHP, enable, ReportError. Returns the result code.
   std::int32_t Call(std::int16_t command, std::uintptr_t argument);
-  // Shows the warning of a nonzero result code when error reporting is on.
+  // Shows the warning of a nonzero result code when error reporting is on: caption "HP File
+  // System", warning icon, OK button, owned by the owner window.
   void ReportError(std::int32_t result);
 
   // Error reporting (on by default). Callers that word their own messages switch it off
@@ -90,12 +94,11 @@ class CHPLink {
   HWND m_hOwner;                     // owner window (the two-pane view)
   unsigned m_nStatusMsg;               // registered "QV_HP_STATUS_CALLBACK"
   std::uint16_t m_bConnected = 0;    // 1 after a successful connect
-  std::uintptr_t m_hSavedCursor = 0; // cursor state saved while the hour-glass shows
   std::uint16_t m_nPort = 1;         // 1 = COM1 ... 4 = COM4
   std::uint16_t m_nSpeed = 19200;    // bit/s
   std::uint16_t m_bReportErrors = 1; // 1 = show a warning for each failed command
 
-  void BeginWait();
+  void BeginWait();  // hour-glass on (the platform keeps the previous cursor)
   void EndWait();
   std::int32_t SetLinkPort(unsigned port, unsigned speed);
 };
