@@ -1,0 +1,36 @@
+// The commands of vardel-cli. Each takes its own arguments (after the command name) and
+// returns the exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/session.h"
+
+namespace vd::cli {
+
+using Args = std::vector<std::string>;
+
+int CmdProbe(Session& s, const Args& a);
+int CmdDetect(Session& s, const Args& a);
+int CmdDrives(Session& s, const Args& a);
+int CmdFree(Session& s, const Args& a);
+int CmdDir(Session& s, const Args& a);
+int CmdGet(Session& s, const Args& a);
+int CmdPut(Session& s, const Args& a);
+int CmdDelete(Session& s, const Args& a);
+int CmdRename(Session& s, const Args& a);
+int CmdMakeDir(Session& s, const Args& a);
+int CmdRemoveDir(Session& s, const Args& a);
+
+// The directory listing line of one entry: name, size (or <DIR>) and date and time.
+std::string EntryLine(const HPDirEntry& e);
+
+// Looks for `name` (OEM) in palmtop directory `dir`: true with `found` filled when the
+// directory lists it. Leaves the link in that directory.
+bool FindPalmtopEntry(CHPLink& link, int drive, const std::string& dir, const std::string& name, HPDirEntry& found);
+
+// The link's result code in words for the command line ("link result 31").
+std::string ResultText(std::int32_t result);
+
+}  // namespace vd::cli

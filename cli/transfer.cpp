@@ -1,0 +1,226 @@
+// get and put: one file between the PC and the palmtop, with progress on a terminal and
+// Ctrl+C through the link's cancel path (the progress window answers "stop").
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "cli/commands.h"
+#include "cli/hppath.h"
+#include "platform/codepage.h"
+#include "platform/window.h"
+
+namespace vd::cli {
+
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void OnInterrupt(int) { g_interrupted = 1; }
+
+// Ctrl+C asks the running transfer to stop for the life of the object.
+class InterruptGuard {
+ public:
+  InterruptGuard() {
+    g_interrupted = 0;
+    struct sigaction sa {};
+    sa.sa_handler = OnInterrupt;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, &previous_);
+  }
+  ~InterruptGuard() { sigaction(SIGINT, &previous_, nullptr); }
+  InterruptGuard(const InterruptGuard&) = delete;
+  InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
+
+// The progress window of one transfer: counts the bytes of the link's progress messages,
+// shows them on standard error when that is a terminal, and answers "stop" after Ctrl+C.
+class ProgressWindow {
+ public:
+  ProgressWindow(unsigned statusMessage, std::string name, std::uint64_t total)
+      : message_(statusMessage), name_(std::move(name)), total_(total), shown_(isatty(STDERR_FILENO) == 1),
+        start_(std::chrono::steady_clock::now()) {
+    hwnd_ = CreateWindowHandle([this](HWND h, UINT m, WPARAM w, LPARAM l) { return Proc(h, m, w, l); });
+  }
+  ~ProgressWindow() {
+    if (drawn_) std::fputc('\n', stderr);
+    DestroyWindow(hwnd_);
+  }
+  ProgressWindow(const ProgressWindow&) = delete;
+  ProgressWindow& operator=(const ProgressWindow&) = delete;
+
+  HWND hwnd() const { return hwnd_; }
+  std::uint64_t bytes() const { return bytes_; }
+  void Finish() { Draw(true); }
+
+ private:
+  LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m != message_) return DefWindowProc(h, m, w, l);
+    bytes_ += static_cast<std::uint64_t>(l);
+    Draw(false);
+    return g_interrupted ? 1 : 0;
+  }
+
+  void Draw(bool last) {
+    if (!shown_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!last && drawn_ && now - lastDraw_ < std::chrono::milliseconds(100)) return;
+    lastDraw_ = now;
+    drawn_ = true;
+    const double seconds = std::chrono::duration<double>(now - start_).count();
+    const unsigned percent = total_ ? static_cast<unsigned>(bytes_ * 100 / total_) : 100;
+    const unsigned long rate = seconds > 0.05 ? static_cast<unsigned long>(static_cast<double>(bytes_) / seconds) : 0;
+    std::fprintf(stderr, "\r%s %3u%%  %llu of %llu bytes  %lu bytes/s ", name_.c_str(), percent > 100 ? 100 : percent,
+                 static_cast<unsigned long long>(bytes_), static_cast<unsigned long long>(total_), rate);
+    std::fflush(stderr);
+  }
+
+  unsigned message_;
+  std::string name_;
+  std::uint64_t total_;
+  bool shown_;
+  bool drawn_ = false;
+  std::uint64_t bytes_ = 0;
+  std::chrono::steady_clock::time_point start_, lastDraw_;
+  HWND hwnd_ = 0;
+};
+
+bool IsDirectory(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+  std::string p = path;
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  const std::size_t slash = p.rfind('/');
+  return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+// A new empty file beside `destination` that the transfer writes into; empty on failure.
+std::string MakeTemporaryBeside(const std::string& destination) {
+  std::string name = DirectoryOf(destination) + "/.vardel-get-XXXXXX";
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return {};
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);  // the mode a newly created file would get
+  ::close(fd);
+  return name;
+}
+
+}  // namespace
+
+int CmdGet(Session& s, const Args& a) {
+  if (a.empty() || a.size() > 2) {
+    std::fprintf(stderr, "usage: vardel-cli [options] get PALMTOP-PATH [PC-PATH]\n");
+    return kExitUsage;
+  }
+  std::string error;
+  const auto source = ParsePalmtopPath(a[0], error);
+  if (!source) return Fail(error);
+  if (source->IsRoot()) return Fail(a[0] + " is a drive, not a file");
+  const std::string shownName = OemToUtf8(source->Name());
+  std::string destination = a.size() == 2 ? a[1] : shownName;
+  if (IsDirectory(destination)) destination += "/" + shownName;
+
+  if (!s.Connect()) return kExitFailed;
+  CHPLink& link = s.link();
+  HPDirEntry entry{};
+  if (!FindPalmtopEntry(link, source->DriveNumber(), source->ParentPath().full, source->Name(), entry))
+    return Fail(OemToUtf8(source->full) + ": no such file on the palmtop");
+  if (entry.attribute & HP_ATTR_DIRECTORY) return Fail(OemToUtf8(source->full) + " is a directory");
+
+  const std::string temporary = MakeTemporaryBeside(destination);
+  if (temporary.empty()) return Fail("cannot create a file in " + DirectoryOf(destination) + ": " + std::strerror(errno));
+  std::int32_t r;
+  bool cancelled;
+  {
+    InterruptGuard interrupt;
+    ProgressWindow progress(link.StatusMessage(), shownName, entry.size);
+    r = link.GetFile(source->full.c_str(), temporary.c_str(), progress.hwnd());
+    cancelled = g_interrupted != 0;
+    if (r == LX_OK && !cancelled) progress.Finish();
+  }
+  if (r != LX_OK || cancelled) {
+    ::unlink(temporary.c_str());
+    if (r != LX_OK) return Fail("cannot copy " + OemToUtf8(source->full) + " (" + ResultText(r) + ")");
+    std::fprintf(stderr, "vardel-cli: cancelled; %s was not written\n", destination.c_str());
+    return kExitCancelled;
+  }
+  if (::rename(temporary.c_str(), destination.c_str()) != 0) {
+    const int e = errno;
+    ::unlink(temporary.c_str());
+    return Fail("cannot write " + destination + ": " + std::strerror(e));
+  }
+  return kExitOk;
+}
+
+int CmdPut(Session& s, const Args& a) {
+  if (a.empty() || a.size() > 2) {
+    std::fprintf(stderr, "usage: vardel-cli [options] put PC-PATH [PALMTOP-PATH]\n");
+    return kExitUsage;
+  }
+  const std::string& source = a[0];
+  struct stat st {};
+  if (::stat(source.c_str(), &st) != 0) return Fail(source + ": " + std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return Fail(source + " is not a file");
+  if (::access(source.c_str(), R_OK) != 0) return Fail(source + ": " + std::strerror(errno));
+
+  std::string error;
+  const auto given = ParsePalmtopPath(a.size() == 2 ? a[1] : "C:\\", error);
+  if (!given) return Fail(error);
+  if (!s.Connect()) return kExitFailed;
+  CHPLink& link = s.link();
+
+  // A destination that is a drive or a directory receives the file under its own name.
+  bool intoDirectory = given->IsRoot() || (a.size() == 2 && (a[1].back() == '\\' || a[1].back() == '/'));
+  HPDirEntry entry{};
+  if (!intoDirectory && FindPalmtopEntry(link, given->DriveNumber(), given->ParentPath().full, given->Name(), entry))
+    intoDirectory = (entry.attribute & HP_ATTR_DIRECTORY) != 0;
+  PalmtopPath destination = *given;
+  if (intoDirectory) {
+    const std::string base = BaseName(source);
+    const std::optional<std::string> oem = Utf8ToOem(base);
+    if (!oem) return Fail(NoOemFormMessage(base));
+    destination = given->Child(*oem);
+  }
+
+  std::int32_t r;
+  bool cancelled;
+  {
+    InterruptGuard interrupt;
+    ProgressWindow progress(link.StatusMessage(), BaseName(source), static_cast<std::uint64_t>(st.st_size));
+    r = link.PutFile(source.c_str(), destination.full.c_str(), progress.hwnd());
+    cancelled = g_interrupted != 0;
+    if (r == LX_OK && !cancelled) progress.Finish();
+  }
+  const std::string shown = OemToUtf8(destination.full);
+  if (r == LX_OK && !cancelled) return kExitOk;
+  // A partial palmtop file is removed; when the file could not even be opened there is
+  // none, and whatever stands under that name is left alone.
+  if (r != LX_PC_OPEN_FAILED && r != LX_HP_OPEN_FAILED) {
+    link.SetReportErrors(false);
+    link.DeleteFile(destination.full.c_str());
+    link.SetReportErrors(true);
+  }
+  if (r != LX_OK) return Fail("cannot copy " + source + " to " + shown + " (" + ResultText(r) + ")");
+  std::fprintf(stderr, "vardel-cli: cancelled; %s was removed from the palmtop\n", shown.c_str());
+  return kExitCancelled;
+}
+
+}  // namespace vd::cli
