@@ -1,0 +1,34 @@
+// The byte line under the link: one serial port seen byte by byte, never blocking except
+// in Wait. The link's real line is a serial port (serial_line.cpp); tests use a scripted one.
+#pragma once
+
+#include <cstdint>
+
+namespace vd::lx {
+
+// Result codes of the byte operations (the link's internal codes).
+inline constexpr int kByteOk = 0;
+inline constexpr int kByteNone = 1;        // nothing to read / time-out
+inline constexpr int kLineFraming = 2;
+inline constexpr int kLineOverrun = 3;
+inline constexpr int kLineParity = 4;
+inline constexpr int kLineQueueFull = 5;   // receive overflow or transmit queue full
+inline constexpr int kLineOther = 6;
+
+class ByteLine {
+ public:
+  virtual ~ByteLine() = default;
+  // Takes one received byte if one is waiting: kByteOk with *out set, kByteNone, or a line error.
+  virtual int ReadByte(std::uint8_t* out) = 0;
+  // Queues one byte for sending: kByteOk, kLineQueueFull when the queue is full, or a line error.
+  virtual int WriteByte(std::uint8_t byte) = 0;
+  // Bytes still waiting to be sent, or minus a line error code.
+  virtual int PendingOutput() = 0;
+  virtual void FlushInput() = 0;
+  virtual void FlushOutput() = 0;
+  // Sleeps at most `ms` milliseconds, returning early when a byte can be read (or, with
+  // `forOutput`, when a byte can be written). Never returns early for any other reason.
+  virtual void Wait(std::uint32_t ms, bool forOutput) = 0;
+};
+
+}  // namespace vd::lx

@@ -1,1 +1,0 @@
-// The link library; its modules live beside this file.

@@ -1,0 +1,133 @@
+#include "link/serial_line.h"
+
+#include <poll.h>
+
+#include <cstring>
+
+#include "link/transport.h"
+
+namespace vd::lx {
+
+namespace {
+int OpenResult(vd::SerialOpen r) {
+  return r == vd::SerialOpen::Ok ? kByteOk : r == vd::SerialOpen::InUse ? kPortInUse : kPortFailed;
+}
+}  // namespace
+
+int SerialLine::Configure(unsigned speed) {
+  inPos_ = inLen_ = outLen_ = 0;
+  failed_ = false;
+  if (!port_.SetSpeed(speed)) {
+    port_.Close();
+    return kPortFailed;
+  }
+  // DTR and RTS up; a pseudo-terminal has no modem lines, which is harmless.
+  port_.RaiseDtr();
+  port_.RaiseRts();
+  port_.TakeLineErrors();
+  return kByteOk;
+}
+
+int SerialLine::Open(int portIndex, unsigned speed) {
+  const int rc = OpenResult(port_.Open(portIndex + 1));
+  return rc == kByteOk ? Configure(speed) : rc;
+}
+
+int SerialLine::OpenDevice(const std::string& path, unsigned speed) {
+  const int rc = OpenResult(port_.OpenDevice(path));
+  return rc == kByteOk ? Configure(speed) : rc;
+}
+
+int SerialLine::Close() {
+  if (!port_.IsOpen()) return kByteOk;
+  FlushInput();
+  FlushOutput();
+  FlushInput();
+  port_.LowerDtr();
+  return port_.Close() ? kByteOk : kPortFailed;
+}
+
+// Line errors in their order of precedence.
+int SerialLine::TakeError() {
+  const unsigned e = port_.TakeLineErrors() & ~(vd::kCeLineGone | vd::kCeTxFull);
+  if (!e) return kByteOk;
+  if (e & vd::kCeFrame) return kLineFraming;
+  if (e & vd::kCeOverrun) return kLineOverrun;
+  if (e & vd::kCeRxOver) return kLineQueueFull;
+  if (e & vd::kCeRxParity) return kLineParity;
+  return kLineOther;
+}
+
+int SerialLine::ReadByte(std::uint8_t* out) {
+  if (inPos_ == inLen_) {
+    if (failed_ || !port_.IsOpen()) return kByteNone;
+    const long n = port_.Read(in_.data(), in_.size());
+    if (n <= 0) {
+      // A vanished line simply stays silent: the reader's time-out handles it.
+      if (n < 0) failed_ = true;
+      return kByteNone;
+    }
+    inPos_ = 0;
+    inLen_ = static_cast<std::size_t>(n);
+    if (const int err = TakeError()) return err;
+  }
+  *out = in_[inPos_++];
+  return kByteOk;
+}
+
+bool SerialLine::Push() {
+  if (outLen_ == 0) return true;
+  const long n = port_.Write(out_.data(), outLen_);
+  if (n < 0) {
+    failed_ = true;
+    outLen_ = 0;
+    return false;
+  }
+  if (n > 0) {
+    std::memmove(out_.data(), out_.data() + n, outLen_ - static_cast<std::size_t>(n));
+    outLen_ -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+int SerialLine::WriteByte(std::uint8_t byte) {
+  if (failed_ || !port_.IsOpen()) return kLineOther;
+  if (outLen_ == out_.size()) {
+    if (!Push()) return kLineOther;
+    if (outLen_ == out_.size()) return kLineQueueFull;
+  }
+  out_[outLen_++] = byte;
+  return kByteOk;
+}
+
+int SerialLine::PendingOutput() {
+  if (failed_ || !port_.IsOpen() || !Push()) return -kLineOther;
+  const int queued = port_.TransmitQueueLength();
+  return static_cast<int>(outLen_) + (queued > 0 ? queued : 0);
+}
+
+void SerialLine::FlushInput() {
+  inPos_ = inLen_ = 0;
+  if (port_.IsOpen()) port_.FlushReceive();
+}
+
+void SerialLine::FlushOutput() {
+  outLen_ = 0;
+  if (port_.IsOpen()) port_.FlushTransmit();
+}
+
+void SerialLine::Wait(std::uint32_t ms, bool forOutput) {
+  if (!forOutput && inPos_ < inLen_) return;
+  if (forOutput) Push();
+  pollfd p{port_.Fd(), static_cast<short>(forOutput ? POLLOUT : POLLIN), 0};
+  const int timeout = static_cast<int>(ms);
+  if (failed_ || p.fd < 0) {
+    poll(nullptr, 0, timeout);
+    return;
+  }
+  const int n = poll(&p, 1, timeout);
+  // A hung-up line reports at once and keeps reporting: sleep the time instead of spinning.
+  if (n > 0 && !(p.revents & (forOutput ? POLLOUT : POLLIN))) poll(nullptr, 0, timeout);
+}
+
+}  // namespace vd::lx

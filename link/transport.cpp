@@ -1,0 +1,345 @@
+#include "link/transport.h"
+
+#include <algorithm>
+
+#include "link/catalogue.h"
+#include "link/linkhost.h"
+
+namespace vd::lx {
+
+// ---- counter -----------------------------------------------------------------------------
+
+std::uint32_t LinkCounter::CatchUp(std::uint32_t system) {
+  const std::uint32_t ahead = system - value_;
+  const std::uint32_t behind = value_ - system;
+  if (ahead < 0x80000000u || behind >= 1000) value_ = system;
+  return value_;
+}
+
+std::uint32_t LinkCounter::Step(std::uint32_t system) {
+  const std::uint32_t ahead = system - value_;
+  const std::uint32_t behind = value_ - system;
+  if (ahead <= 10)
+    value_ = system;
+  else if (behind < 1000)
+    ;  // a little behind: the counter stays
+  else
+    value_ += 1;
+  return value_;
+}
+
+bool DeadlineReached(std::uint32_t now, std::uint32_t start, std::uint32_t deadline) {
+  if (deadline >= start) return now >= deadline;
+  return now >= deadline && now < start;
+}
+
+// ---- idle step, pause ----------------------------------------------------------------------
+
+void Transport::Attach(ByteLine* line, std::uint32_t speed) {
+  line_ = line;
+  speed_ = speed ? speed : 19200;
+}
+
+std::uint32_t Transport::Now() const { return SystemMilliseconds(); }
+
+void Transport::ResetPump() { lastPump_ = counter_.CatchUp(Now()); }
+
+void Transport::IdleStep() {
+  const std::uint32_t now = counter_.CatchUp(Now());
+  if (now - lastPump_ < settings_.pumpInterval) return;
+  lastPump_ = now;
+  PumpOnce(window_);
+}
+
+void Transport::ShortPause(std::uint32_t deadline, bool forOutput) {
+  const std::uint32_t now = counter_.CatchUp(Now());
+  // Sleep until the earliest of: the deadline, the next pump, the next platform timer;
+  // never less than the pause itself.
+  std::uint32_t wait = deadline - now;
+  if (wait >= 0x80000000u) wait = 0;
+  const std::uint32_t sincePump = now - lastPump_;
+  wait = std::min(wait, sincePump < settings_.pumpInterval ? settings_.pumpInterval - sincePump : 0);
+  // A timer already due waits for the next pump; one due sooner ends the sleep.
+  const std::int64_t timer = MillisecondsToNextTimer();
+  if (timer > 0 && timer < wait) wait = static_cast<std::uint32_t>(timer);
+  wait = std::max(wait, kPauseMs);
+  if (line_) line_->Wait(wait, forOutput);
+}
+
+// ---- bytes ---------------------------------------------------------------------------------
+
+int Transport::ReadByte(std::uint8_t& byte) {
+  if (!line_) return kByteNone;
+  const std::uint32_t start = counter_.CatchUp(Now());
+  const std::uint32_t deadline = start + settings_.replyTimeout;
+  for (;;) {
+    const int rc = line_->ReadByte(&byte);
+    if (rc == kByteOk) return kByteOk;
+    if (rc != kByteNone) {
+      // A line error stands in for the byte; the damaged frame fails its checksum.
+      byte = static_cast<std::uint8_t>(rc);
+      return kByteOk;
+    }
+    if (DeadlineReached(counter_.Step(Now()), start, deadline)) return kByteNone;
+    IdleStep();
+    ShortPause(deadline, false);
+  }
+}
+
+int Transport::WriteByte(std::uint8_t byte) {
+  if (!line_) return kLineOther;
+  int rc = line_->WriteByte(byte);
+  if (rc != kLineQueueFull) return rc;
+  const std::uint32_t start = counter_.CatchUp(Now());
+  const std::uint32_t deadline = start + kWriteTimeout;
+  for (;;) {
+    IdleStep();
+    ShortPause(deadline, true);
+    rc = line_->WriteByte(byte);
+    if (rc != kLineQueueFull) return rc;
+    if (DeadlineReached(counter_.Step(Now()), start, deadline)) return kByteNone;
+  }
+}
+
+int Transport::Drain() {
+  if (!line_) return kLineOther;
+  std::uint32_t start = counter_.CatchUp(Now());
+  std::uint32_t deadline = start + kDrainTimeout;
+  int last = line_->PendingOutput();
+  for (;;) {
+    if (last < 0) return -last;
+    if (last == 0) return kByteOk;
+    IdleStep();
+    // The bytes still queued need about 10 bit times each: sleep no longer than that.
+    const std::uint32_t need = static_cast<std::uint32_t>(last) * 10000u / speed_ + 1;
+    const std::uint32_t now = counter_.CatchUp(Now());
+    line_->Wait(std::max(kPauseMs, std::min(need, std::min(settings_.pumpInterval, deadline - now))), false);
+    const int pending = line_->PendingOutput();
+    const std::uint32_t after = counter_.Step(Now());
+    if (pending != last) {
+      last = pending;
+      start = after;
+      deadline = after + kDrainTimeout;
+      continue;
+    }
+    if (DeadlineReached(after, start, deadline)) return kByteNone;
+  }
+}
+
+void Transport::FlushInput() {
+  if (line_) line_->FlushInput();
+}
+
+void Transport::FlushOutput() {
+  if (line_) line_->FlushOutput();
+}
+
+// ---- frames --------------------------------------------------------------------------------
+
+int Transport::SendFrame(std::uint8_t type, std::uint8_t sequence, std::span<const std::uint8_t> fields,
+                         std::size_t dataLength) {
+  if (dataLength > kMaxRequestData) return kTooLong;
+  if (!IsRequestType(type)) return kNoLayout;
+  for (std::uint8_t b : kPreamble) WriteByte(b);
+  std::uint16_t crc = 0;
+  auto body = [&](std::uint8_t b) {
+    crc = CrcUpdate(crc, b);
+    // A byte that cannot be written is dropped and the checksum starts again from there.
+    if (WriteByte(b) != kByteOk) crc = 0;
+    if (b == DLE && WriteByte(b) != kByteOk) crc = 0;
+  };
+  for (std::uint8_t b : {std::uint8_t{0x01}, type, sequence, std::uint8_t{0x01}, std::uint8_t{0x02}}) body(b);
+  for (std::uint8_t b : fields) body(b);
+  WriteByte(DLE);
+  crc = CrcUpdate(crc, ETX);
+  if (WriteByte(ETX) != kByteOk) crc = 0;
+  WriteByte(static_cast<std::uint8_t>(crc & 0xFF));
+  WriteByte(static_cast<std::uint8_t>(crc >> 8));
+  if (Drain() != kByteOk) {
+    FlushOutput();
+    return kTimeout;
+  }
+  return kFrameSent;
+}
+
+int Transport::ReadBody(std::uint8_t& byte, std::uint16_t& crc) {
+  if (ReadByte(byte) != kByteOk) return kTimeout;
+  crc = CrcUpdate(crc, byte);
+  if (byte == DLE) {
+    std::uint8_t doubled = 0;
+    if (ReadByte(doubled) != kByteOk) return kTimeout;
+  }
+  return 0;
+}
+
+int Transport::ReadStatus(std::uint16_t& crc) {
+  for (int i = 0; i < 4; ++i) {
+    std::uint8_t b = 0;
+    if (ReadBody(b, crc)) return kTimeout;
+    if (b != 0) return kPalmtopError;
+  }
+  return 0;
+}
+
+int Transport::ReadZeros(int n, std::uint16_t& crc) {
+  for (int i = 0; i < n; ++i) {
+    std::uint8_t b = 0;
+    if (ReadBody(b, crc)) return kTimeout;
+    if (b != 0) return kMalformed;
+  }
+  return 0;
+}
+
+int Transport::ReadDataField(LinkConnection& c, std::uint16_t& crc) {
+  std::uint8_t lo = 0, hi = 0;
+  if (ReadBody(lo, crc) || ReadBody(hi, crc)) return kTimeout;
+  const auto length = static_cast<std::int16_t>(lo | (hi << 8));
+  // Nothing is stored past the data buffer: a longer announcement is a malformed reply.
+  if (length > static_cast<int>(kDataBufferSize)) return kMalformed;
+  for (int i = 0; i < length; ++i)
+    if (ReadBody(c.data[static_cast<std::size_t>(i)], crc)) return kTimeout;
+  c.replyValue = length;
+  return 0;
+}
+
+// Reads the body fields of the reply type in `c`; kFrameOk or kEndOfListing when complete.
+int Transport::ReadFields(LinkConnection& c, std::uint16_t& crc) {
+  int rc = 0;
+  const ReplyShape shape = ReplyShapeOf(c.replyType);
+  if (shape == ReplyShape::Unknown) return kNoLayout;
+  if (shape != ReplyShape::ZeroTail && (rc = ReadStatus(crc))) return rc;
+  switch (shape) {
+    case ReplyShape::Unknown:
+      return kNoLayout;
+    case ReplyShape::ZeroTail:
+    case ReplyShape::StatusZeroTail:
+      rc = ReadZeros(2, crc);
+      break;
+    case ReplyShape::StatusValue: {
+      std::uint8_t lo = 0, hi = 0;
+      if (ReadBody(lo, crc) || ReadBody(hi, crc)) return kTimeout;
+      c.replyValue = static_cast<std::int16_t>(lo | (hi << 8));
+      break;
+    }
+    case ReplyShape::StatusData:
+      rc = ReadDataField(c, crc);
+      break;
+    case ReplyShape::StatusDataStatus:
+      if (!(rc = ReadDataField(c, crc))) rc = ReadStatus(crc);
+      break;
+    case ReplyShape::FindNext: {
+      if ((rc = ReadDataField(c, crc))) return rc;
+      std::uint8_t more = 0;
+      if (ReadBody(more, crc)) return kTimeout;
+      if (more > 1) return kMalformed;
+      if ((rc = ReadZeros(3, crc))) return rc;
+      return more ? kFrameOk : kEndOfListing;
+    }
+    case ReplyShape::DiskFree:
+      if ((rc = ReadDataField(c, crc))) return rc;
+      for (std::size_t i = 0; i < 4; ++i)
+        if (ReadBody(c.data[i], crc)) return kTimeout;
+      c.replyValue = 4;
+      break;
+  }
+  return rc ? rc : kFrameOk;
+}
+
+int Transport::ReceiveFrame(LinkConnection* c) {
+  if (!c) return kNoRecord;
+  std::uint8_t b = 0;
+  for (std::size_t matched = 0; matched < sizeof kPreamble;) {
+    if (ReadByte(b) != kByteOk) return kTimeout;
+    // On a mismatch the hunt starts again with the next byte.
+    matched = (b == kPreamble[matched]) ? matched + 1 : 0;
+  }
+  std::uint16_t crc = 0;
+  std::uint8_t header[5] = {};
+  for (std::uint8_t& h : header)
+    if (ReadBody(h, crc)) return kTimeout;
+  if (header[0] != 0x01 || header[4] != 0x02) return kMalformed;
+  c->replyType = header[1];
+  c->sequence = header[2];
+  c->replyHeader = header[3];
+  const int fields = ReadFields(*c, crc);
+  if (fields != kFrameOk && fields != kEndOfListing) return fields;
+  std::uint8_t dle = 0, etx = 0, lo = 0, hi = 0;
+  if (ReadByte(dle) != kByteOk) return kTimeout;
+  if (dle != DLE) return kMalformed;
+  if (ReadByte(etx) != kByteOk) return kTimeout;
+  crc = CrcUpdate(crc, etx);
+  if (etx != ETX) return kMalformed;
+  if (ReadByte(lo) != kByteOk || ReadByte(hi) != kByteOk) return kTimeout;
+  c->replyChecksum = static_cast<std::uint16_t>(lo | (hi << 8));
+  if (c->replyChecksum != crc) return kBadChecksum;
+  return fields;
+}
+
+// ---- exchange ------------------------------------------------------------------------------
+
+int Transport::Exchange(LinkConnection& c, std::uint8_t type, std::span<const std::uint8_t> fields,
+                        std::size_t dataLength) {
+  const std::uint8_t s = c.sequence;
+  int rc = kNoReply;
+  bool answered = false;
+  for (int attempt = 0; attempt < settings_.retryCount; ++attempt) {
+    SendFrame(type, s, fields, dataLength);
+    rc = ReceiveFrame(&c);
+    if (rc == kFrameOk || rc == kEndOfListing || rc == kPalmtopError) {
+      answered = true;
+      break;
+    }
+    // What is left of the failed reply must not be hunted through before the next reply.
+    DiscardInput();
+  }
+  if (!answered) return kNoReply;
+  if (c.replyType != type) {
+    DiscardInput();
+    return kWrongType;
+  }
+  if (c.sequence != s) {
+    DiscardInput();
+    return kWrongSequence;
+  }
+  c.sequence = static_cast<std::uint8_t>(s + 1);
+  if (rc == kEndOfListing || rc == kPalmtopError) {
+    DiscardInput();
+    return rc;
+  }
+  return kExchangeOk;
+}
+
+void Transport::DiscardInput() {
+  if (!line_) return;
+  line_->FlushInput();
+  // Bytes of the same reply may still be on their way: take them in until the line has
+  // been quiet for a few character times.
+  const std::uint32_t gap = std::max<std::uint32_t>(5, 40000u / speed_);
+  const std::uint32_t start = counter_.CatchUp(Now());
+  const std::uint32_t limit = start + settings_.replyTimeout;
+  std::uint32_t quietSince = start;
+  for (;;) {
+    std::uint8_t b = 0;
+    const std::uint32_t now = counter_.CatchUp(Now());
+    if (line_->ReadByte(&b) != kByteNone) {
+      quietSince = now;
+      continue;
+    }
+    if (now - quietSince >= gap || DeadlineReached(now, start, limit)) break;
+    IdleStep();
+    line_->Wait(gap - (now - quietSince), false);
+  }
+  line_->FlushInput();
+}
+
+int Transport::Resync(LinkConnection& c) {
+  SendFrame(kGreeting, 0, {}, 0);
+  if (ReceiveFrame(&c) != kFrameOk) DiscardInput();
+  SendFrame(kGreeting, 0, {}, 0);
+  const int rc = ReceiveFrame(&c);
+  if (rc == kTimeout) return kNoReply;
+  if (rc != kFrameOk) DiscardInput();
+  return Exchange(c, kGreeting, {}, 0) == kExchangeOk ? kExchangeOk : kNoReply;
+}
+
+}  // namespace vd::lx

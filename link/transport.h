@@ -1,0 +1,120 @@
+// The serial transport of the link: the link-wide millisecond counter, the idle step that
+// keeps the application's messages flowing, byte reads and writes with time-outs, the frame
+// sender and reader, the exchange with retries and the link resynchronisation.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "link/byteline.h"
+#include "link/connection.h"
+#include "platform/types.h"
+
+namespace vd::lx {
+
+// Internal result codes of the transport (see also byteline.h for 0..6).
+inline constexpr int kFrameSent = 1;
+inline constexpr int kFrameOk = 2;
+inline constexpr int kNoRecord = 4;
+inline constexpr int kExchangeOk = 5;
+inline constexpr int kPortFailed = 6;
+inline constexpr int kPortInUse = 7;
+inline constexpr int kTimeout = 19;
+inline constexpr int kNoLayout = 21;
+inline constexpr int kNoReply = 22;
+inline constexpr int kTooLong = 23;
+inline constexpr int kBadChecksum = 24;
+inline constexpr int kMalformed = 25;
+inline constexpr int kWrongType = 26;
+inline constexpr int kWrongSequence = 27;
+inline constexpr int kEndOfListing = 37;
+inline constexpr int kPalmtopError = 44;
+
+inline constexpr std::uint32_t kWriteTimeout = 3000;
+inline constexpr std::uint32_t kDrainTimeout = 3000;
+inline constexpr std::uint32_t kPauseMs = 2;
+inline constexpr unsigned kLinkTimerId = 0x4448;
+inline constexpr unsigned kLinkTimerPeriod = 500;
+
+// The link-wide millisecond counter, fed from the system's milliseconds since start.
+class LinkCounter {
+ public:
+  std::uint32_t value() const { return value_; }
+  void Set(std::uint32_t v) { value_ = v; }
+  // At the start of a wait, an idle step or a short pause.
+  std::uint32_t CatchUp(std::uint32_t system);
+  // Every other reading inside a wait loop: never jumps more than 10 ms ahead in one pass.
+  std::uint32_t Step(std::uint32_t system);
+
+ private:
+  std::uint32_t value_ = 0;
+};
+
+// Whether a wait begun at `start` with the given deadline (start + time-out, modulo 2^32)
+// has ended at counter value `now`.
+bool DeadlineReached(std::uint32_t now, std::uint32_t start, std::uint32_t deadline);
+
+// Link-wide settings.
+struct LinkSettings {
+  int retryCount = 2;
+  std::uint32_t replyTimeout = 3000;
+  std::uint32_t pumpInterval = 30;
+};
+
+class Transport {
+ public:
+  // `line` must outlive the transport's use of it. `speed` (bit/s) paces drain waits.
+  void Attach(ByteLine* line, std::uint32_t speed);
+  void Detach() { line_ = nullptr; }
+  ByteLine* line() const { return line_; }
+
+  LinkSettings& settings() { return settings_; }
+  LinkCounter& counter() { return counter_; }
+  void SetLinkWindow(vd::HWND w) { window_ = w; }
+  vd::HWND linkWindow() const { return window_; }
+  // Notes the current time as the last pump (port opening).
+  void ResetPump();
+
+  // One pass of a wait loop's housekeeping: pumps the application's messages once per
+  // pump interval, discarding the link's own timer ticks.
+  void IdleStep();
+  // Sleeps about kPauseMs (less when a byte arrives, more when nothing is due before
+  // `deadline`), without dispatching messages.
+  void ShortPause(std::uint32_t deadline, bool forOutput);
+
+  int ReadByte(std::uint8_t& byte);  // with the reply time-out
+  int WriteByte(std::uint8_t byte);  // with the write time-out
+  int Drain();
+  void FlushInput();
+  void FlushOutput();
+
+  // Frame sender: 1 when sent, 21 unknown type, 23 data too long, 19 drain failed.
+  int SendFrame(std::uint8_t type, std::uint8_t sequence, std::span<const std::uint8_t> fields,
+                std::size_t dataLength);
+  // Frame reader: 2, 37, 44, 19, 21, 24 or 25; the reply's fields go into `c`.
+  int ReceiveFrame(LinkConnection* c);
+  // One request/reply exchange with retries: 5, 22, 26, 27, 37 or 44.
+  int Exchange(LinkConnection& c, std::uint8_t type, std::span<const std::uint8_t> fields,
+               std::size_t dataLength);
+  // Link resynchronisation: 5 or 22.
+  int Resync(LinkConnection& c);
+
+ private:
+  std::uint32_t Now() const;
+  int ReadBody(std::uint8_t& byte, std::uint16_t& crc);
+  int ReadStatus(std::uint16_t& crc);
+  int ReadZeros(int n, std::uint16_t& crc);
+  int ReadDataField(LinkConnection& c, std::uint16_t& crc);
+  int ReadFields(LinkConnection& c, std::uint16_t& crc);
+  // Empties the receive queue of what is left of a failed or refused reply.
+  void DiscardInput();
+
+  ByteLine* line_ = nullptr;
+  std::uint32_t speed_ = 19200;
+  LinkSettings settings_;
+  LinkCounter counter_;
+  std::uint32_t lastPump_ = 0;
+  vd::HWND window_ = 0;
+};
+
+}  // namespace vd::lx
