@@ -220,8 +220,9 @@ inline constexpr unsigned IDD_RESTORE = 146;
 inline constexpr unsigned IDD_SPLASH = 147;
 
 // ---- Controls (numbers are per dialog; several dialogs share a number) ------------
-inline constexpr unsigned IDOK = 1;
-inline constexpr unsigned IDCANCEL = 2;
+// The OK and Cancel buttons (the message-box answers IDOK and IDCANCEL are in platform/msgbox.h).
+inline constexpr unsigned IDC_OK = 1;
+inline constexpr unsigned IDC_CANCEL = 2;
 inline constexpr unsigned IDC_HELP = 101;                 // "&Help" of every dialog that has one
 // Rename 101, Create Directory 102, Filter 107.
 inline constexpr unsigned IDC_DIRECTORY = 104;
