@@ -137,7 +137,13 @@ bool IsDir(const std::string& host) {
   return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool Writable(const std::string& host) { return ::faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) == 0; }
+// A file counts as writable when the user may write it and it has a write bit at all (so
+// a file made read-only with chmod counts as read-only for root too).
+bool Writable(const std::string& host) {
+  struct stat st;
+  if (::stat(host.c_str(), &st) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+  return ::faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) == 0;
+}
 
 int Fail(int err) {
   errno = err;
@@ -192,6 +198,7 @@ void SetPcDriveMap(const DriveMap& map) {
 
 bool DosMatch(std::string_view pattern, std::string_view name) {
   const size_t P = pattern.size(), N = name.size();
+  const bool dotless = name.find('.') == std::string_view::npos;
   // next[j]: pattern[i+1..] matches name[j..]; cur[j]: pattern[i..] matches name[j..].
   std::vector<char> next(N + 1, 0), cur(N + 1, 0);
   next[N] = 1;
@@ -205,7 +212,7 @@ bool DosMatch(std::string_view pattern, std::string_view name) {
       } else if (pc == '?') {
         m = (more && name[j] != '.' && next[j + 1]) || ((!more || name[j] == '.') && next[j]);
       } else if (pc == '.') {
-        m = (more && name[j] == '.' && next[j + 1]) || (!more && next[j]);
+        m = (more && name[j] == '.' && next[j + 1]) || (!more && dotless && next[j]);
       } else {
         m = more && AsciiUpper(name[j]) == AsciiUpper(pc) && next[j + 1];
       }

@@ -23,7 +23,8 @@
 // listed below a drive's root (never in the root itself), as DOS lists them; only
 // directories and regular files appear (devices, pipes, sockets and entries that cannot
 // be examined are skipped). Attributes: 0x10 for a directory, 0x20 for a file, plus 0x01
-// for a file the user cannot write. Sizes above 2^31 - 1 are given as 2^31 - 1.
+// for a file the user cannot write or that has no write permission bit at all. Sizes
+// above 2^31 - 1 are given as 2^31 - 1.
 #pragma once
 
 #include <cstdint>
@@ -71,8 +72,8 @@ class DosFind {
 // True when the name matches the wildcard pattern as DOS matches them, ignoring ASCII
 // case: '*' matches any run of characters, '?' one character other than '.' (or nothing
 // at the end of the name or before its '.'), and a '.' of the pattern also matches the
-// end of a name without a dot, so "*.*" matches every name, "*.BAS" only names ending in
-// ".BAS" and "A?.TXT" both "A.TXT" and "AB.TXT".
+// end of a name without a dot, so "*.*" matches every name, "*." only names without a
+// dot, "*.BAS" only names ending in ".BAS" and "A?.TXT" both "A.TXT" and "AB.TXT".
 bool DosMatch(std::string_view pattern, std::string_view name);
 
 // The host path a DOS path stands for, or nothing (errno ENOENT) when its drive is not

@@ -87,12 +87,15 @@ std::string ShortDateFromDateFormat(std::string_view f) {
       continue;
     }
     ++i;
-    while (i < f.size() && std::string_view("-_0^#EO").find(f[i]) != std::string_view::npos) ++i;
+    bool unpadded = false;  // glibc's "%-d": no leading zero
+    for (; i < f.size() && std::string_view("-_0^#EO").find(f[i]) != std::string_view::npos; ++i)
+      unpadded = unpadded || f[i] == '-';
     if (i >= f.size()) break;
     switch (f[i]) {
-      case 'd': out += "dd"; break;
+      case 'd': out += unpadded ? "d" : "dd"; break;
       case 'e': out += "d"; break;
-      case 'm': case 'b': case 'B': case 'h': out += "MM"; break;
+      case 'm': out += unpadded ? "M" : "MM"; break;
+      case 'b': case 'B': case 'h': out += "MM"; break;
       case 'y': out += "yy"; break;
       case 'Y': out += "yyyy"; break;
       case 'D': out += "MM/dd/yy"; break;

@@ -39,7 +39,8 @@ IntlSettings ReadIntlSettings(const std::string& iniFile);
 IntlSettings LocaleIntlSettings(const char* localeName = "");
 
 // A Windows short-date picture for a strftime date format: %d -> dd, %e -> d, %m -> MM,
-// %y -> yy, %Y -> yyyy, %D -> MM/dd/yy, %F -> yyyy-MM-dd, month names -> MM; other
+// %y -> yy, %Y -> yyyy, %D -> MM/dd/yy, %F -> yyyy-MM-dd, month names -> MM, %-d -> d,
+// %-m -> M; other
 // conversions are dropped and plain characters kept ("%d.%m.%Y" -> "dd.MM.yyyy").
 std::string ShortDateFromDateFormat(std::string_view dFmt);
 // The separator of a picture: its first character that is not a letter or blank ("/"

@@ -3,8 +3,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <ftw.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +76,16 @@ std::string MakeStagingDir() {
   buf.push_back('\0');
   if (::mkdtemp(buf.data()) == nullptr) return {};
   return buf.data();  // mkdtemp makes it with mode 0700
+}
+
+bool RemoveDirTree(const std::string& path) {
+  auto removeOne = [](const char* p, const struct stat*, int, FTW*) {
+    ::remove(p);  // go on with the rest; the check below tells
+    return 0;
+  };
+  ::nftw(path.c_str(), removeOne, 16, FTW_DEPTH | FTW_PHYS);
+  struct stat st;
+  return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
 }
 
 bool MakeDirs(const std::string& path, unsigned mode) {

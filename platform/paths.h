@@ -25,6 +25,10 @@ std::string TempBaseDir();
 // returns its path, or an empty string when it cannot be made.
 std::string MakeStagingDir();
 
+// Removes a folder with everything in it, without following symbolic links (a link is
+// removed, not its target). True when nothing is left of it.
+bool RemoveDirTree(const std::string& path);
+
 // Makes a folder and its missing parents (new ones with the given mode). True when the
 // folder exists afterwards.
 bool MakeDirs(const std::string& path, unsigned mode = 0700);
