@@ -60,31 +60,29 @@ std::vector<std::string> SystemSerialDevices(const std::string& devDir) {
 
 namespace {
 
-// The mapped path of COMn given the system's device list.
-std::string Resolve(int port, const std::string& iniFile, const std::vector<std::string>& devices) {
-  if (port < 1 || port > kMaxPortNumber) return {};
+// The path the environment or the settings give COMn, empty when neither does.
+std::string Configured(int port, const std::string& iniFile) {
   std::string key = PortKey(port);
   if (const char* env = std::getenv(("VARDEL_" + key).c_str()); env != nullptr && *env != '\0')
     return env;
-  std::string fromIni = GetPrivateProfileString("Ports", key, "", iniFile);
-  if (!fromIni.empty()) return fromIni;
-  if (static_cast<size_t>(port) <= devices.size()) return devices[static_cast<size_t>(port - 1)];
-  return {};
+  return GetPrivateProfileString("Ports", key, "", iniFile);
 }
 
 }  // namespace
 
 std::string PortDevicePath(int port, const std::string& iniFile) {
-  return Resolve(port, iniFile, SystemSerialDevices());
+  if (port < 1 || port > kMaxPortNumber) return {};
+  if (std::string c = Configured(port, iniFile); !c.empty()) return c;
+  auto devices = SystemSerialDevices();
+  return static_cast<size_t>(port) <= devices.size() ? devices[static_cast<size_t>(port - 1)] : std::string();
 }
 
 std::string PortDevicePath(int port) { return PortDevicePath(port, IniFilePath()); }
 
 int HighestPortNumber(const std::string& iniFile) {
-  const auto devices = SystemSerialDevices();
-  int highest = 4;
+  int highest = std::max(4, std::min(kMaxPortNumber, static_cast<int>(SystemSerialDevices().size())));
   for (int n = highest + 1; n <= kMaxPortNumber; ++n)
-    if (!Resolve(n, iniFile, devices).empty()) highest = n;
+    if (!Configured(n, iniFile).empty()) highest = n;
   return highest;
 }
 

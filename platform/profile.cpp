@@ -26,7 +26,10 @@ std::string_view Trim(std::string_view s) {
 struct IniText {
   std::vector<std::string> lines;
   std::string eol = "\n";
+  bool bom = false;  // the file starts with a UTF-8 byte-order mark (kept on write)
 };
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 IniText Load(const std::string& file) {
   IniText t;
@@ -35,7 +38,8 @@ IniText Load(const std::string& file) {
   std::stringstream ss;
   ss << in.rdbuf();
   const std::string all = ss.str();
-  size_t start = 0;
+  t.bom = all.compare(0, kBom.size(), kBom) == 0;
+  size_t start = t.bom ? kBom.size() : 0;
   bool sawLf = false, sawCrLf = false;
   while (start < all.size()) {
     size_t nl = all.find('\n', start);
@@ -124,7 +128,7 @@ std::optional<std::string> Lookup(std::string_view section, std::string_view key
 }
 
 bool Save(const IniText& t, const std::string& file) {
-  std::string out;
+  std::string out(t.bom ? kBom : std::string_view());
   for (const auto& l : t.lines) {
     out += l;
     out += t.eol;

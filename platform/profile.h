@@ -10,7 +10,8 @@
 //
 // Reading never fails: a missing or unreadable file reads as all defaults. Writing keeps
 // every other line of the file (comments, unknown keys and sections) in its order, keeps
-// the file's line ending (CR LF or LF; a new file gets LF), and replaces the file
+// the file's line ending (CR LF or LF; a new file gets LF) and a UTF-8 byte-order mark
+// at its start (which reading skips), and replaces the file
 // atomically: the new contents go to a temporary file in the same folder, which is then
 // renamed over the old one, so a failed write leaves the old file whole. A missing
 // folder of the file is created (mode 0700).

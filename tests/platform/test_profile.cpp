@@ -163,6 +163,13 @@ TEST_F(ProfileTest, NullValueDeletesKeyAndNullKeyDeletesSection) {
   EXPECT_EQ((vd::GetPrivateProfileKeys("c", ini_)), (std::vector<std::string>{"K", "New"}));
 }
 
+TEST_F(ProfileTest, AByteOrderMarkIsSkippedOnReadAndKeptOnWrite) {
+  Put("\xEF\xBB\xBF[Tessel3]\nFilter=*.TXT\n");
+  EXPECT_EQ(vd::GetPrivateProfileString("Tessel3", "Filter", "", ini_), "*.TXT");
+  ASSERT_TRUE(vd::WritePrivateProfileString("Tessel3", "Filter", "*.*", ini_));
+  EXPECT_EQ(Get(), "\xEF\xBB\xBF[Tessel3]\nFilter=*.*\n");
+}
+
 TEST_F(ProfileTest, WritesReplaceTheFileAtomically) {
   Put("[S]\nK=1\n");
   ASSERT_EQ(chmod(ini_.c_str(), 0640), 0);
