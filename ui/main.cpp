@@ -1,9 +1,23 @@
+// vardel: the program. Starts the Qt application, installs the Qt event host
+// and message boxes for the platform layer, and shows the main frame.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "platform/eventhost.h"
+#include "resources/ids.h"
+#include "ui/app/mainframe.h"
+#include "ui/platform/qteventhost.h"
+#include "ui/platform/qtmsgbox.h"
+#include "ui/resources/qtresources.h"
+
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QMainWindow w;
-  w.setWindowTitle("VARDEL");
-  w.show();
-  return app.exec();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(vd::ui::ResString(vd::res::IDS_APP_TITLE));
+
+    vd::ui::QtEventHost host;
+    vd::ScopedEventHost installed(host);
+    vd::ui::InstallMessageBoxHandler();
+
+    vd::ui::MainFrame frame;
+    frame.show();
+    return app.exec();
 }

@@ -1,0 +1,105 @@
+#include "ui/app/mainframe.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "resources/accelerators.h"
+#include "resources/ids.h"
+#include "resources/menus.h"
+#include "resources/toolbar.h"
+#include "ui/resources/qtresources.h"
+
+namespace vd::ui {
+
+MainFrame::MainFrame(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint) {
+    setObjectName("Tessel3_V2");
+    setWindowTitle(ResString(res::IDS_APP_TITLE));
+
+    const CommandSink sink = [this](unsigned command) { SendCommand(command); };
+    BuildMenuBar(*menuBar(), res::MainMenu(), sink);
+    for (QAction* action : menuBar()->actions()) {
+        if (QMenu* popup = action->menu()) {
+            connect(popup, &QMenu::aboutToShow, this, [this, popup] { OnPopupShown(popup); });
+            connect(popup, &QMenu::aboutToHide, this, [this] { statusBar()->clearMessage(); });
+        }
+    }
+    startup_menu_count_ = static_cast<int>(menuBar()->actions().size());
+    InstallAccelerators(*this, res::MainAccelerators(), sink);
+
+    toolbar_ = addToolBar(QString());
+    toolbar_->setObjectName("toolbar120");
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setIconSize(QSize(16, 16));
+    BuildToolBar(*toolbar_, res::MainToolbar(), sink);
+
+    const QList<QLabel*> panes = BuildStatusBar(*statusBar(), res::MainStatusPanes());
+    message_ = panes.front();
+    statusBar()->setSizeGripEnabled(false);
+    SetStatusText(ResString(res::IDS_IDLE_MESSAGE));
+
+    setCentralWidget(new QWidget(this));
+    setFixedSize(kWidth, kHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(CentredPosition(screen->size()));
+    }
+
+    SetCommandHandler(res::ID_APP_EXIT, [this] { close(); });
+}
+
+void MainFrame::SetCommandHandler(unsigned command, std::function<void()> handler) {
+    if (handler) {
+        handlers_[command] = std::move(handler);
+    } else {
+        handlers_.erase(command);
+    }
+}
+
+bool MainFrame::SendCommand(unsigned command) {
+    const auto it = handlers_.find(command);
+    if (it == handlers_.end()) return false;
+    // A copy: the handler may replace itself.
+    const std::function<void()> handler = it->second;
+    handler();
+    return true;
+}
+
+void MainFrame::SetStatusText(const QString& text) { message_->setText(text); }
+
+QString MainFrame::StatusText() const { return message_->text(); }
+
+unsigned MainFrame::PopupPrompt(int position, int count, int startup_count) {
+    const bool tools = count == startup_count;
+    switch (position) {
+        case 0: return res::IDS_POPUP_FILE;
+        case 1: return res::IDS_POPUP_DISK;
+        case 2: return res::IDS_POPUP_TREE;
+        case 3: return res::IDS_POPUP_VIEW;
+        case 4: return res::IDS_POPUP_HP;
+        case 5: return tools ? res::IDS_POPUP_TOOLS : res::IDS_POPUP_OPTIONS;
+        case 6: return tools ? res::IDS_POPUP_OPTIONS : res::IDS_POPUP_HELP;
+        case 7: return res::IDS_POPUP_HELP;
+        default: return 0;
+    }
+}
+
+QPoint MainFrame::CentredPosition(const QSize& screen) {
+    return QPoint((screen.width() - kWidth) / 2, (screen.height() - kHeight) / 2);
+}
+
+void MainFrame::OnPopupShown(QMenu* popup) {
+    const QList<QAction*> items = menuBar()->actions();
+    const int position = static_cast<int>(items.indexOf(popup->menuAction()));
+    const unsigned prompt = PopupPrompt(position, static_cast<int>(items.size()), startup_menu_count_);
+    if (prompt != 0) statusBar()->showMessage(ResString(prompt));
+}
+
+}  // namespace vd::ui

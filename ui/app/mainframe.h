@@ -1,0 +1,61 @@
+// The main frame window: title "VARDEL", the menu bar of menu 2 with the
+// accelerators of table 2, the toolbar of bitmap 120 and the status bar with
+// the message pane and the CapsLock, NumLock and ScrollLock indicators, all
+// built from the program's resources. The frame is 560 by 450 pixels,
+// centred on the screen, without a sizing border or maximize button.
+//
+// Commands from the menu, the toolbar and the accelerators go to the handler
+// registered for their number; a command without a handler does nothing.
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+
+class QLabel;
+class QMenu;
+class QToolBar;
+
+namespace vd::ui {
+
+class MainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 560;
+    static constexpr int kHeight = 450;
+
+    explicit MainFrame(QWidget* parent = nullptr);
+
+    // Runs `handler` for command `command` (an empty handler removes it).
+    void SetCommandHandler(unsigned command, std::function<void()> handler);
+    // Sends a command as the menu would. False when no handler took it.
+    bool SendCommand(unsigned command);
+
+    // The text of the message pane (the status line).
+    void SetStatusText(const QString& text);
+    QString StatusText() const;
+
+    QToolBar* ToolBar() const { return toolbar_; }
+    QLabel* MessagePane() const { return message_; }
+    // The number of top-level menu items after start-up.
+    int StartupMenuCount() const { return startup_menu_count_; }
+
+    // The prompt shown for the top-level popup at `position` of a menu bar
+    // that has `count` items now and had `startup_count` after start-up.
+    static unsigned PopupPrompt(int position, int count, int startup_count);
+
+    // The top-left corner that centres a frame of the fixed size on a screen
+    // of the given size (integer division).
+    static QPoint CentredPosition(const QSize& screen);
+
+private:
+    void OnPopupShown(QMenu* popup);
+
+    std::map<unsigned, std::function<void()>> handlers_;
+    QToolBar* toolbar_ = nullptr;
+    QLabel* message_ = nullptr;
+    int startup_menu_count_ = 0;
+};
+
+}  // namespace vd::ui

@@ -1,0 +1,123 @@
+#include "ui/platform/qteventhost.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QMimeData>
+#include <QWidget>
+
+#include "platform/codepage.h"
+#include "platform/queue.h"
+
+namespace vd::ui {
+namespace {
+
+// CR LF (and lone CR) to the LF the desktop uses.
+std::string ToDesktopLineEnds(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// Any line end to CR LF.
+std::string ToCrLf(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : ToDesktopLineEnds(text)) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+QtEventHost::QtEventHost() {
+    wake_.setSingleShot(true);
+    wake_.setTimerType(Qt::PreciseTimer);
+    connect(&wake_, &QTimer::timeout, this, [this] { DispatchWaiting(); });
+    Arm();
+}
+
+QtEventHost::~QtEventHost() {
+    if (busy_) QApplication::restoreOverrideCursor();
+    if (vd::GetEventHost() == this) vd::SetEventHost(nullptr);
+}
+
+void QtEventHost::PumpOnce() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    vd::DispatchOneMessage();
+    Arm();
+}
+
+void QtEventHost::DispatchWaiting() {
+    // Only what waits now: a handler that posts again is served on the next wake-up.
+    for (std::size_t n = vd::QueuedMessageCount(); n > 0; --n) {
+        if (!vd::DispatchOneMessage()) break;
+    }
+    Arm();
+}
+
+void QtEventHost::Arm() {
+    const int ms = vd::TimeUntilNextMessage();
+    if (ms < 0) {
+        wake_.stop();
+        return;
+    }
+    wake_.start(ms);
+}
+
+void QtEventHost::QueueChanged() { Arm(); }
+
+void QtEventHost::ShowBusyCursor(bool busy) {
+    if (busy == busy_) return;
+    busy_ = busy;
+    if (busy) {
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+bool QtEventHost::SetClipboardText(const std::string& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return false;
+    const std::string utf8 = vd::AnsiToUtf8(ToDesktopLineEnds(text));
+    clipboard->setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    return true;
+}
+
+std::optional<std::string> QtEventHost::GetClipboardText() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!data || !data->hasText()) return std::nullopt;
+    return ToCrLf(vd::Utf8ToAnsiLossy(data->text().toStdString()));
+}
+
+void QtEventHost::BindWindow(HWND hwnd, QWidget* widget) {
+    if (widget) {
+        windows_[hwnd] = widget;
+    } else {
+        windows_.erase(hwnd);
+    }
+}
+
+void QtEventHost::InvalidateWindow(HWND hwnd, const RECT& rect, bool /*erase*/) {
+    const auto it = windows_.find(hwnd);
+    if (it == windows_.end()) return;
+    if (rect.right <= rect.left || rect.bottom <= rect.top) {
+        it->second->update();
+    } else {
+        it->second->update(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    }
+}
+
+}  // namespace vd::ui

@@ -1,0 +1,45 @@
+// The event host of the Qt front end. A pump pass runs one pass of the Qt
+// event loop and dispatches one waiting message of the platform queue; while
+// Qt's own loop runs, a single-shot timer wakes it when the next platform
+// message or window timer falls due, so WM_TIMER arrives without polling.
+// The busy cursor is Qt's override cursor; the clipboard is the desktop's.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <map>
+
+#include "platform/eventhost.h"
+
+class QWidget;
+
+namespace vd::ui {
+
+class QtEventHost : public QObject, public vd::EventHost {
+    Q_OBJECT
+public:
+    QtEventHost();
+    ~QtEventHost() override;
+
+    void PumpOnce() override;
+    void ShowBusyCursor(bool busy) override;
+    bool SetClipboardText(const std::string& text) override;
+    std::optional<std::string> GetClipboardText() override;
+    void QueueChanged() override;
+    void InvalidateWindow(HWND hwnd, const RECT& rect, bool erase) override;
+
+    // Paint requests for `hwnd` go to `widget` (nullptr: forget the window).
+    void BindWindow(HWND hwnd, QWidget* widget);
+
+private:
+    // Dispatches the platform messages waiting now, then re-arms the wake-up.
+    void DispatchWaiting();
+    void Arm();
+
+    QTimer wake_;
+    bool busy_ = false;
+    std::map<HWND, QWidget*> windows_;
+};
+
+}  // namespace vd::ui
