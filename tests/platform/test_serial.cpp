@@ -33,6 +33,7 @@ class SerialTest : public ::testing::Test {
     lockFile_[lockFile_.find('/', 10)] = '_';  // "/var/lock/LCK..pts_N"
   }
   void TearDown() override {
+    unlink(lockFile_.c_str());  // the ports of the test are gone: any lock left is one it planted
     if (master_ >= 0) close(master_);
     unsetenv("VARDEL_COM3");
   }
@@ -129,6 +130,30 @@ TEST_F(SerialTest, ASecondOpenerGetsInUse) {
     EXPECT_NE(access(lockFile_.c_str(), F_OK), 0);  // removed with the port
   }
   EXPECT_EQ(second.OpenDevice(path_), vd::SerialOpen::Ok);
+}
+
+TEST_F(SerialTest, APortHeldByAnotherProcessIsInUse) {
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    vd::SerialPort held;
+    char c = held.OpenDevice(path_) == vd::SerialOpen::Ok ? 'y' : 'n';
+    (void)!write(ready[1], &c, 1);
+    (void)!read(done[0], &c, 1);  // hold the port until the parent has tried
+    _exit(0);
+  }
+  ASSERT_GT(child, 0);
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  vd::SerialPort port;
+  EXPECT_EQ(port.OpenDevice(path_), vd::SerialOpen::InUse);
+  (void)!write(done[1], "x", 1);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(port.OpenDevice(path_), vd::SerialOpen::Ok);  // released when the holder ended
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
 }
 
 TEST_F(SerialTest, LockFilesOfOtherProgramsAreRespectedUnlessStale) {
