@@ -38,6 +38,7 @@ class DosTest : public ::testing::Test {
     vd::DriveMap map;
     map.Set('D', root_);
     map.Set('E', root_ + "/Sub");
+    map.Set('Z', "/");
     vd::SetPcDriveMap(map);
   }
   void TearDown() override {
@@ -76,6 +77,7 @@ TEST_F(DosTest, ResolvesComponentsExactlyThenIgnoringCase) {
       {"D:\\SUB\\.\\..\\DATA", root_ + "/data"},
       {"D:\\", root_},
       {"E:\\..", root_ + "/Sub"},
+      {"Z:\\TMP", "/tmp"},
   };
   for (const auto& c : cases) EXPECT_EQ(vd::DosToHostPath(c.dos), c.host) << c.dos;
   EXPECT_EQ(vd::DosFullPath("d:\\sub\\inner.txt"), "D:\\Sub\\Inner.txt");
