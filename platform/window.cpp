@@ -25,6 +25,7 @@ struct Window {
     bool enabled = true;
     bool destroying = false;
     bool hasUpdate = false;
+    bool eraseUpdate = false;
     RECT update{};
 };
 
@@ -338,13 +339,15 @@ bool InvalidateRect(HWND hwnd, const RECT* rect, bool erase) {
             w->update = RECT{std::min(w->update.left, r.left), std::min(w->update.top, r.top),
                              std::max(w->update.right, r.right), std::max(w->update.bottom, r.bottom)};
         }
+        w->eraseUpdate = w->eraseUpdate || erase;
     }
     GetEventHost()->InvalidateWindow(hwnd, r, erase);
     return true;
 }
 
-bool GetUpdateRect(HWND hwnd, RECT* rect) {
+bool GetUpdateRect(HWND hwnd, RECT* rect, bool* erase) {
     Window* w = Find(hwnd);
+    if (erase != nullptr) *erase = w != nullptr && w->hasUpdate && w->eraseUpdate;
     if (w == nullptr || !w->hasUpdate) {
         if (rect != nullptr) *rect = RECT{};
         return false;
@@ -356,6 +359,7 @@ bool GetUpdateRect(HWND hwnd, RECT* rect) {
 void ValidateRect(HWND hwnd) {
     if (Window* w = Find(hwnd)) {
         w->hasUpdate = false;
+        w->eraseUpdate = false;
         w->update = RECT{};
     }
 }

@@ -124,8 +124,9 @@ HWND GetCapture();
 // Adds `rect` (nullptr: the whole client area) to the window's update
 // region, kept as one bounding rectangle, and tells the event host.
 bool InvalidateRect(HWND hwnd, const RECT* rect, bool erase);
-// The update rectangle; false when nothing needs painting.
-bool GetUpdateRect(HWND hwnd, RECT* rect);
+// The update rectangle, and whether any part of it was invalidated with
+// `erase`; false when nothing needs painting.
+bool GetUpdateRect(HWND hwnd, RECT* rect, bool* erase = nullptr);
 // Marks the window as painted.
 void ValidateRect(HWND hwnd);
 

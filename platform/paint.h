@@ -1,0 +1,30 @@
+// Painting a window: the front end (or a test) hands a surface to
+// PaintWindow, which sends WM_PAINT; the window procedure calls BeginPaint to
+// get that surface and the area to repaint, draws, and calls EndPaint.
+#pragma once
+
+#include "platform/surface.h"
+#include "platform/types.h"
+
+namespace vd {
+
+struct PAINTSTRUCT {
+    Surface* surface = nullptr;  // where to draw; nullptr outside PaintWindow
+    RECT rcPaint{};              // the area to repaint
+    bool fErase = false;         // the area was invalidated with erase (or is the whole window)
+};
+
+// Sends WM_PAINT to `hwnd` with `surface` as its painting surface, clipped
+// to the update rectangle (the whole client area when nothing was
+// invalidated), and marks the window as painted. False when `hwnd` is not a
+// window.
+bool PaintWindow(HWND hwnd, Surface& surface);
+
+// Inside WM_PAINT: the painting surface (saved, then clipped to the area to
+// repaint) and the area, and the window is validated. Outside PaintWindow the
+// surface is ScreenSurface(), so nothing reaches a screen.
+Surface* BeginPaint(HWND hwnd, PAINTSTRUCT& ps);
+// Restores the surface's state saved by BeginPaint.
+void EndPaint(HWND hwnd, const PAINTSTRUCT& ps);
+
+}  // namespace vd

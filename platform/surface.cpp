@@ -1,0 +1,235 @@
+#include "platform/surface.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "platform/recording_surface.h"
+
+namespace vd {
+namespace {
+
+struct FontTable {
+    std::map<HFONT, LOGFONT> fonts;
+    HFONT last = 0;
+};
+
+FontTable& Fonts() {
+    static FontTable table;
+    return table;
+}
+
+LOGFONT SystemFont() {
+    LOGFONT spec;
+    spec.faceName = "System";
+    spec.weight = 700;
+    return spec;
+}
+
+RECT Intersect(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    if (r.right < r.left) r.right = r.left;
+    if (r.bottom < r.top) r.bottom = r.top;
+    return r;
+}
+
+Surface* g_screen = nullptr;
+
+}  // namespace
+
+HFONT CreateFontIndirect(const LOGFONT& spec) {
+    FontTable& t = Fonts();
+    if (t.fonts.size() >= 0xFFFF) return 0;
+    HFONT h = t.last;
+    do {
+        h = static_cast<HFONT>(h == 0xFFFF ? 1 : h + 1);
+    } while (t.fonts.count(h) != 0);
+    t.last = h;
+    t.fonts.emplace(h, spec);
+    return h;
+}
+
+bool DeleteFont(HFONT font) { return Fonts().fonts.erase(font) != 0; }
+
+LOGFONT GetFontRequest(HFONT font) {
+    auto& fonts = Fonts().fonts;
+    auto it = fonts.find(font);
+    return it != fonts.end() ? it->second : SystemFont();
+}
+
+bool IsFont(HFONT font) { return Fonts().fonts.count(font) != 0; }
+
+MonoBitmap MonoBitmap::FromRows(const std::vector<std::string>& rows, char inkChar) {
+    MonoBitmap b;
+    b.height = static_cast<int>(rows.size());
+    for (const std::string& row : rows) b.width = std::max(b.width, static_cast<int>(row.size()));
+    b.ink.assign(static_cast<std::size_t>(b.width) * b.height, false);
+    for (int y = 0; y < b.height; ++y) {
+        const std::string& row = rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < static_cast<int>(row.size()); ++x) {
+            b.ink[static_cast<std::size_t>(y) * b.width + x] = row[static_cast<std::size_t>(x)] == inkChar;
+        }
+    }
+    return b;
+}
+
+Surface::Surface() = default;
+
+HFONT Surface::SelectFont(HFONT font) {
+    HFONT old = state_.font;
+    state_.font = IsFont(font) ? font : 0;
+    return old;
+}
+
+void Surface::Realize() {
+    LOGFONT spec = GetFontRequest(state_.font);
+    if (realized_ && spec == realizedSpec_) return;
+    metrics_ = TEXTMETRIC{};
+    widths_.fill(0);
+    RealizeFont(spec, metrics_, widths_);
+    realizedSpec_ = spec;
+    realized_ = true;
+}
+
+const TEXTMETRIC& Surface::GetTextMetrics() {
+    Realize();
+    return metrics_;
+}
+
+const std::array<int, 256>& Surface::GetCharWidths() {
+    Realize();
+    return widths_;
+}
+
+int Surface::TextWidth(std::string_view text) {
+    const auto& widths = GetCharWidths();
+    int sum = 0;
+    for (char c : text) sum += widths[static_cast<unsigned char>(c)];
+    return sum;
+}
+
+COLORREF Surface::SetTextColor(COLORREF color) { return std::exchange(state_.textColor, color); }
+COLORREF Surface::SetBkColor(COLORREF color) { return std::exchange(state_.bkColor, color); }
+
+int Surface::SetBkMode(int mode) {
+    if (mode != TRANSPARENT && mode != OPAQUE) return state_.bkMode;
+    return std::exchange(state_.bkMode, mode);
+}
+
+void Surface::TextOut(int x, int y, std::string_view text) {
+    if (state_.bkMode == OPAQUE) {
+        RECT cell{x, y, x + TextWidth(text), y + GetTextMetrics().height};
+        DoText(x, y, text, &cell, state_.hasClip ? &state_.clip : nullptr);
+    } else {
+        DoText(x, y, text, nullptr, state_.hasClip ? &state_.clip : nullptr);
+    }
+}
+
+void Surface::ExtTextOut(int x, int y, UINT options, const RECT& rect, std::string_view text) {
+    RECT clip = rect;
+    bool clipped = (options & ETO_CLIPPED) != 0;
+    if (state_.hasClip) clip = clipped ? Intersect(rect, state_.clip) : state_.clip;
+    bool anyClip = clipped || state_.hasClip;
+    if (options & ETO_OPAQUE) {
+        RECT fill = state_.hasClip ? Intersect(rect, state_.clip) : rect;
+        DoText(x, y, text, &fill, anyClip ? &clip : nullptr);
+    } else if (state_.bkMode == OPAQUE) {
+        RECT cell{x, y, x + TextWidth(text), y + GetTextMetrics().height};
+        if (anyClip) cell = Intersect(cell, clip);
+        DoText(x, y, text, &cell, anyClip ? &clip : nullptr);
+    } else {
+        DoText(x, y, text, nullptr, anyClip ? &clip : nullptr);
+    }
+}
+
+int Surface::DrawText(std::string_view text, const RECT& rect, UINT flags) {
+    int width = TextWidth(text);
+    int height = GetTextMetrics().height;
+    int x = rect.left;
+    if (flags & DT_CENTER) {
+        x = rect.left + (rect.right - rect.left - width) / 2;
+    } else if (flags & DT_RIGHT) {
+        x = rect.right - width;
+    }
+    int y = rect.top;
+    if ((flags & DT_VCENTER) && (flags & DT_SINGLELINE)) y = rect.top + (rect.bottom - rect.top - height) / 2;
+    if (flags & DT_NOCLIP) {
+        TextOut(x, y, text);
+    } else {
+        ExtTextOut(x, y, ETO_CLIPPED, rect, text);
+    }
+    return height;
+}
+
+PEN Surface::SelectPen(const PEN& pen) { return std::exchange(state_.pen, pen); }
+BRUSH Surface::SelectBrush(const BRUSH& brush) { return std::exchange(state_.brush, brush); }
+
+void Surface::FillRect(const RECT& rect, COLORREF color) { DoFill(rect, color); }
+void Surface::FrameRect(const RECT& rect, COLORREF color) { DoFrame(rect, color); }
+void Surface::Rectangle(const RECT& rect) { DoRectangle(rect); }
+void Surface::InvertRect(const RECT& rect) { DoInvert(rect); }
+void Surface::DrawFocusRect(const RECT& rect) { DoFocusRect(rect); }
+
+POINT Surface::MoveTo(int x, int y) { return std::exchange(state_.position, POINT{x, y}); }
+
+void Surface::LineTo(int x, int y) {
+    POINT from = state_.position;
+    state_.position = POINT{x, y};
+    if (!state_.pen.none) DoLine(from, state_.position);
+}
+
+RECT Surface::SourceRect(int bw, int bh, int srcX, int srcY, int w, int h) const {
+    int left = std::clamp(srcX, 0, bw);
+    int top = std::clamp(srcY, 0, bh);
+    int right = w < 0 ? bw : std::clamp(srcX + w, left, bw);
+    int bottom = h < 0 ? bh : std::clamp(srcY + h, top, bh);
+    return RECT{left, top, right, bottom};
+}
+
+void Surface::DrawMonoBitmap(const MonoBitmap& bitmap, int x, int y, int srcX, int srcY, int w, int h) {
+    RECT source = SourceRect(bitmap.width, bitmap.height, srcX, srcY, w, h);
+    if (source.right > source.left && source.bottom > source.top) DoMonoBitmap(bitmap, x, y, source);
+}
+
+void Surface::DrawBitmap(const Bitmap& bitmap, int x, int y, int srcX, int srcY, int w, int h) {
+    RECT source = SourceRect(bitmap.width, bitmap.height, srcX, srcY, w, h);
+    if (source.right > source.left && source.bottom > source.top) DoBitmap(bitmap, x, y, source);
+}
+
+void Surface::IntersectClipRect(const RECT& rect) {
+    state_.clip = state_.hasClip ? Intersect(state_.clip, rect) : rect;
+    state_.hasClip = true;
+    ClipChanged();
+}
+
+void Surface::SelectClipRect(const RECT* rect) {
+    state_.hasClip = rect != nullptr;
+    state_.clip = rect != nullptr ? *rect : RECT{};
+    ClipChanged();
+}
+
+int Surface::Save() {
+    saved_.push_back(state_);
+    return static_cast<int>(saved_.size());
+}
+
+bool Surface::Restore(int level) {
+    if (saved_.empty()) return false;
+    int target = level < 0 ? static_cast<int>(saved_.size()) + 1 + level : level;
+    if (target < 1 || target > static_cast<int>(saved_.size())) return false;
+    bool clipChanged = saved_[static_cast<std::size_t>(target - 1)].hasClip != state_.hasClip ||
+                       saved_[static_cast<std::size_t>(target - 1)].clip != state_.clip;
+    state_ = saved_[static_cast<std::size_t>(target - 1)];
+    saved_.resize(static_cast<std::size_t>(target - 1));
+    if (clipChanged) ClipChanged();
+    return true;
+}
+
+Surface& ScreenSurface() {
+    static RecordingSurface builtIn;
+    return g_screen != nullptr ? *g_screen : builtIn;
+}
+
+void SetScreenSurface(Surface* surface) { g_screen = surface; }
+
+}  // namespace vd
