@@ -1,0 +1,212 @@
+#include "view/drivescan.h"
+
+#include <cstring>
+#include <optional>
+
+#include "palmtop/hplink.h"
+#include "platform/dos.h"
+#include "platform/eventhost.h"
+#include "platform/window.h"
+#include "view/filelist.h"
+
+namespace vd {
+
+void PlainScanWindow::Pump() { PumpMessageLoopOnce(); }
+
+DriveScanDialog::DriveScanDialog(ScanWindow* window, CHPLink* link) : window_(window), link_(link) {
+  tree_.reserve(100);
+}
+
+void DriveScanDialog::Cancel() {
+  cancel_ = true;
+  if (window_ != nullptr) window_->Close();
+}
+
+void DriveScanDialog::Pump() {
+  if (window_ != nullptr) window_->Pump();
+}
+
+int DriveScanDialog::Run() {
+  CMainApp* app = g_pMainApp;
+  if (window_ != nullptr) {
+    window_->Open();
+    if (app != nullptr) app->ProgressDialog = window_;
+    if (app == nullptr || app->Active) window_->ShowCentred();
+  }
+  if (collect_) {
+    collection_.clear();
+    collectedBytes_ = 0;
+    CompilePattern(pattern_, compiled_);
+  }
+  if (side_ == Side::Pc) {
+    ScanPc();
+  } else if (link_ != nullptr) {
+    ScanPalmtop();
+  }
+  if (app != nullptr && app->MainWindow != 0) EnableWindow(app->MainWindow, true);
+  if (window_ != nullptr) {
+    if (app != nullptr && app->ProgressDialog == window_) app->ProgressDialog = nullptr;
+    window_->Close();
+  }
+  return cancel_ ? kStopped : kCompleted;
+}
+
+void DriveScanDialog::AddNode(CDirName node, size_t insertAt, bool append) {
+  if (window_ != nullptr) window_->ShowName(node.name);
+  if (append) {
+    tree_.push_back(std::move(node));
+  } else {
+    tree_.insert(tree_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(node));
+  }
+}
+
+bool DriveScanDialog::Collect(std::string path, std::int16_t attribute, std::time_t time) {
+  collectedBytes_ += static_cast<std::uint32_t>(path.size() + 1);
+  CDirName record;
+  record.name = std::move(path);
+  record.level = 0;
+  record.shown = 1;
+  record.attribute = attribute;
+  record.time = time;
+  collection_.push_back(std::move(record));
+  if (collectedBytes_ > kCollectLimit) full_ = true;
+  return full_;
+}
+
+template <typename EnterFn, typename LeaveFn>
+void DriveScanDialog::Descend(EnterFn enter, LeaveFn leave) {
+  level_ = 1;
+  index_ = 0;
+  while (!cancel_ && !full_) {
+    if (window_ != nullptr) window_->ShowName(tree_[index_].name);
+    switch (enter(index_)) {
+      case Entered::kDrop:
+        tree_.erase(tree_.begin() + static_cast<std::ptrdiff_t>(index_));
+        break;
+      case Entered::kStop:
+        cancel_ = true;
+        return;
+      case Entered::kOk:
+        ++index_;
+        break;
+    }
+    if (full_ || index_ >= tree_.size()) return;
+    while (tree_[index_].level < level_) {
+      if (!leave()) {
+        cancel_ = true;
+        return;
+      }
+      --level_;
+    }
+  }
+}
+
+// ---- PC side ----
+
+void DriveScanDialog::ListPc(const std::string& dir, std::int16_t level, size_t insertAt,
+                             bool append) {
+  DosFind find;
+  FindData data;
+  for (int r = find.First(JoinPath(dir, "*.*"), 0x10, data); r == 0; r = find.Next(data)) {
+    if ((data.attrib & kAttrDirectory) != 0) {
+      if (data.name.empty() || data.name[0] != '.') {
+        CDirName node;
+        node.name = data.name;
+        node.level = level;
+        node.shown = 1;
+        node.attribute = data.attrib;
+        node.time = FromDosDateTime(data.date, data.time);
+        AddNode(std::move(node), insertAt, append);
+      }
+    } else if (collect_ && MatchPattern(data.name, compiled_)) {
+      if (Collect(JoinPath(dir, data.name), data.attrib, FromDosDateTime(data.date, data.time))) {
+        return;
+      }
+    }
+    Pump();
+  }
+}
+
+void DriveScanDialog::ScanPc() {
+  if (ChangePcDir(startPath_) != 0) return;
+  const std::optional<std::string> start = DosGetCurDir();
+  ListPc(start ? *start : startPath_, 1, 0, true);
+  if (full_) return;
+  if (tree_.empty() || !(collection_.empty() || recurse_)) return;
+  Descend(
+      [&](size_t i) {
+        if (ChangePcDir(tree_[i].name) != 0) return Entered::kDrop;
+        ++level_;
+        const std::optional<std::string> dir = DosGetCurDir();
+        if (dir) ListPc(*dir, static_cast<std::int16_t>(level_), i + 1, false);
+        return Entered::kOk;
+      },
+      [&] { return ChangePcDir("..") == 0; });
+}
+
+// ---- palmtop side ----
+
+void DriveScanDialog::ListPalmtop(const std::string& dir, std::int16_t level, size_t insertAt,
+                                  bool append, bool inDescent) {
+  if (link_->FindFirst() != LX_OK) return;
+  HPDirEntry entry{};
+  while (link_->FindNext(entry) == LX_OK) {
+    const std::string name(entry.name, strnlen(entry.name, sizeof entry.name));
+    if (name.empty() || name[0] == '.') continue;
+    const std::time_t time = FromDosDateTime(entry.date, entry.time, true);
+    const auto attribute = static_cast<std::int16_t>(entry.attribute);
+    if ((entry.attribute & HP_ATTR_DIRECTORY) != 0) {
+      CDirName node;
+      node.name = name;
+      node.level = level;
+      node.shown = 1;
+      node.attribute = attribute;
+      node.time = time;
+      AddNode(std::move(node), insertAt, append);
+    } else if (collect_ && MatchPattern(name, compiled_)) {
+      const bool over = Collect(JoinPath(dir, name), attribute, time);
+      if (over) {
+        // In the start directory only the listing stops; the descent still runs and
+        // ends at its first collected file.
+        if (!inDescent) full_ = false;
+        break;
+      }
+    }
+    Pump();
+  }
+  link_->FindClose();
+}
+
+namespace {
+
+// The palmtop path one level up: everything from the last backslash removed; the root
+// stays "\".
+std::string ParentPath(const std::string& path) {
+  const size_t slash = path.rfind('\\');
+  if (slash == std::string::npos || slash == 0) return "\\";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+void DriveScanDialog::ScanPalmtop() {
+  if (link_->ChangeDir(startPath_.c_str()) != LX_OK) return;
+  ListPalmtop(startPath_, 1, 0, true, false);
+  if (tree_.empty() || !(collection_.empty() || recurse_)) return;
+  std::string path = startPath_;
+  Descend(
+      [&](size_t i) {
+        std::string next = JoinPath(path, tree_[i].name);
+        if (link_->ChangeDir(next.c_str()) != LX_OK) return Entered::kStop;
+        path = std::move(next);
+        ++level_;
+        ListPalmtop(path, static_cast<std::int16_t>(level_), i + 1, false, true);
+        return Entered::kOk;
+      },
+      [&] {
+        path = ParentPath(path);
+        return true;
+      });
+}
+
+}  // namespace vd

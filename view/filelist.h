@@ -1,0 +1,44 @@
+// Reading a side's current directory into its FileList, and the PC side's change of
+// directory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "view/fileentry.h"
+
+namespace vd {
+
+class CHPLink;
+
+// The count and byte total a side's summary label shows (non-directories only).
+struct ListSummary {
+  long files = 0;
+  std::int64_t bytes = 0;
+  // String 3, "%1 file(s), %2 Bytes".
+  std::string Text() const;
+};
+
+// `dir` and `name` joined by one backslash ("C:\" + "A" gives "C:\A").
+std::string JoinPath(std::string_view dir, std::string_view name);
+
+// Changes the PC's current drive and directory. A path that starts with a drive letter
+// and ":" first makes that drive current; a drive or a backslash at the start changes
+// there directly. A relative path that leaves the current directory unreadable is
+// undone. 0 on success, -1 on failure.
+int ChangePcDir(std::string_view path);
+
+// Fills `list` from PC directory `pcPath` (the "PathPC" setting) under the filter
+// pattern: makes it current, lists "*.*" with the attribute mask 0x31 (hidden and system
+// entries never appear), keeps every directory and each file the filter accepts, drops
+// "." and, in a drive root, "..", and adds a ".." (size -1, time 0) when a directory
+// outside the root did not list one.
+ListSummary ReadPcFileList(FileList& list, std::string_view pcPath, std::string_view filter);
+
+// Fills `list` from the palmtop's current directory through the adapter: every directory
+// and each file the filter accepts, without ".". Times are taken as standard time. When
+// the listing cannot be started the list stays empty.
+ListSummary ReadPalmtopFileList(CHPLink& link, FileList& list, std::string_view filter);
+
+}  // namespace vd
