@@ -2,9 +2,10 @@
 #include "platform/profile.h"
 
 #include <cstdint>
-#include <fstream>
+#include <fcntl.h>
 #include <optional>
-#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/codepage.h"
 #include "platform/paths.h"
@@ -27,17 +28,38 @@ struct IniText {
   std::vector<std::string> lines;
   std::string eol = "\n";
   bool bom = false;  // the file starts with a UTF-8 byte-order mark (kept on write)
+  bool unreadable = false;  // the file exists but could not be read
 };
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
+// The whole of a regular file; nothing when it is missing, not a regular file (a pipe
+// would block, a folder cannot be read) or unreadable.
+std::optional<std::string> ReadRegularFile(const std::string& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  std::optional<std::string> all;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    all.emplace();
+    char buf[8192];
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) > 0) all->append(buf, static_cast<size_t>(n));
+    if (n < 0) all.reset();
+  }
+  ::close(fd);
+  return all;
+}
+
 IniText Load(const std::string& file) {
   IniText t;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return t;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const std::string all = ss.str();
+  auto content = ReadRegularFile(file);
+  if (!content) {
+    struct stat st;
+    t.unreadable = ::stat(file.c_str(), &st) == 0;
+    return t;
+  }
+  const std::string& all = *content;
   t.bom = all.compare(0, kBom.size(), kBom) == 0;
   size_t start = t.bom ? kBom.size() : 0;
   bool sawLf = false, sawCrLf = false;
@@ -194,6 +216,7 @@ bool WritePrivateProfileString(std::string_view section, const char* key, const 
                                const std::string& file) {
   if (!Writable(section, key, value)) return false;
   IniText t = Load(file);
+  if (t.unreadable) return false;  // writing would lose what cannot be read
   auto r = FindSection(t, section);
   if (key == nullptr) {
     if (!r) return true;

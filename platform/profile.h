@@ -48,7 +48,8 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int def
 // is appended at the end of the file, after a blank line. A null value deletes the key;
 // a null key deletes the whole section with all its lines. Returns false when the file
 // cannot be written (the old file is then unchanged), and refuses (false, nothing
-// written) a section, key or value holding a line break, an empty section or key, a key
+// written) a file that exists but cannot be read (its other contents would be lost), a
+// section, key or value holding a line break, an empty section or key, a key
 // holding '=' and a section name holding ']': they could not be read back as written.
 bool WritePrivateProfileString(std::string_view section, const char* key, const char* value,
                                const std::string& file);

@@ -89,6 +89,14 @@ TEST_F(ProfileTest, MissingOrUnreadableFileReadsAsDefaults) {
   ASSERT_EQ(mkdir(ini_.c_str(), 0700), 0);  // a folder where the file should be
   EXPECT_EQ(vd::GetPrivateProfileString("Tessel3", "Filter", "*.*", ini_), "*.*");
   EXPECT_TRUE(vd::GetPrivateProfileSectionNames(ini_).empty());
+  EXPECT_FALSE(vd::WritePrivateProfileString("Tessel3", "Filter", "*.*", ini_));
+  std::string fifo = dir_ + "/PIPE.INI";  // reading a pipe must not wait for a writer
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(vd::GetPrivateProfileInt("Tessel3", "Speed", 19200, fifo), 19200);
+  EXPECT_FALSE(vd::WritePrivateProfileString("Tessel3", "Speed", "9600", fifo));  // would lose it
+  struct stat st;
+  ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(ProfileTest, AtMost259CharactersSurviveAStringRead) {
