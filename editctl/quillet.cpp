@@ -1,1 +1,0 @@
-// The editor-control library; its modules live beside this file.
