@@ -53,12 +53,17 @@ QtEventHost::~QtEventHost() {
 }
 
 void QtEventHost::PumpOnce() {
+    // The wake-up stays quiet during the Qt pass, so one pass dispatches at
+    // most one platform message, as the callers of the pump expect.
+    pumping_ = true;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    pumping_ = false;
     vd::DispatchOneMessage();
     Arm();
 }
 
 void QtEventHost::DispatchWaiting() {
+    if (pumping_) return;  // PumpOnce re-arms when it is done
     // Only what waits now: a handler that posts again is served on the next wake-up.
     for (std::size_t n = vd::QueuedMessageCount(); n > 0; --n) {
         if (!vd::DispatchOneMessage()) break;

@@ -39,6 +39,7 @@ private:
 
     QTimer wake_;
     bool busy_ = false;
+    bool pumping_ = false;
     std::map<HWND, QWidget*> windows_;
 };
 
