@@ -100,13 +100,15 @@ std::vector<std::uint8_t> FaultyReply(FaultKind kind, std::uint8_t type, std::ui
       return out;
     }
     case FaultKind::Tail16: {
-      // The last body field of these replies is a zero-tail byte: make it nonzero, and
-      // choose the free fourth header byte so that the frame's last byte is a SYN.
-      if (fields.empty()) fields.push_back(0);
-      for (int tail = 1; tail < 256; ++tail) {
-        fields.back() = static_cast<std::uint8_t>(tail);
-        for (int fourth = 0; fourth < 256; ++fourth) {
-          std::vector<std::uint8_t> out = EncodeFrame(type, sequence, static_cast<std::uint8_t>(fourth), fields);
+      // These replies end in a zero tail of at least two bytes: the first becomes nonzero
+      // (where the reader stops) and the second is chosen so that the frame's last byte,
+      // the checksum's high byte, is a SYN.
+      while (fields.size() < 2) fields.push_back(0);
+      for (int first = 1; first < 256; ++first) {
+        fields[fields.size() - 2] = static_cast<std::uint8_t>(first);
+        for (int second = 0; second < 256; ++second) {
+          fields.back() = static_cast<std::uint8_t>(second);
+          std::vector<std::uint8_t> out = EncodeFrame(type, sequence, 0, fields);
           if (out.back() == SYN) return out;
         }
       }

@@ -15,6 +15,7 @@
 //   die         the first half of the reply is sent, then the emulator exits
 //   wrongtype   a valid greeting reply answers the request
 //   tail16      a nonzero byte in the reply's zero tail, and a checksum ending in 0x16
+//               (for replies that end in a zero tail of two bytes or more)
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,88 @@
+// A scripted byte line for transport tests, driven by the platform's fake clock: bytes
+// "arrive" at given clock times, waiting advances the clock, and a responder answers each
+// complete request frame that the link sends.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "link/byteline.h"
+#include "link/frame.h"
+#include "platform/clock.h"
+
+namespace vdtest {
+
+class FakeLine final : public vd::lx::ByteLine {
+ public:
+  // Called with each complete request frame sent; schedules the reply with Arrive().
+  using Responder = std::function<void(FakeLine&, const vd::lx::RawFrame&)>;
+
+  explicit FakeLine(vd::FakeClock& clock) : clock_(clock) {}
+
+  void SetResponder(Responder r) { responder_ = std::move(r); }
+  // Bytes that arrive `delay` ms from now, one every `spacing` ms.
+  void Arrive(const std::vector<std::uint8_t>& bytes, std::uint32_t delay = 0, std::uint32_t spacing = 0) {
+    std::uint32_t t = clock_.Now() + delay;
+    for (std::uint8_t b : bytes) {
+      in_.push_back({t, b});
+      t += spacing;
+    }
+  }
+
+  int ReadByte(std::uint8_t* out) override {
+    if (in_.empty() || static_cast<std::int32_t>(in_.front().first - clock_.Now()) > 0) return vd::lx::kByteNone;
+    *out = in_.front().second;
+    in_.pop_front();
+    ++read_;
+    lastReadAt_ = clock_.Now();
+    return vd::lx::kByteOk;
+  }
+  int WriteByte(std::uint8_t b) override {
+    sent_.push_back(b);
+    if (parser_.Feed(b) == vd::lx::FrameParser::Event::Frame) {
+      frames_.push_back(parser_.frame());
+      frameTimes_.push_back(clock_.Now());
+      if (responder_) responder_(*this, parser_.frame());
+    }
+    return vd::lx::kByteOk;
+  }
+  int PendingOutput() override { return 0; }
+  void FlushInput() override {
+    // Only what has arrived so far is dropped; later bytes are still on their way.
+    while (!in_.empty() && static_cast<std::int32_t>(in_.front().first - clock_.Now()) <= 0) in_.pop_front();
+    ++flushes_;
+  }
+  void FlushOutput() override {}
+  void Wait(std::uint32_t ms, bool) override {
+    ++waits_;
+    const std::uint32_t now = clock_.Now();
+    if (!in_.empty() && static_cast<std::int32_t>(in_.front().first - now) <= static_cast<std::int32_t>(ms)) {
+      if (static_cast<std::int32_t>(in_.front().first - now) > 0) clock_.Set(in_.front().first);
+      return;
+    }
+    clock_.Advance(ms);
+  }
+
+  const std::vector<std::uint8_t>& sent() const { return sent_; }
+  const std::vector<vd::lx::RawFrame>& frames() const { return frames_; }
+  const std::vector<std::uint32_t>& frameTimes() const { return frameTimes_; }
+  std::size_t pending() const { return in_.size(); }
+  int flushes() const { return flushes_; }
+  int waits() const { return waits_; }
+  std::uint32_t lastReadAt() const { return lastReadAt_; }
+
+ private:
+  vd::FakeClock& clock_;
+  std::deque<std::pair<std::uint32_t, std::uint8_t>> in_;
+  std::vector<std::uint8_t> sent_;
+  vd::lx::FrameParser parser_;
+  std::vector<vd::lx::RawFrame> frames_;
+  std::vector<std::uint32_t> frameTimes_;
+  Responder responder_;
+  int read_ = 0, flushes_ = 0, waits_ = 0;
+  std::uint32_t lastReadAt_ = 0;
+};
+
+}  // namespace vdtest

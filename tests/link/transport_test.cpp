@@ -1,0 +1,288 @@
+// The transport on a scripted line with the fake clock: counter readings, deadlines, the
+// preamble hunt, time-outs measured after the last byte, retries and the sequence check.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "link/catalogue.h"
+#include "link/transport.h"
+#include "platform/clock.h"
+#include "platform/queue.h"
+#include "platform/window.h"
+#include "platform/winmsg.h"
+#include "link/fake_line.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using namespace vd::lx;
+
+TEST(LinkCounter, CatchUpAndStepReadings) {
+  struct Case {
+    std::uint32_t counter, system, catchUp, step;
+  } cases[] = {
+      {1000, 1000, 1000, 1000},             // same value
+      {1000, 1005, 1005, 1005},             // a little ahead
+      {1000, 1010, 1010, 1010},             // 10 ms ahead: the step takes it too
+      {1000, 1500, 1500, 1001},             // far ahead: the step advances by 1 ms only
+      {1000, 500, 1000, 1000},              // less than 1000 ms behind: ignored
+      {5000, 4000, 4000, 5001},             // 1000 ms behind: restarted clock taken / stepped
+      {0xFFFFFFF0u, 5, 5, 0xFFFFFFF1u},     // wrapped past zero: 21 ms ahead
+  };
+  for (const Case& c : cases) {
+    LinkCounter a, b;
+    a.Set(c.counter);
+    b.Set(c.counter);
+    EXPECT_EQ(a.CatchUp(c.system), c.catchUp) << c.counter << " " << c.system;
+    EXPECT_EQ(b.Step(c.system), c.step) << c.counter << " " << c.system;
+  }
+}
+
+TEST(LinkCounter, DeadlinesWithWrapAround) {
+  struct Case {
+    std::uint32_t now, start, deadline;
+    bool reached;
+  } cases[] = {
+      {100, 100, 3100, false}, {3099, 100, 3100, false}, {3100, 100, 3100, true}, {5000, 100, 3100, true},
+      // deadline wrapped past zero
+      {0xFFFFFF00u, 0xFFFFFF00u, 2744, false}, {5, 0xFFFFFF00u, 2744, false},
+      {2744, 0xFFFFFF00u, 2744, true},          {0xFFFFFF80u, 0xFFFFFF00u, 2744, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DeadlineReached(c.now, c.start, c.deadline), c.reached) << c.now;
+}
+
+class TransportTest : public ::testing::Test {
+ protected:
+  TransportTest() : scoped_(clock_), line_(clock_) {
+    t_.Attach(&line_, 19200);
+    t_.ResetPump();
+  }
+  // The palmtop answers every request with `fields` of the request's type and sequence.
+  void AnswerWith(const Bytes& fields, std::uint32_t delay = 5) {
+    line_.SetResponder([fields, delay](vdtest::FakeLine& l, const RawFrame& f) {
+      l.Arrive(EncodeFrame(f.type, f.sequence, 0, fields), delay);
+    });
+  }
+  vd::FakeClock clock_{100000};
+  vd::ScopedClock scoped_;
+  vdtest::FakeLine line_;
+  Transport t_;
+  LinkConnection c_;
+};
+
+TEST_F(TransportTest, SilentPalmtopFailsAfterTwoSendsOfThreeSecondsEach) {
+  c_.sequence = 9;
+  const std::uint32_t start = clock_.Now();
+  EXPECT_EQ(t_.Exchange(c_, kGreeting, {}, 0), kNoReply);
+  ASSERT_EQ(line_.frames().size(), 2u);
+  EXPECT_EQ(line_.frames()[0].sequence, 9);
+  EXPECT_EQ(line_.frames()[1].sequence, 9);
+  EXPECT_GE(line_.frameTimes()[1] - line_.frameTimes()[0], 3000u);
+  EXPECT_LT(line_.frameTimes()[1] - line_.frameTimes()[0], 3100u);
+  EXPECT_GE(clock_.Now() - start, 6000u);
+  EXPECT_LT(clock_.Now() - start, 6300u);
+  EXPECT_EQ(c_.sequence, 9);
+  // The waits sleep in the line, never spin: about one per pump interval.
+  EXPECT_LT(line_.waits(), 6000 / 30 * 2 + 20);
+}
+
+TEST_F(TransportTest, ReplyTimeOutCountsFromTheLastByteReceived) {
+  // The reply trickles in, one byte every 125 ms, and stops 4 bytes before its end: its
+  // last byte comes 10 + 15 x 125 = 1885 ms after the request.
+  line_.SetResponder([](vdtest::FakeLine& l, const RawFrame& f) {
+    Bytes frame = EncodeFrame(f.type, f.sequence, 0, Bytes{0, 0, 0, 0, 0, 0});
+    if (l.frames().size() == 1) frame.resize(frame.size() - 4);
+    l.Arrive(frame, 10, 125);
+  });
+  EXPECT_EQ(t_.Exchange(c_, kSelectDrive, FieldWriter().Drive('C').bytes(), 0), kExchangeOk);
+  ASSERT_EQ(line_.frames().size(), 2u);
+  const std::uint32_t gap = line_.frameTimes()[1] - line_.frameTimes()[0];
+  EXPECT_GE(gap, 1885u + 3000u);
+  EXPECT_LT(gap, 1885u + 3100u);
+}
+
+TEST_F(TransportTest, PreambleHuntThroughNoiseButNotFourSyn) {
+  struct Case {
+    const char* what;
+    Bytes noise;
+    std::size_t sends;
+  } cases[] = {
+      {"stray SYN bytes and a broken preamble", {0x41, 0x16, 0x16, 0x10, 0x16, 0x16, 0x16, 0x10, 0x00, 0x7F}, 1},
+      {"four SYN bytes", {0x16}, 2},
+  };
+  for (const Case& c : cases) {
+    vdtest::FakeLine line(clock_);
+    t_.Attach(&line, 19200);
+    line.SetResponder([&c](vdtest::FakeLine& l, const RawFrame& f) {
+      Bytes in = l.frames().size() == 1 ? c.noise : Bytes{};
+      const Bytes frame = EncodeFrame(f.type, f.sequence, 0, Bytes(2, 0));
+      in.insert(in.end(), frame.begin(), frame.end());
+      l.Arrive(in, 5, 1);
+    });
+    LinkConnection conn;
+    EXPECT_EQ(t_.Exchange(conn, kGreeting, {}, 0), kExchangeOk) << c.what;
+    EXPECT_EQ(line.frames().size(), c.sends) << c.what;
+    EXPECT_EQ(conn.sequence, 1) << c.what;
+  }
+}
+
+TEST_F(TransportTest, BadChecksumIsResentWithTheSameSequenceThenGivesUp) {
+  line_.SetResponder([](vdtest::FakeLine& l, const RawFrame& f) {
+    Bytes frame = EncodeFrame(f.type, f.sequence, 0, Bytes(2, 0));
+    frame.back() ^= 1;
+    l.Arrive(frame, 5);
+  });
+  c_.sequence = 4;
+  EXPECT_EQ(t_.Exchange(c_, kGreeting, {}, 0), kNoReply);
+  ASSERT_EQ(line_.frames().size(), 2u);
+  EXPECT_EQ(line_.frames()[1].sequence, 4);
+}
+
+TEST_F(TransportTest, OutcomesOfAValidReply) {
+  struct Case {
+    const char* what;
+    std::uint8_t type;
+    Bytes fields;
+    int seqOffset;
+    int result;
+    std::uint8_t sequenceAfter;
+  } cases[] = {
+      {"success", kSelectDrive, {0, 0, 0, 0, 0, 0}, 0, kExchangeOk, 6},
+      {"nonzero status: counter still advances", kSelectDrive, {5, 0, 0, 0, 0, 0}, 0, kPalmtopError, 6},
+      {"late duplicate", kSelectDrive, {0, 0, 0, 0, 0, 0}, -1, kWrongSequence, 4},
+      {"end of listing", kFindNext, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, kEndOfListing, 6},
+  };
+  for (const Case& c : cases) {
+    vdtest::FakeLine line(clock_);
+    t_.Attach(&line, 19200);
+    line.SetResponder([&c](vdtest::FakeLine& l, const RawFrame& f) {
+      // The rest of a refused reply keeps arriving: it must be emptied out.
+      Bytes in = EncodeFrame(f.type, static_cast<std::uint8_t>(f.sequence + c.seqOffset), 0, c.fields);
+      in.push_back(0x99);
+      l.Arrive(in, 5, 0);
+    });
+    LinkConnection conn;
+    conn.sequence = 5;
+    EXPECT_EQ(t_.Exchange(conn, c.type, {}, 0), c.result) << c.what;
+    EXPECT_EQ(conn.sequence, c.sequenceAfter) << c.what;
+    EXPECT_EQ(line.frames().size(), 1u) << c.what;
+    if (c.result != kExchangeOk) {
+      EXPECT_EQ(line.pending(), 0u) << c.what << ": receive queue emptied";
+    }
+  }
+}
+
+TEST_F(TransportTest, WrongReplyTypeGives26) {
+  line_.SetResponder([](vdtest::FakeLine& l, const RawFrame& f) {
+    l.Arrive(EncodeFrame(kGreeting, f.sequence, 0, Bytes(2, 0)), 5);
+  });
+  EXPECT_EQ(t_.Exchange(c_, kFarewell, {}, 0), kWrongType);
+}
+
+TEST_F(TransportTest, NonzeroZeroTailIsMalformedAndTheGreetingIsRepeated) {
+  line_.SetResponder([](vdtest::FakeLine& l, const RawFrame& f) {
+    l.Arrive(EncodeFrame(f.type, f.sequence, 0, l.frames().size() == 1 ? Bytes{0, 7} : Bytes{0, 0}), 5);
+  });
+  EXPECT_EQ(t_.Exchange(c_, kGreeting, {}, 0), kExchangeOk);
+  EXPECT_EQ(line_.frames().size(), 2u);
+}
+
+// What is left of a malformed reply is emptied out before the request goes again: a tail
+// ending in SYN would otherwise break the preamble of the good reply.
+TEST_F(TransportTest, LeftoverOfAMalformedReplyDoesNotSpoilTheNextOne) {
+  Bytes bad;
+  for (int first = 1; first < 256 && (bad.empty() || bad.back() != SYN); ++first)
+    for (int second = 0; second < 256; ++second) {
+      bad = EncodeFrame(kSelectDrive, 0, 0, Bytes{0, 0, 0, 0, static_cast<std::uint8_t>(first),
+                                                 static_cast<std::uint8_t>(second)});
+      if (bad.back() == SYN) break;
+    }
+  ASSERT_EQ(bad.back(), SYN);
+  line_.SetResponder([bad](vdtest::FakeLine& l, const RawFrame& f) {
+    if (l.frames().size() == 1) {
+      l.Arrive(bad, 5, 1);  // still arriving while the reader gives up on it
+    } else {
+      l.Arrive(EncodeFrame(f.type, f.sequence, 0, Bytes(6, 0)), 0);
+    }
+  });
+  EXPECT_EQ(t_.Exchange(c_, kSelectDrive, FieldWriter().Drive('C').bytes(), 0), kExchangeOk);
+  EXPECT_EQ(line_.frames().size(), 2u);
+}
+
+TEST_F(TransportTest, OverlongDataFieldIsMalformedAndNothingIsStoredPastTheBuffer) {
+  struct Guarded {
+    LinkConnection c;
+    std::uint8_t after[64];
+  } g;
+  std::fill(std::begin(g.after), std::end(g.after), 0xEE);
+  line_.SetResponder([](vdtest::FakeLine& l, const RawFrame& f) {
+    FieldWriter w;
+    w.Status(0).U16(2191).Zeros(2191);
+    l.Arrive(EncodeFrame(f.type, f.sequence, 0, w.bytes()), 5);
+  });
+  EXPECT_EQ(t_.Exchange(g.c, kReadBlock, FieldWriter().Count(2048).bytes(), 0), kNoReply);
+  for (std::uint8_t b : g.after) EXPECT_EQ(b, 0xEE);
+  EXPECT_EQ(g.c.replyValue, 0);
+}
+
+TEST_F(TransportTest, ReplyFieldsGoIntoTheConnection) {
+  const std::uint8_t entry[23] = {0x20, 0x21, 0x43, 0x65, 0x1A, 0x10, 0x27, 0, 0, 'A', '.', 'B', 'A', 'S', 0};
+  line_.SetResponder([&entry](vdtest::FakeLine& l, const RawFrame& f) {
+    FieldWriter w;
+    w.Status(0).Data({entry, 23}).U8(1).Zeros(3);
+    l.Arrive(EncodeFrame(f.type, f.sequence, 0x77, w.bytes()), 5);
+  });
+  EXPECT_EQ(t_.Exchange(c_, kFindNext, {}, 0), kExchangeOk);
+  EXPECT_EQ(c_.replyType, kFindNext);
+  EXPECT_EQ(c_.replyHeader, 0x77);
+  EXPECT_EQ(c_.replyValue, 23);
+  EXPECT_EQ(Bytes(c_.data.begin(), c_.data.begin() + 23), Bytes(entry, entry + 23));
+}
+
+TEST_F(TransportTest, SendRefusesOverlongDataAndUnknownTypes) {
+  EXPECT_EQ(t_.SendFrame(kWriteBlock, 0, {}, 2049), kTooLong);
+  EXPECT_EQ(t_.SendFrame(2, 0, {}, 0), kNoLayout);
+  EXPECT_TRUE(line_.sent().empty());
+  EXPECT_EQ(t_.SendFrame(kDiskFree, 0, {}, 0), kFrameSent);
+  EXPECT_EQ(line_.sent(),
+            (Bytes{0x16, 0x16, 0x16, 0x10, 0x02, 0x01, 0x14, 0x00, 0x01, 0x02, 0x10, 0x03, 0x21, 0x73}));
+}
+
+TEST_F(TransportTest, ResynchronisationResetsTheSequence) {
+  AnswerWith(Bytes(2, 0));
+  c_.sequence = 200;
+  EXPECT_EQ(t_.Resync(c_), kExchangeOk);
+  ASSERT_EQ(line_.frames().size(), 3u);
+  for (const RawFrame& f : line_.frames()) {
+    EXPECT_EQ(f.type, kGreeting);
+    EXPECT_EQ(f.sequence, 0);
+  }
+  EXPECT_EQ(c_.sequence, 1);
+}
+
+TEST_F(TransportTest, IdleStepDiscardsTheLinkTickAndDispatchesOthers) {
+  std::vector<vd::UINT> seen;
+  const vd::HWND w = vd::CreateWindowHandle([&seen](vd::HWND, vd::UINT m, vd::WPARAM, vd::LPARAM) -> vd::LRESULT {
+    if (m == vd::WM_TIMER || m >= vd::WM_USER) seen.push_back(m);
+    return 0;
+  });
+  ASSERT_NE(w, 0);
+  t_.SetLinkWindow(w);
+  vd::SetTimer(w, kLinkTimerId, kLinkTimerPeriod);
+  clock_.Advance(600);
+  t_.IdleStep();
+  EXPECT_TRUE(seen.empty());
+  vd::PostMessage(w, vd::WM_USER + 1, 0, 0);
+  clock_.Advance(40);
+  t_.IdleStep();
+  EXPECT_EQ(seen, std::vector<vd::UINT>{vd::WM_USER + 1});
+  // No pump before the interval has passed.
+  vd::PostMessage(w, vd::WM_USER + 2, 0, 0);
+  clock_.Advance(5);
+  t_.IdleStep();
+  EXPECT_EQ(seen.size(), 1u);
+  vd::KillTimer(w, kLinkTimerId);
+  vd::DestroyWindow(w);
+}
+
+}  // namespace
