@@ -1,0 +1,3 @@
+AUTOEXEC for the demo palmtop
+PATH C:\;C:\BIN;C:\DOS
+SET TEMP=C:\_DAT
