@@ -131,11 +131,13 @@ class Emulator {
 
   const std::string& pty() const { return pty_; }
 
+  // The valid request frames received, in order.
   std::vector<LoggedFrame> Frames() const {
     std::vector<LoggedFrame> out;
     std::ifstream in(log_);
     std::string number, type, seq, ok, hex;
     while (in >> number >> type >> seq >> ok >> hex) {
+      if (ok != "ok") continue;  // frames with a bad checksum are logged but are no requests
       LoggedFrame f;
       f.type = std::stoi(type);
       f.sequence = std::stoi(seq);
