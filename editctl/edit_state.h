@@ -132,7 +132,9 @@ struct EditState {
     std::string undoChars;        // deleted characters of a Delete or Backspace run, in text order
     std::string undoBlock;        // saved block in outside form (CR LF line ends)
     LastAction lastAction = ACTION_UNDO;
+    std::uint16_t font = 0;  // font handle
     std::int16_t fontHeight = 0;
+    std::int16_t fontOwned = 0;
     std::uint8_t charWidths[256] = {};
     char title[kTitleMax + 1] = {};
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "editctl/editor.h"
+#include "editctl/font.h"
 #include "editctl/keys.h"
 #include "editctl/messages.h"
 #include "platform/eventhost.h"
@@ -34,7 +35,30 @@ LRESULT OnCreate(HWND hwnd, LPARAM lParam) {
         return -1;
     }
     SetWindowUserData(hwnd, editor);
+    EditState& s = editor->State();
+    s.font = CreateDefaultFont();
+    s.fontOwned = s.font != 0 ? 1 : 0;
+    editor->SetFontMetrics(MeasureFont(s.font), false);
     return 0;
+}
+
+void OnSetFont(Editor& e, HFONT font) {
+    EditState& s = e.State();
+    if (font == 0) return;
+    if (!IsFont(font)) {
+        if (s.fontOwned != 0) return;  // already the default font
+        font = CreateDefaultFont();
+        s.fontOwned = 1;
+    } else if (s.fontOwned != 0 && s.font != font) {
+        DeleteFont(s.font);
+        s.fontOwned = 0;
+    }
+    s.font = font;
+    e.SetFontMetrics(MeasureFont(font), true);
+    e.TextStart();
+    e.EdReformat(0, true, false);
+    e.Repaint();
+    e.ClearUndo();
 }
 
 void OnSize(Editor& e, LPARAM lParam) {
@@ -244,6 +268,7 @@ LRESULT EditorWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     const std::int32_t countBefore = s.charCount;
     switch (message) {
     case WM_NCDESTROY:
+        if (s.fontOwned != 0) DeleteFont(s.font);
         SetWindowUserData(hwnd, nullptr);
         delete editor;
         return 0;
@@ -280,6 +305,9 @@ LRESULT EditorWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
         }
         return n;
     }
+    case WM_SETFONT:
+        OnSetFont(e, static_cast<HFONT>(wParam));
+        return 0;
     case WM_GETDLGCODE:
         return editable ? 5 : 1;
     case WM_KEYDOWN:
@@ -371,16 +399,6 @@ LRESULT EditorWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     int index = RegisteredIndexOf(message);
     if (index >= 0) return OnRegistered(e, hwnd, index, message, wParam, lParam);
     return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-void SetEditorFont(HWND hwnd, const FontMetrics& metrics) {
-    Editor* e = EditorOf(hwnd);
-    if (e == nullptr) return;
-    e->SetFontMetrics(metrics, true);
-    e->TextStart();
-    e->EdReformat(0, true, false);
-    e->Repaint();
-    e->ClearUndo();
 }
 
 Editor* EditorForWindow(HWND hwnd) { return EditorOf(hwnd); }

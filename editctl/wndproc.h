@@ -2,7 +2,6 @@
 // library is loaded, with the window procedure MEMOWNDPROC.
 #pragma once
 
-#include "editctl/widths.h"
 #include "platform/types.h"
 
 namespace vd::quillet {
@@ -12,10 +11,6 @@ class Editor;
 inline constexpr const char* kEditorClassName = "QUILLET:ED";
 
 LRESULT EditorWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-
-// The font set-up with the metrics of a font: widths, units and tab stops,
-// then the text start and a full re-wrap.
-void SetEditorFont(HWND hwnd, const FontMetrics& metrics);
 
 // The editor behind a control window (nullptr for other windows).
 Editor* EditorForWindow(HWND hwnd);

@@ -1,0 +1,59 @@
+// A scriptable driver for the editor control: a real "QUILLET:ED" window
+// under a parent window that records every notification, driven by a small
+// text format, one step per line.
+//
+// Steps:
+//   open W H              create the control and size it to W x H pixels
+//   editable | readonly   EM_SETREADONLY 0 / 1
+//   font fixed|prop       WM_SETFONT with the fixed or the proportional font
+//   settext "TEXT"        WM_SETTEXT
+//   type "TEXT"           one WM_CHAR per character
+//   char CODE [REPEAT]    one WM_CHAR
+//   key K [K...]          key presses; a key is NAME or shift+NAME, ctrl+NAME
+//                         (right left up down home end pgup pgdn delete insert)
+//   send MSG W L          any message by name (WM_*, EM_*, QVEM_*, a number);
+//                         W and L are numbers or "strings" (passed as pointers)
+//   clipboard "TEXT"|none put text on the clipboard as another program would
+//   clock MS              advance the fake clock; "clock auto MS" per reading
+//   forget                forget the notifications recorded so far
+// Checks:
+//   expect result N               answer of the last send / settext
+//   expect lines "L1" "L2" ...    every display line, in order
+//   expect line N "TEXT"          one display line
+//   expect cursor LINE COLUMN
+//   expect sel L1 C1 L2 C2 | expect sel none
+//   expect count N | linecount N | top N | modified N | readonly N | insert N
+//   expect text "T" | fulltext "T"    WM_GETTEXT after WM_GETTEXTLENGTH 0 / 1
+//   expect clipboard "T" | none
+//   expect sent NOTE ...          each note was sent since the last forget;
+//                                 a note is "NAME" or "NAME WPARAM LPARAM"
+//   expect notsent NAME           no note of that name since the last forget
+//   expect beeps N                beeps during this script
+//   expect global "T"             text of the memory block the last send answered
+// Strings know \r \n \t \f \\ \" and \xNN; "TEXT"*N is TEXT N times. Lines
+// starting with # are comments.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vd::quillet::test {
+
+struct ScriptCase {
+    std::string file;
+    std::string name;
+    int firstLine = 0;
+    std::vector<std::string> steps;  // one per line, comments removed
+};
+
+inline void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.file << ": " << c.name; }
+
+// Every case of every *.txt script in `folder`, a case starting at "case NAME".
+std::vector<ScriptCase> LoadScripts(const std::string& folder);
+
+// Runs one case; failures are reported through GoogleTest with the script's
+// file and line.
+void RunScript(const ScriptCase& script);
+
+}  // namespace vd::quillet::test
