@@ -1,12 +1,15 @@
-// vardel: the program. Starts the Qt application, installs the Qt event host
-// and message boxes for the platform layer, and shows the main frame.
+// vardel: the program. Starts the Qt application, installs the Qt event host,
+// message boxes and screen surface for the platform layer, and shows the
+// main frame.
 #include <QApplication>
 
 #include "platform/eventhost.h"
+#include "platform/surface.h"
 #include "resources/ids.h"
 #include "ui/app/mainframe.h"
 #include "ui/platform/qteventhost.h"
 #include "ui/platform/qtmsgbox.h"
+#include "ui/platform/qtsurface.h"
 #include "ui/resources/qtresources.h"
 
 int main(int argc, char** argv) {
@@ -16,8 +19,12 @@ int main(int argc, char** argv) {
     vd::ui::QtEventHost host;
     vd::ScopedEventHost installed(host);
     vd::ui::InstallMessageBoxHandler();
+    vd::ui::QtScreenSurface screen;
+    vd::SetScreenSurface(&screen);
 
     vd::ui::MainFrame frame;
     frame.show();
-    return app.exec();
+    const int result = app.exec();
+    vd::SetScreenSurface(nullptr);
+    return result;
 }
