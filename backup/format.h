@@ -47,6 +47,9 @@ class MsRand {
 void ScramblePassword(std::array<std::uint8_t, 18>& field, std::uint16_t seed);
 
 struct BackupHeader {
+  // A header without a password (the empty password scrambled with seed 0).
+  BackupHeader() { SetPassword({}, 0); }
+
   std::string description;          // OEM, at most 80 characters
   std::uint16_t drive = 2;          // 0 = A:, 1 = B:, 2 = C:
   std::uint32_t time = 0;           // seconds since 1 January 1970

@@ -171,7 +171,7 @@ std::optional<std::vector<std::string>> HostComponents(std::string_view path, ch
     why = "the backup's drive number is unknown";
     return std::nullopt;
   }
-  if (path.size() < 4 || AsciiUpper(path[0]) != drive || path[1] != ':' || path[2] != '\\') {
+  if (path.size() < 3 || AsciiUpper(path[0]) != drive || path[1] != ':' || path[2] != '\\') {
     why = std::string("not a path on drive ") + drive + ":";
     return std::nullopt;
   }
