@@ -6,8 +6,8 @@ namespace vd {
 namespace {
 
 SteadyClock& Steady() {
-    static SteadyClock clock;
-    return clock;
+    static SteadyClock* clock = new SteadyClock;  // never destroyed
+    return *clock;
 }
 
 Clock* g_clock = nullptr;

@@ -4,12 +4,13 @@ namespace vd {
 namespace {
 
 PlainEventHost& BuiltIn() {
-    static PlainEventHost host;
-    return host;
+    static PlainEventHost* host = new PlainEventHost;  // never destroyed: usable from static destructors
+    return *host;
 }
 
 EventHost* g_host = nullptr;
 int g_busy = 0;
+UINT g_cursor = IDC_ARROW;
 
 }  // namespace
 
@@ -36,6 +37,17 @@ void EndBusyCursor() {
 }
 
 int BusyCursorCount() { return g_busy; }
+
+UINT SetCursor(UINT id) {
+    UINT old = g_cursor;
+    g_cursor = id;
+    if (old != id) GetEventHost()->ShowCursorShape(id);
+    return old;
+}
+
+UINT GetCursor() { return g_cursor; }
+
+void NotifyWindowChanged(HWND hwnd, WindowChange what) { GetEventHost()->WindowChanged(hwnd, what); }
 
 bool SetClipboardText(const std::string& text) { return GetEventHost()->SetClipboardText(text); }
 

@@ -18,6 +18,22 @@
 
 namespace vd {
 
+// What changed about a window, for EventHost::WindowChanged.
+enum class WindowChange {
+    Enabled,     // EnableWindow changed the state
+    Geometry,    // MoveWindow
+    Focus,       // the window gained or lost the keyboard focus
+    Capture,     // the window took or lost the mouse capture
+    Caret,       // the caret (platform/caret.h) of the window changed
+    ScrollBars,  // a scroll bar (platform/scrollbar.h) of the window changed
+    Destroyed,   // the window is gone
+};
+
+// Standard cursor shapes; other numbers are cursor resources of the program.
+inline constexpr UINT IDC_ARROW = 32512;
+inline constexpr UINT IDC_IBEAM = 32513;
+inline constexpr UINT IDC_WAIT = 32514;
+
 class EventHost {
 public:
     virtual ~EventHost() = default;
@@ -42,6 +58,18 @@ public:
 
     // Called when part of a window needs painting (InvalidateRect).
     virtual void InvalidateWindow(HWND /*hwnd*/, const RECT& /*rect*/, bool /*erase*/) {}
+
+    // Asked to paint the window's update region now (UpdateWindow): a host
+    // that draws calls PaintWindow (platform/paint.h) with its surface.
+    virtual void UpdateWindow(HWND /*hwnd*/) {}
+
+    // Called after the platform changed the state of a window that a front
+    // end shows (its enable state, place, focus, capture, caret, scroll bars).
+    virtual void WindowChanged(HWND /*hwnd*/, WindowChange /*what*/) {}
+
+    // Shows the mouse cursor `id` (IDC_* or a cursor resource number). The
+    // busy cursor, while shown, stays in front of it.
+    virtual void ShowCursorShape(UINT /*id*/) {}
 };
 
 // A host without a user interface: a pump pass dispatches one message of the
@@ -75,6 +103,13 @@ void PumpMessageLoopOnce();
 void BeginBusyCursor();
 void EndBusyCursor();
 int BusyCursorCount();
+
+// The mouse cursor shape (IDC_ARROW at first); answers the shape before.
+UINT SetCursor(UINT id);
+UINT GetCursor();
+
+// Tells the installed host that something about `hwnd` changed.
+void NotifyWindowChanged(HWND hwnd, WindowChange what);
 
 // The clipboard through the installed host.
 bool SetClipboardText(const std::string& text);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <new>
 
+#include "platform/handles.h"
+
 namespace vd {
 namespace {
 
@@ -22,8 +24,8 @@ struct State {
 };
 
 State& S() {
-    static State state;
-    return state;
+    static State* state = new State;
+    return *state;
 }
 
 Block* Find(HGLOBAL h) {
@@ -54,22 +56,17 @@ std::unique_ptr<unsigned char[]> Zeroed(std::size_t n) {
 
 HGLOBAL GlobalAlloc(UINT /*flags*/, std::size_t size) {
     State& s = S();
-    if (s.blocks.size() >= 0xFFFF) return 0;
-    if (!Permitted()) return 0;
+    if (size > GLOBAL_MAX_SIZE || s.blocks.size() >= 0xFFFF || !Permitted()) return 0;
     auto bytes = Zeroed(size);
     if (!bytes) return 0;
-    HGLOBAL h = s.last;
-    do {
-        h = static_cast<HGLOBAL>(h == 0xFFFF ? 1 : h + 1);
-    } while (s.blocks.count(h) != 0);
-    s.last = h;
+    HGLOBAL h = detail::NextFreeHandle(s.blocks, s.last);
     s.blocks.emplace(h, Block{std::move(bytes), size, size == 0 ? 1 : size, 0});
     return h;
 }
 
 HGLOBAL GlobalReAlloc(HGLOBAL block, std::size_t size, UINT flags) {
     Block* b = Find(block);
-    if (b == nullptr) return 0;
+    if (b == nullptr || size > GLOBAL_MAX_SIZE) return 0;
     if (size <= b->capacity) {
         if (size > b->size) std::memset(b->bytes.get() + b->size, 0, size - b->size);
         b->size = size;

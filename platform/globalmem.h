@@ -24,6 +24,10 @@ inline constexpr UINT GMEM_SHARE = 0x2000;
 inline constexpr UINT GMEM_DDESHARE = GMEM_SHARE;
 inline constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
+// The largest block: requests beyond it fail like an exhausted memory
+// (far above any palmtop file or editor text).
+inline constexpr std::size_t GLOBAL_MAX_SIZE = std::size_t{256} << 20;
+
 // A new block of `size` bytes (0 is allowed), or 0 when there is no memory or
 // no free handle.
 HGLOBAL GlobalAlloc(UINT flags, std::size_t size);

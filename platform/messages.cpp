@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/handles.h"
 #include "platform/winmsg.h"
 
 namespace vd {
@@ -14,27 +15,18 @@ struct Table {
     std::vector<std::string> names;  // names[i] has number WM_REGISTERED_FIRST + i
 };
 
-// Built on first use, so a library's static initializer can register safely.
+// Built on first use, so a library's static initializer can register
+// safely, and never destroyed, so a library's static destructor can still
+// look a name up at exit.
 Table& TheTable() {
-    static Table table;
-    return table;
-}
-
-bool SameName(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; };
-        if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return i == a.size() && b[i] == '\0';
+    static Table* table = new Table;
+    return *table;
 }
 
 // The number of `name` in `table`, or 0. The caller holds the lock.
 UINT Lookup(const Table& table, const char* name) {
     for (std::size_t i = 0; i < table.names.size(); ++i) {
-        if (SameName(table.names[i], name)) return WM_REGISTERED_FIRST + static_cast<UINT>(i);
+        if (detail::EqualsIgnoringAsciiCase(table.names[i], name)) return WM_REGISTERED_FIRST + static_cast<UINT>(i);
     }
     return 0;
 }

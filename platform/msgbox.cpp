@@ -7,8 +7,8 @@ namespace vd {
 namespace {
 
 MessageBoxHandler& Handler() {
-    static MessageBoxHandler handler;
-    return handler;
+    static MessageBoxHandler* handler = new MessageBoxHandler;  // never destroyed
+    return *handler;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/eventhost.h"
 #include "platform/window.h"
 #include "platform/winmsg.h"
 
@@ -72,6 +73,12 @@ void EndPaint(HWND hwnd, const PAINTSTRUCT& ps) {
         p->surface->Restore(p->saveLevel);
         p->saveLevel = 0;
     }
+}
+
+bool UpdateWindow(HWND hwnd) {
+    if (!IsWindow(hwnd)) return false;
+    if (GetUpdateRect(hwnd, nullptr)) GetEventHost()->UpdateWindow(hwnd);
+    return true;
 }
 
 }  // namespace vd

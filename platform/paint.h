@@ -27,4 +27,9 @@ Surface* BeginPaint(HWND hwnd, PAINTSTRUCT& ps);
 // Restores the surface's state saved by BeginPaint.
 void EndPaint(HWND hwnd, const PAINTSTRUCT& ps);
 
+// Asks the event host to paint the window now when part of it needs painting
+// (a host without a screen leaves it for later). False when `hwnd` is not a
+// window.
+bool UpdateWindow(HWND hwnd);
+
 }  // namespace vd

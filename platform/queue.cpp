@@ -26,8 +26,8 @@ struct State {
 };
 
 State& S() {
-    static State state;
-    return state;
+    static State* state = new State;
+    return *state;
 }
 
 // Signed distance from `now` to `due`, wrap-around safe.
@@ -39,11 +39,9 @@ bool TickWaiting(const State& s, const Timer& t) {
     });
 }
 
-// Puts a tick of every due timer at the end of the queue, earliest first.
-void CollectDueTimers() {
+// Puts a tick of every timer due at `now` at the end of the queue, earliest first.
+void CollectDueTimers(std::uint32_t now) {
     State& s = S();
-    if (s.timers.empty()) return;
-    std::uint32_t now = TimerCount();
     std::vector<Timer*> due;
     for (Timer& t : s.timers) {
         if (Until(t.due, now) <= 0) due.push_back(&t);
@@ -74,7 +72,7 @@ bool PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool PeekMessage(MSG& msg, HWND hwnd, UINT min, UINT max, UINT remove) {
-    CollectDueTimers();
+    CollectDueTimers(TimerCount());
     auto& queue = S().queue;
     auto it = std::find_if(queue.begin(), queue.end(), [&](const MSG& m) { return Matches(m, hwnd, min, max); });
     if (it == queue.end()) return false;
@@ -119,11 +117,11 @@ bool KillTimer(HWND hwnd, UINT id) {
 }
 
 int TimeUntilNextMessage() {
-    CollectDueTimers();
+    std::uint32_t now = TimerCount();
+    CollectDueTimers(now);
     State& s = S();
     if (!s.queue.empty()) return 0;
     if (s.timers.empty()) return -1;
-    std::uint32_t now = TimerCount();
     std::int32_t best = INT32_MAX;
     for (const Timer& t : s.timers) best = std::min(best, Until(t.due, now));
     return std::max(0, static_cast<int>(best));
@@ -136,7 +134,7 @@ void ForgetWindowMessages(HWND hwnd) {
 }
 
 std::size_t QueuedMessageCount() {
-    CollectDueTimers();
+    CollectDueTimers(TimerCount());
     return S().queue.size();
 }
 

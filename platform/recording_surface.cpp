@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/handles.h"
+
 namespace vd {
 namespace {
 
@@ -17,15 +19,6 @@ std::string Rect(const RECT& r) {
 }
 
 std::string Point(POINT p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
-
-bool SameFace(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; };
-        if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i]))) return false;
-    }
-    return i == a.size() && b[i] == '\0';
-}
 
 int ProportionalWidth(unsigned char c) {
     switch (c) {
@@ -47,7 +40,7 @@ int ProportionalWidth(unsigned char c) {
 bool RecordingSurface::IsFixedRequest(const LOGFONT& spec) {
     if (spec.fixedPitch) return true;
     for (const char* face : {"Courier", "Courier New", "Fixedsys", "Terminal"}) {
-        if (SameFace(spec.faceName, face)) return true;
+        if (detail::EqualsIgnoringAsciiCase(spec.faceName, face)) return true;
     }
     return false;
 }

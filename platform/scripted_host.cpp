@@ -1,5 +1,7 @@
 #include "platform/scripted_host.h"
 
+#include "platform/paint.h"
+
 namespace vd {
 
 void ScriptedEventHost::PumpOnce() {
@@ -23,6 +25,27 @@ bool ScriptedEventHost::SetClipboardText(const std::string& text) {
     if (clipboardFails_) return false;
     clipboard_ = text;
     return true;
+}
+
+void ScriptedEventHost::InvalidateWindow(HWND hwnd, const RECT& rect, bool erase) {
+    invalidations_.push_back(Invalidation{hwnd, rect, erase});
+}
+
+void ScriptedEventHost::UpdateWindow(HWND hwnd) {
+    updates_.push_back(hwnd);
+    PaintWindow(hwnd, screen_);
+}
+
+void ScriptedEventHost::WindowChanged(HWND hwnd, WindowChange what) { changes_.push_back(Change{hwnd, what}); }
+
+void ScriptedEventHost::ClearRecords() {
+    busyChanges_.clear();
+    clipboardWrites_.clear();
+    invalidations_.clear();
+    changes_.clear();
+    cursorShapes_.clear();
+    updates_.clear();
+    screen_.Clear();
 }
 
 void ScriptedEventHost::OnPump(unsigned n, Action action) { actions_.emplace(n, std::move(action)); }

@@ -1,8 +1,10 @@
 // An event host for tests. Each pump pass is counted, runs the actions
 // scripted for that pass (for example "press Cancel" on the 5th pass, or
 // "advance the fake clock" on every pass) and then dispatches one message of
-// the platform queue, as PlainEventHost does. Busy-cursor changes and
-// clipboard writes are recorded.
+// the platform queue, as PlainEventHost does. Busy-cursor changes, cursor
+// shapes, clipboard writes, invalidated areas and window changes are
+// recorded; UpdateWindow paints the window at once on the host's own
+// RecordingSurface (Screen()), so a test sees what a window drew.
 #pragma once
 
 #include <functional>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "platform/eventhost.h"
+#include "platform/recording_surface.h"
 
 namespace vd {
 
@@ -23,6 +26,21 @@ public:
     void ShowBusyCursor(bool busy) override;
     bool SetClipboardText(const std::string& text) override;
     std::optional<std::string> GetClipboardText() override { return clipboard_; }
+    void InvalidateWindow(HWND hwnd, const RECT& rect, bool erase) override;
+    void UpdateWindow(HWND hwnd) override;
+    void WindowChanged(HWND hwnd, WindowChange what) override;
+    void ShowCursorShape(UINT id) override { cursorShapes_.push_back(id); }
+
+    struct Invalidation {
+        HWND hwnd;
+        RECT rect;
+        bool erase;
+    };
+    struct Change {
+        HWND hwnd;
+        WindowChange what;
+        friend bool operator==(const Change&, const Change&) = default;
+    };
 
     // Runs `action` on pump pass `n` (counted from 1), before the dispatch.
     void OnPump(unsigned n, Action action);
@@ -41,6 +59,15 @@ public:
     const std::vector<bool>& BusyChanges() const { return busyChanges_; }
     // Every text handed to SetClipboardText, in order.
     const std::vector<std::string>& ClipboardWrites() const { return clipboardWrites_; }
+    const std::vector<Invalidation>& Invalidations() const { return invalidations_; }
+    const std::vector<Change>& Changes() const { return changes_; }
+    const std::vector<UINT>& CursorShapes() const { return cursorShapes_; }
+    // Windows painted by UpdateWindow, in order.
+    const std::vector<HWND>& Updates() const { return updates_; }
+    // The surface UpdateWindow paints on.
+    RecordingSurface& Screen() { return screen_; }
+    // Forgets everything recorded (not the script, not the clipboard).
+    void ClearRecords();
 
 private:
     unsigned pumps_ = 0;
@@ -49,6 +76,11 @@ private:
     bool clipboardFails_ = false;
     std::vector<bool> busyChanges_;
     std::vector<std::string> clipboardWrites_;
+    std::vector<Invalidation> invalidations_;
+    std::vector<Change> changes_;
+    std::vector<UINT> cursorShapes_;
+    std::vector<HWND> updates_;
+    RecordingSurface screen_;
     std::optional<std::string> clipboard_;
     std::multimap<unsigned, Action> actions_;
     Action every_;

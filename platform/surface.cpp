@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/handles.h"
 #include "platform/recording_surface.h"
 
 namespace vd {
@@ -15,8 +16,8 @@ struct FontTable {
 };
 
 FontTable& Fonts() {
-    static FontTable table;
-    return table;
+    static FontTable* table = new FontTable;
+    return *table;
 }
 
 LOGFONT SystemFont() {
@@ -39,12 +40,8 @@ Surface* g_screen = nullptr;
 
 HFONT CreateFontIndirect(const LOGFONT& spec) {
     FontTable& t = Fonts();
-    if (t.fonts.size() >= 0xFFFF) return 0;
-    HFONT h = t.last;
-    do {
-        h = static_cast<HFONT>(h == 0xFFFF ? 1 : h + 1);
-    } while (t.fonts.count(h) != 0);
-    t.last = h;
+    HFONT h = detail::NextFreeHandle(t.fonts, t.last);
+    if (h == 0) return 0;
     t.fonts.emplace(h, spec);
     return h;
 }
@@ -226,8 +223,8 @@ bool Surface::Restore(int level) {
 }
 
 Surface& ScreenSurface() {
-    static RecordingSurface builtIn;
-    return g_screen != nullptr ? *g_screen : builtIn;
+    static RecordingSurface* builtIn = new RecordingSurface;  // never destroyed
+    return g_screen != nullptr ? *g_screen : *builtIn;
 }
 
 void SetScreenSurface(Surface* surface) { g_screen = surface; }

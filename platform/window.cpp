@@ -6,8 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/caret.h"
 #include "platform/eventhost.h"
+#include "platform/handles.h"
 #include "platform/queue.h"
+#include "platform/scrollbar.h"
 #include "platform/winmsg.h"
 
 namespace vd {
@@ -31,15 +34,16 @@ struct Window {
 
 struct State {
     std::map<HWND, std::unique_ptr<Window>> windows;
-    std::vector<WindowClass*> classes;  // owned; pointers stay valid until removed
+    std::vector<std::unique_ptr<WindowClass>> classes;
     HWND lastHandle = 0;
     HWND focus = 0;
     HWND capture = 0;
 };
 
+// Never destroyed: libraries may destroy their windows from static destructors.
 State& S() {
-    static State state;
-    return state;
+    static State* state = new State;
+    return *state;
 }
 
 Window* Find(HWND hwnd) {
@@ -49,32 +53,12 @@ Window* Find(HWND hwnd) {
     return it == windows.end() ? nullptr : it->second.get();
 }
 
-bool SameName(const std::string& a, const char* b) {
-    if (std::strlen(b) != a.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; };
-        if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-HWND NextFreeHandle() {
-    State& s = S();
-    if (s.windows.size() >= 0xFFFF) return 0;
-    HWND h = s.lastHandle;
-    do {
-        h = static_cast<HWND>(h == 0xFFFF ? 1 : h + 1);
-    } while (s.windows.count(h) != 0);
-    s.lastHandle = h;
-    return h;
-}
+bool SameName(const std::string& a, const char* b) { return detail::EqualsIgnoringAsciiCase(a, b); }
 
 HWND Create(WndProc proc, const WindowParams& params, const std::string& className) {
     if (!proc) return 0;
     if (params.parent != 0 && Find(params.parent) == nullptr) return 0;
-    HWND hwnd = NextFreeHandle();
+    HWND hwnd = detail::NextFreeHandle(S().windows, S().lastHandle);
     if (hwnd == 0) return 0;
     auto window = std::make_unique<Window>();
     window->proc = std::move(proc);
@@ -126,7 +110,7 @@ HWND CreateWindowHandle(WndProc proc, HWND parent, void* userData) {
 bool RegisterClass(const char* className, WndProc proc, UINT style) {
     if (className == nullptr || *className == '\0' || !proc) return false;
     if (FindClass(className) != nullptr) return false;
-    S().classes.push_back(new WindowClass{className, std::move(proc), style});
+    S().classes.push_back(std::make_unique<WindowClass>(WindowClass{className, std::move(proc), style}));
     return true;
 }
 
@@ -134,20 +118,19 @@ bool UnregisterClass(const char* className) {
     if (className == nullptr) return false;
     auto& classes = S().classes;
     auto it = std::find_if(classes.begin(), classes.end(),
-                           [&](const WindowClass* c) { return SameName(c->name, className); });
+                           [&](const auto& c) { return SameName(c->name, className); });
     if (it == classes.end()) return false;
     for (const auto& [h, w] : S().windows) {
         if (SameName(w->className, className)) return false;
     }
-    delete *it;
     classes.erase(it);
     return true;
 }
 
 const WindowClass* FindClass(const char* className) {
     if (className == nullptr) return nullptr;
-    for (const WindowClass* c : S().classes) {
-        if (SameName(c->name, className)) return c;
+    for (const auto& c : S().classes) {
+        if (SameName(c->name, className)) return c.get();
     }
     return nullptr;
 }
@@ -171,7 +154,10 @@ bool DestroyWindow(HWND hwnd) {
     if (s.focus == hwnd) s.focus = 0;
     if (s.capture == hwnd) s.capture = 0;
     ForgetWindowMessages(hwnd);
+    ForgetWindowCaret(hwnd);
+    ForgetWindowScrollBars(hwnd);
     s.windows.erase(hwnd);
+    NotifyWindowChanged(hwnd, WindowChange::Destroyed);
     return true;
 }
 
@@ -231,6 +217,7 @@ bool EnableWindow(HWND hwnd, bool enable) {
     bool wasDisabled = !w->enabled;
     if (w->enabled != enable) {
         w->enabled = enable;
+        NotifyWindowChanged(hwnd, WindowChange::Enabled);
         SendMessage(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
     }
     return wasDisabled;
@@ -284,6 +271,7 @@ bool MoveWindow(HWND hwnd, const RECT& rect) {
     bool resized = (rect.right - rect.left) != (w->rect.right - w->rect.left) ||
                    (rect.bottom - rect.top) != (w->rect.bottom - w->rect.top);
     w->rect = rect;
+    NotifyWindowChanged(hwnd, WindowChange::Geometry);
     if (resized) {
         auto width = static_cast<std::uint16_t>(std::max(0, rect.right - rect.left));
         auto height = static_cast<std::uint16_t>(std::max(0, rect.bottom - rect.top));
@@ -309,6 +297,8 @@ HWND SetFocus(HWND hwnd) {
     if (hwnd != 0 && !IsWindow(hwnd)) return old;
     if (old == hwnd) return old;
     s.focus = hwnd;
+    if (old != 0) NotifyWindowChanged(old, WindowChange::Focus);
+    if (hwnd != 0) NotifyWindowChanged(hwnd, WindowChange::Focus);
     if (old != 0) SendMessage(old, WM_KILLFOCUS, hwnd, 0);
     if (hwnd != 0 && s.focus == hwnd) SendMessage(hwnd, WM_SETFOCUS, old, 0);
     return old;
@@ -316,14 +306,29 @@ HWND SetFocus(HWND hwnd) {
 
 HWND GetFocus() { return S().focus; }
 
-HWND SetCapture(HWND hwnd) {
+namespace {
+
+// Moves the capture; the window that loses it gets WM_CAPTURECHANGED
+// (lParam = the new owner).
+void MoveCapture(HWND to) {
     State& s = S();
     HWND old = s.capture;
-    if (hwnd == 0 || IsWindow(hwnd)) s.capture = hwnd;
+    if (old == to) return;
+    s.capture = to;
+    if (old != 0) NotifyWindowChanged(old, WindowChange::Capture);
+    if (to != 0) NotifyWindowChanged(to, WindowChange::Capture);
+    if (old != 0) SendMessage(old, WM_CAPTURECHANGED, 0, static_cast<LPARAM>(to));
+}
+
+}  // namespace
+
+HWND SetCapture(HWND hwnd) {
+    HWND old = S().capture;
+    if (hwnd == 0 || IsWindow(hwnd)) MoveCapture(hwnd);
     return old;
 }
 
-void ReleaseCapture() { S().capture = 0; }
+void ReleaseCapture() { MoveCapture(0); }
 
 HWND GetCapture() { return S().capture; }
 

@@ -116,10 +116,14 @@ RECT GetClientRect(HWND hwnd);  // {0, 0, width, height}
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 
-// Mouse capture (the front end sends mouse messages to this window).
+// Mouse capture (the front end sends mouse messages to this window). The
+// window losing the capture gets WM_CAPTURECHANGED (lParam = the new owner).
 HWND SetCapture(HWND hwnd);
 void ReleaseCapture();
 HWND GetCapture();
+
+// The event host (platform/eventhost.h) is told of every change of enable
+// state, place, focus and capture, and of the window's end.
 
 // Adds `rect` (nullptr: the whole client area) to the window's update
 // region, kept as one bounding rectangle, and tells the event host.

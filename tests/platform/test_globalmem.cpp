@@ -109,4 +109,17 @@ TEST_F(GlobalMemory, BadHandlesAreRefused) {
     EXPECT_EQ(0u, vd::GlobalSize(0));
 }
 
+TEST_F(GlobalMemory, SizesBeyondMemoryFailWithoutHarm) {
+    constexpr std::size_t huge = vd::GLOBAL_MAX_SIZE + 1;
+    EXPECT_EQ(0, vd::GlobalAlloc(vd::GMEM_MOVEABLE, huge));
+    vd::HGLOBAL h = vd::GlobalAlloc(vd::GMEM_MOVEABLE, 3);
+    std::memcpy(vd::GlobalLock(h), "abc", 3);
+    vd::GlobalUnlock(h);
+    EXPECT_EQ(0, vd::GlobalReAlloc(h, huge, vd::GMEM_MOVEABLE));
+    EXPECT_EQ(3u, vd::GlobalSize(h));
+    EXPECT_EQ(0, std::memcmp(vd::GlobalLock(h), "abc", 3));
+    vd::GlobalUnlock(h);
+    vd::GlobalFree(h);
+}
+
 }  // namespace
