@@ -320,6 +320,9 @@ private:
             EXPECT_EQ(s.modified, num(2));
         } else if (what == "readonly") {
             EXPECT_EQ(s.readOnly, num(2));
+        } else if (what == "textcolour") {
+            EXPECT_EQ(s.textColour, static_cast<std::uint32_t>(num(2)));
+            EXPECT_EQ(s.textColourSet, 1);
         } else if (what == "insert") {
             EXPECT_EQ(s.insertMode, num(2));
         } else if (what == "text" || what == "fulltext") {

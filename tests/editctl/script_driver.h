@@ -23,6 +23,7 @@
 //   expect cursor LINE COLUMN
 //   expect sel L1 C1 L2 C2 | expect sel none
 //   expect count N | linecount N | top N | modified N | readonly N | insert N
+//   expect textcolour RGB         the text colour, and that it is set
 //   expect text "T" | fulltext "T"    WM_GETTEXT after WM_GETTEXTLENGTH 0 / 1
 //   expect clipboard "T" | none
 //   expect sent NOTE ...          each note was sent since the last forget;
