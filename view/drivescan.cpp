@@ -137,8 +137,13 @@ void DriveScanDialog::ScanPc() {
       [&](size_t i) {
         if (ChangePcDir(tree_[i].name) != 0) return Entered::kDrop;
         ++level_;
-        const std::optional<std::string> dir = DosGetCurDir();
-        if (dir) ListPc(*dir, static_cast<std::int16_t>(level_), i + 1, false);
+        // The listing is relative to the new current directory; its full name is only
+        // needed for the paths of collected files.
+        std::string dir;
+        if (collect_) {
+          if (const std::optional<std::string> current = DosGetCurDir()) dir = *current;
+        }
+        ListPc(dir, static_cast<std::int16_t>(level_), i + 1, false);
         return Entered::kOk;
       },
       [&] { return ChangePcDir("..") == 0; });

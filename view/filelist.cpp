@@ -22,7 +22,8 @@ int ChangePcDir(std::string_view path) {
     if (hasDrive && path.size() == 2) return 0;  // "C:" names the drive's current directory
     return DosChDir(path) == 0 ? 0 : -1;
   }
-  const std::optional<std::string> before = DosGetCurDir();
+  // The directory to return to, as the layer holds it (no look-up on the disk).
+  const std::optional<std::string> before = DosFullPath("");
   if (DosChDir(path) != 0) return -1;
   if (!DosGetCurDir()) {
     if (before) DosChDir(*before);
