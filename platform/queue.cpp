@@ -92,7 +92,7 @@ bool DispatchOneMessage() {
 
 UINT SetTimer(HWND hwnd, UINT id, UINT ms) {
     if (id == 0 || !IsWindow(hwnd)) return 0;
-    UINT period = std::max<UINT>(ms, 1);
+    UINT period = std::clamp<UINT>(ms, 1, 0x7FFFFFFF);  // due times compare as signed distances
     std::uint32_t due = TimerCount() + period;
     auto& timers = S().timers;
     auto it = std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });

@@ -42,7 +42,7 @@ LRESULT DispatchMessage(const MSG& msg);
 bool DispatchOneMessage();
 
 // Starts (or restarts) timer `id` of `hwnd` with a period of `ms` (at least
-// 1). Answers `id`, or 0 when `hwnd` is not a window or `id` is 0.
+// 1, at most 0x7FFFFFFF). Answers `id`, or 0 when `hwnd` is not a window or `id` is 0.
 UINT SetTimer(HWND hwnd, UINT id, UINT ms);
 // Stops a timer and removes its waiting ticks. False when there was none.
 bool KillTimer(HWND hwnd, UINT id);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "platform/handles.h"
@@ -113,30 +114,24 @@ int Surface::SetBkMode(int mode) {
     return std::exchange(state_.bkMode, mode);
 }
 
-void Surface::TextOut(int x, int y, std::string_view text) {
-    if (state_.bkMode == OPAQUE) {
-        RECT cell{x, y, x + TextWidth(text), y + GetTextMetrics().height};
-        DoText(x, y, text, &cell, state_.hasClip ? &state_.clip : nullptr);
-    } else {
-        DoText(x, y, text, nullptr, state_.hasClip ? &state_.clip : nullptr);
-    }
-}
+void Surface::TextOut(int x, int y, std::string_view text) { Text(x, y, text, 0, nullptr); }
 
 void Surface::ExtTextOut(int x, int y, UINT options, const RECT& rect, std::string_view text) {
-    RECT clip = rect;
-    bool clipped = (options & ETO_CLIPPED) != 0;
-    if (state_.hasClip) clip = clipped ? Intersect(rect, state_.clip) : state_.clip;
-    bool anyClip = clipped || state_.hasClip;
-    if (options & ETO_OPAQUE) {
-        RECT fill = state_.hasClip ? Intersect(rect, state_.clip) : rect;
-        DoText(x, y, text, &fill, anyClip ? &clip : nullptr);
+    Text(x, y, text, options, &rect);
+}
+
+void Surface::Text(int x, int y, std::string_view text, UINT options, const RECT* rect) {
+    std::optional<RECT> clip;
+    if (rect != nullptr && (options & ETO_CLIPPED)) clip = *rect;
+    if (state_.hasClip) clip = clip ? Intersect(*clip, state_.clip) : state_.clip;
+    std::optional<RECT> fill;
+    if (rect != nullptr && (options & ETO_OPAQUE)) {
+        fill = *rect;
     } else if (state_.bkMode == OPAQUE) {
-        RECT cell{x, y, x + TextWidth(text), y + GetTextMetrics().height};
-        if (anyClip) cell = Intersect(cell, clip);
-        DoText(x, y, text, &cell, anyClip ? &clip : nullptr);
-    } else {
-        DoText(x, y, text, nullptr, anyClip ? &clip : nullptr);
+        fill = RECT{x, y, x + TextWidth(text), y + GetTextMetrics().height};
     }
+    if (fill && clip) fill = Intersect(*fill, *clip);
+    DoText(x, y, text, fill ? &*fill : nullptr, clip ? &*clip : nullptr);
 }
 
 int Surface::DrawText(std::string_view text, const RECT& rect, UINT flags) {

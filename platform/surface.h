@@ -234,6 +234,8 @@ protected:
 
 private:
     void Realize();
+    // Text with ETO_* options against `rect` (nullptr: TextOut).
+    void Text(int x, int y, std::string_view text, UINT options, const RECT* rect);
     RECT SourceRect(int bw, int bh, int srcX, int srcY, int w, int h) const;
 
     State state_;

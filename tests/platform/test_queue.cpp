@@ -1,4 +1,7 @@
 // The message queue and window timers, driven by a fake clock.
+#include <poll.h>
+#include <unistd.h>
+
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -133,6 +136,9 @@ TEST_F(Queue, SetTimerRestartsAndRefusesBadArguments) {
     EXPECT_EQ(1, vd::TimeUntilNextMessage());
     vd::KillTimer(hwnd, 5);
     vd::KillTimer(hwnd, 6);
+    vd::SetTimer(hwnd, 7, 0xFFFFFFFFu);  // the longest period, not "already due"
+    EXPECT_EQ(0x7FFFFFFF, vd::TimeUntilNextMessage());
+    vd::KillTimer(hwnd, 7);
 }
 
 TEST_F(Queue, EarlierDueTimerTicksFirstAcrossClockWrap) {
@@ -146,6 +152,33 @@ TEST_F(Queue, EarlierDueTimerTicksFirstAcrossClockWrap) {
     EXPECT_EQ((std::vector<vd::UINT>{1, 2}), TimerIds());
     vd::KillTimer(hwnd, 1);
     vd::KillTimer(hwnd, 2);
+}
+
+// In real time: a caller that blocks in poll() for TimeUntilNextMessage()
+// wakes when the timer is due, without spinning.
+TEST(QueueRealTime, PollForTheTimeToTheNextTimer) {
+    int fds[2];
+    ASSERT_EQ(0, pipe(fds));  // nothing is ever written: poll only times out
+    vd::HWND hwnd = vd::CreateWindowHandle(vd::DefWindowProc);
+    std::uint32_t start = vd::TimerCount();
+    ASSERT_NE(0u, vd::SetTimer(hwnd, 0x4448, 40));
+    int waits = 0;
+    vd::MSG msg;
+    while (!vd::PeekMessage(msg, hwnd, vd::WM_TIMER, vd::WM_TIMER, vd::PM_REMOVE)) {
+        pollfd p{fds[0], POLLIN, 0};
+        int timeout = vd::TimeUntilNextMessage();
+        ASSERT_GE(timeout, 0);  // 0 when it fell due since the look
+        ASSERT_LE(timeout, 40);
+        ASSERT_EQ(0, poll(&p, 1, timeout));
+        ASSERT_LT(++waits, 10) << "the wait spins";
+    }
+    std::uint32_t elapsed = vd::TimerCount() - start;
+    EXPECT_EQ(0x4448u, msg.wParam);
+    EXPECT_GE(elapsed, 40u);
+    EXPECT_LT(elapsed, 1000u);
+    vd::DestroyWindow(hwnd);
+    close(fds[0]);
+    close(fds[1]);
 }
 
 }  // namespace
