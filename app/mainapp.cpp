@@ -93,6 +93,20 @@ void CMainApp::BeginBusy() { BeginBusyCursor(); }
 void CMainApp::EndBusy() { EndBusyCursor(); }
 int CMainApp::BusyCount() const { return BusyCursorCount(); }
 
+void CMainApp::ShowProgressDialog() {
+  if (MainWindow != 0) EnableWindow(MainWindow, false);
+  ProgressDialog->ShowCentred();
+}
+
+void CMainApp::SetProgressDialog(ModelessDialog* dialog) {
+  ProgressDialog = dialog;
+  if (dialog == nullptr) {
+    if (MainWindow != 0) EnableWindow(MainWindow, true);
+  } else if (Active) {
+    ShowProgressDialog();
+  }
+}
+
 void CMainApp::StartSplash(HWND splash) {
   Splash = splash;
   SplashStart = TimerCount();
@@ -112,9 +126,7 @@ bool CMainApp::OnIdle(long count) {
     firstIdle_ = false;
     if (PostStart) PostStart();
   }
-  if (Active && ProgressDialog != nullptr && !ProgressDialog->IsVisible()) {
-    ProgressDialog->ShowCentred();
-  }
+  if (Active && ProgressDialog != nullptr && !ProgressDialog->IsVisible()) ShowProgressDialog();
   if (Splash != 0 && static_cast<std::uint32_t>(TimerCount() - SplashStart) > 2500) DestroySplash();
   // (The 16-bit program compacted its heap here; nothing of the kind is needed.)
   return static_cast<std::uint32_t>(TimerCount() - idleStart_) <= 3000;

@@ -22,7 +22,7 @@ class ModelessDialog {
  public:
   virtual ~ModelessDialog() = default;
   virtual bool IsVisible() const = 0;
-  // Disables the parent window, centres the dialog and shows it.
+  // Centres the dialog and shows it.
   virtual void ShowCentred() = 0;
 };
 
@@ -91,12 +91,20 @@ class CMainApp : public AppSettings {
   std::function<void()> PostStart;           // the view's post-start sequence, run once
   std::function<void(const HelpTarget&, const std::string& addHelp)> HelpEngine;
 
+  // Registers a modeless progress dialog as the current one and, while the program is
+  // active, disables the main window and shows the dialog centred (otherwise the idle
+  // work does that once the program is active). Null forgets the current dialog and
+  // enables the main window again.
+  void SetProgressDialog(ModelessDialog* dialog);
+
   // The splash window was shown: its time starts now.
   void StartSplash(HWND splash);
   // Closes the splash window (if any) and repaints the main window.
   void DestroySplash();
 
  private:
+  void ShowProgressDialog();
+
   std::string iniFile_;
   bool settingsLoaded_ = false;
   bool firstIdle_ = true;

@@ -1,5 +1,7 @@
 #include "view/dirtree.h"
 
+#include <algorithm>
+
 namespace vd {
 
 void FillTreeList(TreeList& list, const DirTree& tree) {
@@ -94,6 +96,52 @@ void CollapseBranch(DirTree& tree, size_t start) {
   for (size_t k = start; k < tree.size() && (k == start || tree[k].level >= level); ++k) {
     if (tree[k].level > 1) tree[k].shown = 0;
   }
+}
+
+void RunTreeCommand(TreeList& list, DirTree& tree, TreeCommand command) {
+  const int line = list.selected;
+  const int top = list.top;
+  const bool onRoot = line <= 0 || line >= list.Count();
+  const size_t node = onRoot ? 0 : static_cast<size_t>(list.lines[line]);
+  const size_t child = node + 1;  // the first child, when the node has children
+  const bool children = !onRoot && HasChildren(tree, node);
+  const bool childShown = children && tree[child].shown == 1;
+  switch (command) {
+    case TreeCommand::kExpandOneLevel:
+      if (children && !childShown) ExpandOneLevel(tree, child);
+      break;
+    case TreeCommand::kExpandBranch:
+      if (onRoot && line == 0) {
+        ExpandBranch(tree, 0);
+      } else if (children) {
+        ExpandBranch(tree, child);
+      }
+      break;
+    case TreeCommand::kExpandAll:
+      ExpandBranch(tree, 0);
+      FillTreeList(list, tree);
+      list.top = top;
+      list.selected = 0;
+      return;
+    case TreeCommand::kCollapseBranch:
+      if (onRoot) {
+        if (tree.size() > 1) CollapseBranch(tree, 0);
+      } else if (childShown) {
+        CollapseBranch(tree, child);
+      }
+      break;
+    case TreeCommand::kDoubleClick:
+      if (!children) return;
+      if (childShown) {
+        CollapseBranch(tree, child);
+      } else {
+        ExpandOneLevel(tree, child);
+      }
+      break;
+  }
+  FillTreeList(list, tree);
+  list.top = std::min(top, list.Count() - 1);
+  list.selected = line < list.Count() ? line : list.Count() - 1;
 }
 
 }  // namespace vd

@@ -35,6 +35,7 @@ struct TreeList {
   static constexpr int kRootLine = -1;  // lines[0]
   std::vector<int> lines{kRootLine};
   int selected = -1;
+  int top = 0;  // the first line in view
   int Count() const { return static_cast<int>(lines.size()); }
 };
 
@@ -68,5 +69,17 @@ void ExpandBranch(DirTree& tree, size_t start);
 // Hides every node deeper than level 1 from `start` up to the first node shallower than
 // the start node. From 0 the whole tree collapses to its level-1 nodes.
 void CollapseBranch(DirTree& tree, size_t start);
+
+// The tree commands of the view on the selected line, each followed by a refill that
+// keeps the top line and reselects the same line:
+// - Expand One Level: the children of the selected node, when its first child is hidden.
+// - Expand Branch: the whole branch below the node (from the root line: everything).
+// - Expand All: everything; the root line is selected.
+// - Collapse Branch: below a node whose first child is shown; from the root line (or
+//   without a selection) the whole tree down to level 1.
+// - Double-click on a node with children: collapses its branch when the first child is
+//   shown, else expands one level. Nothing on the root line.
+enum class TreeCommand { kExpandOneLevel, kExpandBranch, kExpandAll, kCollapseBranch, kDoubleClick };
+void RunTreeCommand(TreeList& list, DirTree& tree, TreeCommand command);
 
 }  // namespace vd

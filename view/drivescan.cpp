@@ -6,7 +6,6 @@
 #include "palmtop/hplink.h"
 #include "platform/dos.h"
 #include "platform/eventhost.h"
-#include "platform/window.h"
 #include "view/filelist.h"
 
 namespace vd {
@@ -30,8 +29,11 @@ int DriveScanDialog::Run() {
   CMainApp* app = g_pMainApp;
   if (window_ != nullptr) {
     window_->Open();
-    if (app != nullptr) app->ProgressDialog = window_;
-    if (app == nullptr || app->Active) window_->ShowCentred();
+    if (app != nullptr) {
+      app->SetProgressDialog(window_);
+    } else {
+      window_->ShowCentred();
+    }
   }
   if (collect_) {
     collection_.clear();
@@ -43,9 +45,8 @@ int DriveScanDialog::Run() {
   } else if (link_ != nullptr) {
     ScanPalmtop();
   }
-  if (app != nullptr && app->MainWindow != 0) EnableWindow(app->MainWindow, true);
   if (window_ != nullptr) {
-    if (app != nullptr && app->ProgressDialog == window_) app->ProgressDialog = nullptr;
+    if (app != nullptr && app->ProgressDialog == window_) app->SetProgressDialog(nullptr);
     window_->Close();
   }
   return cancel_ ? kStopped : kCompleted;

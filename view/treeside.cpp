@@ -1,0 +1,40 @@
+#include "view/treeside.h"
+
+#include <cstdio>
+
+#include "resources/ids.h"
+#include "resources/strings.h"
+
+namespace vd {
+
+std::string DirectoriesText(size_t count) {
+  const std::string format(res::LoadString(res::IDS_DIRECTORIES));
+  const size_t at = format.find("%d");
+  if (at == std::string::npos) return format;
+  return format.substr(0, at) + std::to_string(count) + format.substr(at + 2);
+}
+
+TreeSide ReadTreeSide(Side side, std::string_view currentPath, const TreeCache& cache,
+                      ScanWindow* window, CHPLink* link) {
+  TreeSide result;
+  const char drive = currentPath.empty() ? '\0' : currentPath[0];
+  if (std::optional<DirTree> cached = cache.Load(side, drive)) {
+    result.tree = std::move(*cached);
+  } else {
+    DriveScanDialog scan(window, link);
+    scan.SetSide(side);
+    scan.SetStartPath("\\");
+    scan.SetPattern("*.*");
+    scan.Run();
+    result.tree = std::move(scan.Tree());
+    result.scanned = true;
+    if (!result.tree.empty()) CollapseBranch(result.tree, 0);
+  }
+  FillTreeList(result.list, result.tree);
+  result.summary = DirectoriesText(result.tree.size());
+  SelectPathInTree(result.list, result.tree, currentPath);
+  cache.Save(side, drive, result.tree);
+  return result;
+}
+
+}  // namespace vd

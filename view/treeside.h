@@ -1,0 +1,33 @@
+// Reading a side in tree mode: the tree from its cache when there is one, else from a
+// scan of the drive, shown in the side's tree list with the current path selected, and
+// cached again.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "view/dirtree.h"
+#include "view/drivescan.h"
+#include "view/treecache.h"
+
+namespace vd {
+
+class CHPLink;
+
+struct TreeSide {
+  DirTree tree;
+  TreeList list;
+  bool scanned = false;  // false: read from the cache
+  std::string summary;   // string 43, "%d directories"
+};
+
+// The side's drive must be current already (the PC drive, or the palmtop drive through
+// the adapter). `currentPath` is "PathPC" or "PathOG"; its first character names the
+// drive of the cache file. A scanned tree is collapsed to its level-1 nodes.
+TreeSide ReadTreeSide(Side side, std::string_view currentPath, const TreeCache& cache,
+                      ScanWindow* window, CHPLink* link = nullptr);
+
+// String 43 with the number of directories.
+std::string DirectoriesText(size_t count);
+
+}  // namespace vd
