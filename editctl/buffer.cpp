@@ -139,11 +139,12 @@ bool Editor::InsertPieces(const char* text, std::int32_t maxLength, std::int32_t
     return ok;
 }
 
-bool Editor::InsertAtCursor(const char* text) {
+bool Editor::InsertAtCursor(const char* text, std::int32_t* inserted) {
     std::int32_t start = CursorOffset();
-    std::int32_t inserted = 0;
-    bool ok = InsertPieces(text, INT32_MAX, inserted);
+    std::int32_t count = 0;
+    bool ok = InsertPieces(text, INT32_MAX, count);
     SetCursor(PositionOf(start, false));
+    if (inserted != nullptr) *inserted = count;
     return ok;
 }
 

@@ -55,7 +55,9 @@ public:
 
     // --- text in and out (buffer.cpp) --------------------------------------
     bool LoadText(const char* text, std::int32_t maxLength);
-    bool InsertAtCursor(const char* text);
+    // Inserts outside text at the cursor, which stays before it; the number
+    // of stored characters inserted goes to `inserted`.
+    bool InsertAtCursor(const char* text, std::int32_t* inserted = nullptr);
     // The text, with a line feed after every carriage return when
     // expand line ends is on. No NUL.
     std::string GetText() const;

@@ -144,12 +144,24 @@ void OnReplaceSelection(Editor& e, const char* text) {
     std::int16_t live = s.paintingLive;
     s.paintingLive = 0;
     std::int32_t before = s.charCount;
-    e.DeleteSelection();
-    e.InsertAtCursor(text != nullptr ? text : "");
+    bool replacing = e.DeleteSelection();
+    std::int32_t start = e.CursorOffset();
+    std::int32_t inserted = 0;
+    e.InsertAtCursor(text != nullptr ? text : "", &inserted);
+    // Undo takes the replacement out again and brings the selection back.
+    if (inserted > 0) {
+        if (!replacing) e.ClearUndo();
+        s.undoKind = replacing ? UNDO_REPLACE : UNDO_TYPING;
+        s.undoPosition = start;
+        s.undoTyped = static_cast<std::uint32_t>(inserted);
+    }
     if (s.charCount != before) s.modified = 1;
-    s.lines[s.cursorLine].flags |= LINE_REWRAP;
+    // The re-wrap runs from the top and stops after the paragraph that holds
+    // the end of the inserted text.
+    s.lines[e.PositionOf(start + inserted, false).line].flags |= LINE_REWRAP;
     e.EdReformat(0, true, false);
     s.paintingLive = live;
+    e.PlaceCaret();
     e.NotifyChange();
     e.NotifyCharCount();
 }
