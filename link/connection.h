@@ -1,6 +1,7 @@
 // One open connection to the palmtop: the fields of the last reply and the data buffer.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -24,8 +25,11 @@ struct LinkConnection {
   std::array<std::uint8_t, kDataBufferSize> data = {};
   std::uint16_t replyChecksum = 0;
 
-  // Number of data bytes of the last reply held in `data` (0 when the length was negative).
-  std::size_t DataLength() const { return replyValue > 0 ? static_cast<std::size_t>(replyValue) : 0; }
+  // Number of data bytes of the last data-field reply held in `data` (0 when the length
+  // was negative; never more than the buffer holds).
+  std::size_t DataLength() const {
+    return replyValue > 0 ? std::min(static_cast<std::size_t>(replyValue), kDataBufferSize) : 0;
+  }
 };
 
 }  // namespace vd::lx

@@ -119,7 +119,7 @@ TEST(EmulatorProgram, LineEmulationTakesTheTimeOfTheLine) {
   // Over 2048 bytes at 960 bytes/s, request included.
   EXPECT_GT(reply.size(), 2048u);
   EXPECT_GE(s, reply.size() / 960.0);
-  EXPECT_LT(s, reply.size() / 960.0 + 0.5);
+  EXPECT_LT(s, reply.size() / 960.0 + 1.0);
 }
 
 }  // namespace

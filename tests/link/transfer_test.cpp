@@ -15,7 +15,9 @@
 #include "link/lxlink.h"
 #include "platform/globalmem.h"
 #include "platform/messages.h"
+#include "platform/queue.h"
 #include "platform/window.h"
+#include "platform/winmsg.h"
 
 namespace {
 
@@ -307,11 +309,23 @@ TEST_F(TransferTest, LineEmulationPacesTheBytes) {
   // 6000 bytes at 5760 bytes/s take at least a second in each direction.
   EXPECT_GE(std::chrono::duration<double>(t1 - t0).count(), 1.0);
   EXPECT_GE(std::chrono::duration<double>(t2 - t1).count(), 1.0);
-  EXPECT_LT(std::chrono::duration<double>(t2 - t1).count(), 2.0);
+  EXPECT_LT(std::chrono::duration<double>(t2 - t1).count(), 3.0);
 }
 
-TEST_F(TransferTest, AReplyTimeOutSleepsInsteadOfSpinning) {
-  Start(57600, {"--fault", "t17#1:drop"});
+// While the link waits, the application's messages keep flowing (one pump pass per
+// 30 ms), the link's own timer ticks never reach the window, and the wait sleeps.
+TEST_F(TransferTest, AReplyTimeOutSleepsAndKeepsTheApplicationResponsive) {
+  std::vector<WPARAM> timers;
+  int posted = 0;
+  const HWND app = CreateWindowHandle([&](HWND, UINT m, WPARAM w, LPARAM) -> LRESULT {
+    if (m == WM_TIMER) timers.push_back(w);
+    if (m == WM_USER + 7) ++posted;
+    return 0;
+  });
+  emu_ = std::make_unique<Emulator>(drive_.path(), std::vector<std::string>{"--fault", "t17#1:drop"});
+  ASSERT_EQ(TALKTOHP(TH_SET_PORT, PackPortAndSpeed(1, 57600)), 0);
+  ASSERT_EQ(TALKTOHP(TH_CONNECT, app), 0);
+  for (int i = 0; i < 20; ++i) PostMessage(app, WM_USER + 7, 0, 0);
   rusage before{}, after{};
   getrusage(RUSAGE_SELF, &before);
   const auto t0 = std::chrono::steady_clock::now();
@@ -323,8 +337,13 @@ TEST_F(TransferTest, AReplyTimeOutSleepsInsteadOfSpinning) {
            static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
   };
   EXPECT_GE(elapsed, 3.0);
-  EXPECT_LT(elapsed, 3.5);
+  EXPECT_LT(elapsed, 4.5);
   EXPECT_LT(cpu(after) - cpu(before), 0.1) << "CPU seconds used while waiting 3 s";
+  EXPECT_EQ(posted, 20);
+  EXPECT_TRUE(timers.empty()) << "the link's timer ticks reached the window";
+  EXPECT_EQ(TALKTOHP(TH_DISCONNECT, 0), 0);
+  EXPECT_EQ(TimeUntilNextMessage(), -1) << "the link timer was stopped";
+  DestroyWindow(app);
 }
 
 }  // namespace

@@ -1,0 +1,126 @@
+// A 1 MB file through the link and the emulator at 57600 bit/s with line emulation, in
+// both directions. Reports the effective throughput as a fraction of the raw line rate
+// (5760 bytes/s: 10 bits per byte) and the link's CPU time per MB.
+//
+// The emulator is bin/vardel-palmtop beside this program. VARDEL_BENCH_BYTES sets another
+// file size for a quick look.
+#include <benchmark/benchmark.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "link/lxlink.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr unsigned kSpeed = 57600;
+constexpr double kLineBytesPerSecond = kSpeed / 10.0;
+
+double CpuSeconds() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+         static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
+std::size_t FileBytes() {
+  const char* e = std::getenv("VARDEL_BENCH_BYTES");
+  return e ? std::strtoul(e, nullptr, 10) : 1u << 20;
+}
+
+// vardel-palmtop --pty --baud 57600 on a temporary folder, COM1 mapped to it.
+struct Emulator {
+  fs::path dir;
+  pid_t pid = -1;
+  explicit Emulator(const fs::path& folder) {
+    const std::string bin = (fs::read_symlink("/proc/self/exe").parent_path() / "vardel-palmtop").string();
+    std::vector<std::string> args = {bin, "--pty", "--baud", std::to_string(kSpeed), folder.string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) return;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(out[1]);
+    char line[256] = {};
+    FILE* f = fdopen(out[0], "r");
+    if (f && fgets(line, sizeof line, f)) line[std::strcspn(line, "\n")] = 0;
+    if (f) fclose(f);
+    setenv("VARDEL_COM1", line, 1);
+  }
+  ~Emulator() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+void Transfer(benchmark::State& state, bool put) {
+  const fs::path root = fs::temp_directory_path() / ("vdbench-" + std::to_string(getpid()));
+  fs::create_directories(root / "hp");
+  const std::size_t size = FileBytes();
+  std::vector<char> data(size);
+  std::mt19937 rng(7);
+  for (char& c : data) c = static_cast<char>(rng());
+  std::ofstream(root / "pc.bin", std::ios::binary).write(data.data(), static_cast<std::streamsize>(size));
+  std::ofstream(root / "hp" / "BIG.BIN", std::ios::binary).write(data.data(), static_cast<std::streamsize>(size));
+  {
+    Emulator emu(root / "hp");
+    TALKTOHP(vd::TH_SET_PORT, vd::PackPortAndSpeed(1, kSpeed));
+    if (TALKTOHP(vd::TH_CONNECT, 0) != 0) {
+      state.SkipWithError("no connection to the emulator");
+      return;
+    }
+    const std::string pc = (root / "pc.bin").string(), back = (root / "back.bin").string();
+    double seconds = 0, cpu = 0;
+    for (auto _ : state) {
+      const double cpu0 = CpuSeconds();
+      const auto t0 = std::chrono::steady_clock::now();
+      vd::HPFileXfer x = put ? vd::HPFileXfer{pc.c_str(), "C:\\BIG.BIN", 0} : vd::HPFileXfer{"C:\\BIG.BIN", back.c_str(), 0};
+      const int rc = TALKTOHP(put ? vd::TH_PUT_FILE : vd::TH_GET_FILE, reinterpret_cast<std::uintptr_t>(&x));
+      const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      state.SetIterationTime(s);
+      seconds += s;
+      cpu += CpuSeconds() - cpu0;
+      if (rc != 0) state.SkipWithError("transfer failed");
+    }
+    const double mb = static_cast<double>(size) / (1 << 20) * static_cast<double>(state.iterations());
+    state.counters["line_fraction"] = static_cast<double>(size) * static_cast<double>(state.iterations()) / seconds / kLineBytesPerSecond;
+    state.counters["cpu_ms_per_MB"] = cpu * 1000 / mb;
+    state.SetBytesProcessed(static_cast<std::int64_t>(size) * state.iterations());
+    TALKTOHP(vd::TH_DISCONNECT, 0);
+  }
+  fs::remove_all(root);
+}
+
+void BM_PutFile57600(benchmark::State& state) { Transfer(state, true); }
+void BM_GetFile57600(benchmark::State& state) { Transfer(state, false); }
+
+BENCHMARK(BM_PutFile57600)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_GetFile57600)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
