@@ -134,8 +134,13 @@ bool Editor::EdReformat(int firstLine, bool full, bool stopAtWindow) {
     if (busy) BeginBusyCursor();
 
     int first = std::clamp(s_.wordWrap != 0 ? firstLine - 1 : firstLine, 0, s_.lineCount - 1);
+    // Progress is measured in line capacities. A run that is not full stops
+    // after two paragraphs and never lasts long enough to report, so only a
+    // full run sums them.
     std::int64_t before = 0, runTotal = 0;
-    for (int i = 0; i < s_.lineCount; ++i) (i < first ? before : runTotal) += s_.lines[i].capacity;
+    if (full) {
+        for (int i = 0; i < s_.lineCount; ++i) (i < first ? before : runTotal) += s_.lines[i].capacity;
+    }
 
     // Where the cursor is, relative to the first line of the run.
     const bool track = s_.cursorLine >= first && s_.cursorLine < s_.lineCount;

@@ -116,3 +116,29 @@ TEST(Library, RegistersTheClassAndTheMessageNamesWhenLoaded) {
 
 }  // namespace
 }  // namespace vd::quillet
+
+namespace vd::quillet {
+namespace {
+
+// A Delete run keeps at most 32000 characters for undo.
+TEST_F(Buffer, DeleteRunKeepsAtMost32000Characters) {
+    std::string text;
+    while (text.size() < 42800) text += "ab\r\n";  // 32100 stored characters
+    editor.State().textLimit = kSetTextLimit;
+    ASSERT_TRUE(editor.LoadText(text.c_str(), static_cast<std::int32_t>(text.size())));
+    editor.State().readOnly = 0;
+    std::int32_t stored = editor.TotalOffsets();
+    for (int i = 0; i < 32001; ++i) {
+        editor.DeleteAtCursor(true);
+        editor.State().lastAction = ACTION_DELETE;
+    }
+    EXPECT_EQ(editor.State().undoChars.size(), kUndoCharsMax);
+    EXPECT_EQ(editor.TotalOffsets(), stored - 32001);
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_EQ(editor.TotalOffsets(), stored - 1);
+    std::string back = editor.TextBetween({0, 0}, editor.PositionOf(30, false), true);
+    EXPECT_EQ(back, text.substr(0, back.size()));
+}
+
+}  // namespace
+}  // namespace vd::quillet
