@@ -172,15 +172,15 @@ int Requests::PutFile(const char* pcName, const char* palmtopName, vd::HWND prog
 
 int Requests::PutMemory(HPMemXfer& x) {
   const std::size_t total = x.byteCount;
+  // Never read past the caller's block, whatever byte count it gives.
+  if (total > MemoryBlockSize(x.memory)) return LX_PC_OPEN_FAILED;
   if (!Exchanged(kCreateFile, FieldWriter().String(x.palmtopName), std::strlen(x.palmtopName)))
     return LX_HP_OPEN_FAILED;
-  // Never read past the caller's block, whatever byte count it gives.
   const std::uint8_t* mem = total ? LockBlock(x.memory) : nullptr;
-  const std::size_t have = mem ? std::min(total, MemoryBlockSize(x.memory)) : 0;
-  int outcome = (have < total) ? -LX_PC_OPEN_FAILED : kExchangeOk;
   Progress(x.progressWindow, 0);
   const std::uint32_t b = BlockSize(c_.speed);
-  for (std::size_t pos = 0; outcome == kExchangeOk;) {
+  int outcome = kExchangeOk;
+  for (std::size_t pos = 0;;) {
     const std::size_t n = std::min<std::size_t>(b, total - pos);
     if (n == 0) break;
     const int rc = Exchange(kWriteBlock, FieldWriter().Count(static_cast<std::uint16_t>(n)).Bytes({mem + pos, n}), n);

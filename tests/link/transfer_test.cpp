@@ -296,6 +296,17 @@ TEST_F(TransferTest, MemoryBlockThatCannotGrowEndsTheGetWithoutLoss) {
   EXPECT_EQ(*(lastRead - 1), 1);
 }
 
+TEST_F(TransferTest, PutMemoryNeverReadsPastTheBlock) {
+  Start(9600);
+  const HGLOBAL h = GlobalAlloc(GHND, 10);
+  HPMemXfer x{"C:\\M.DAT", h, 5000, 0};
+  EXPECT_EQ(TALKTOHP(TH_PUT_MEMORY, reinterpret_cast<std::uintptr_t>(&x)), LX_PC_OPEN_FAILED);
+  GlobalFree(h);
+  const std::vector<int> types = emu_->Types();
+  EXPECT_EQ(std::count(types.begin(), types.end(), 3), 0) << "no palmtop file created";
+  EXPECT_FALSE(std::filesystem::exists(drive_ / "M.DAT"));
+}
+
 TEST_F(TransferTest, LineEmulationPacesTheBytes) {
   const Bytes data = vdtest::RandomBytes(6000, 8);
   vdtest::WriteFile(pc_ / "src", data);
