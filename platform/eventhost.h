@@ -8,6 +8,17 @@
 // platform/queue.h; a host's PumpOnce dispatches from that queue (and, for a
 // GUI host, from its own event loop). A caller that must wait blocks in
 // poll() no longer than TimeUntilNextMessage() and then pumps.
+//
+// A host with an event loop of its own (the Qt front end):
+// - PumpOnce processes its own pending events once, without waiting, and
+//   dispatches one message of the platform queue (DispatchOneMessage);
+// - while its loop runs normally it keeps the platform queue flowing: on
+//   QueueChanged it arms a single-shot timer for TimeUntilNextMessage() (none
+//   when -1) and, when that fires, dispatches what waits and arms again;
+// - it paints a window on UpdateWindow and after InvalidateWindow by calling
+//   PaintWindow (platform/paint.h) with a surface of its own, and reflects
+//   WindowChanged (enable state, focus, capture, caret, scroll bars) and
+//   ShowCursorShape in what it shows.
 #pragma once
 
 #include <optional>

@@ -55,6 +55,13 @@ Window* Find(HWND hwnd) {
 
 bool SameName(const std::string& a, const char* b) { return detail::EqualsIgnoringAsciiCase(a, b); }
 
+// lParam of WM_SIZE: MAKELONG(width, height).
+LPARAM SizeParam(const RECT& r) {
+    auto width = static_cast<std::uint16_t>(std::max(0, r.right - r.left));
+    auto height = static_cast<std::uint16_t>(std::max(0, r.bottom - r.top));
+    return static_cast<LPARAM>(MAKELONG(width, height));
+}
+
 HWND Create(WndProc proc, const WindowParams& params, const std::string& className) {
     if (!proc) return 0;
     if (params.parent != 0 && Find(params.parent) == nullptr) return 0;
@@ -82,6 +89,13 @@ HWND Create(WndProc proc, const WindowParams& params, const std::string& classNa
     if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyWindow(hwnd);
         return 0;
+    }
+    // The first size and place, as Windows sends them after WM_CREATE.
+    if (IsWindow(hwnd)) SendMessage(hwnd, WM_SIZE, 0, SizeParam(params.rect));
+    if (IsWindow(hwnd)) {
+        SendMessage(hwnd, WM_MOVE, 0,
+                    static_cast<LPARAM>(MAKELONG(static_cast<std::uint16_t>(params.rect.left),
+                                                 static_cast<std::uint16_t>(params.rect.top))));
     }
     return IsWindow(hwnd) ? hwnd : 0;
 }
@@ -272,11 +286,7 @@ bool MoveWindow(HWND hwnd, const RECT& rect) {
                    (rect.bottom - rect.top) != (w->rect.bottom - w->rect.top);
     w->rect = rect;
     NotifyWindowChanged(hwnd, WindowChange::Geometry);
-    if (resized) {
-        auto width = static_cast<std::uint16_t>(std::max(0, rect.right - rect.left));
-        auto height = static_cast<std::uint16_t>(std::max(0, rect.bottom - rect.top));
-        SendMessage(hwnd, WM_SIZE, 0, static_cast<LPARAM>(MAKELONG(width, height)));
-    }
+    if (resized) SendMessage(hwnd, WM_SIZE, 0, SizeParam(rect));
     return true;
 }
 

@@ -8,6 +8,7 @@
 // Window class names compare without regard to ASCII case, as on Windows.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -49,7 +50,8 @@ struct WindowClass {
 
 // Creates a window with procedure `proc`. The procedure receives WM_CREATE
 // (lParam = CREATESTRUCT*) before this returns; an answer of -1 destroys the
-// window again and gives 0. Also 0 when `proc` is empty, the parent is not a
+// window again and gives 0. Otherwise WM_SIZE (lParam = MAKELONG(width,
+// height) of params.rect) and WM_MOVE (lParam = MAKELONG(left, top)) follow. Also 0 when `proc` is empty, the parent is not a
 // window or every handle is taken.
 HWND CreateWindowHandle(WndProc proc, const WindowParams& params = {});
 HWND CreateWindowHandle(WndProc proc, HWND parent, void* userData = nullptr);

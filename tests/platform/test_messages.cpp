@@ -37,7 +37,9 @@ TEST(RegisteredMessages, UnknownAndEmptyNamesGiveZero) {
 }
 
 // The link library and the editor library register the progress message when
-// they are loaded; the number must be the one the program gets.
+// they are loaded; the number must be the one the program gets. The libraries
+// stay loaded, as in the program (a class registered by a library must not
+// outlive its code).
 class SharedLibraries : public ::testing::Test {
 protected:
     static void* Load(const char* name) {
@@ -65,21 +67,26 @@ TEST_F(SharedLibraries, ProgressMessageHasOneNumberEverywhere) {
     } else {
         EXPECT_EQ(atLoad, here);
     }
-    dlclose(editor);
-    dlclose(link);
 }
 
 TEST_F(SharedLibraries, EditorClassIsFoundAfterLoading) {
-    void* editor = Load("libquillet.so");
-    ASSERT_NE(nullptr, editor) << dlerror();
+    ASSERT_NE(nullptr, Load("libquillet.so")) << dlerror();
     const vd::WindowClass* wc = vd::FindClass("QUILLET:ED");
-    if (wc == nullptr) {
-        dlclose(editor);
-        GTEST_SKIP() << "libquillet.so does not register QUILLET:ED yet";
-    }
+    if (wc == nullptr) GTEST_SKIP() << "libquillet.so does not register QUILLET:ED yet";
     EXPECT_TRUE(static_cast<bool>(wc->proc));
     EXPECT_EQ(wc, vd::FindClass("quillet:ed"));
-    dlclose(editor);
+
+    // Created by class name under a parent, as the program editor does.
+    vd::HWND parent = vd::CreateWindowHandle(vd::DefWindowProc);
+    vd::WindowParams params;
+    params.id = 175;
+    params.rect = {0, 0, 400, 300};
+    vd::HWND editor = vd::CreateWindowByClass("QUILLET:ED", parent, params);
+    ASSERT_NE(0, editor);
+    EXPECT_EQ("QUILLET:ED", vd::GetClassName(editor));
+    EXPECT_EQ(editor, vd::GetDlgItem(parent, 175));
+    EXPECT_TRUE(vd::DestroyWindow(parent));
+    EXPECT_FALSE(vd::IsWindow(editor));
 }
 
 }  // namespace

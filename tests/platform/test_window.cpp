@@ -15,6 +15,7 @@ struct Seen {
     vd::HWND hwnd;
     vd::UINT message;
     vd::WPARAM wParam;
+    vd::LPARAM lParam;
 };
 
 // A window procedure that records every message and falls back on the default.
@@ -24,7 +25,7 @@ struct Recorder {
 
     vd::WndProc Proc() {
         return [this](vd::HWND h, vd::UINT m, vd::WPARAM w, vd::LPARAM l) -> vd::LRESULT {
-            seen.push_back({h, m, w});
+            seen.push_back({h, m, w, l});
             if (m == vd::WM_CREATE) return createAnswer;
             return vd::DefWindowProc(h, m, w, l);
         };
@@ -102,8 +103,14 @@ TEST(Windows, CreateSendsCreateWithParametersAndMinusOneRefuses) {
     params.text = "Hello";
     params.createParams = &param;
     params.rect = {1, 2, 30, 40};
+    r.seen.clear();
     vd::HWND child = vd::CreateWindowHandle(proc, params);
     ASSERT_NE(0, child);
+    // WM_CREATE, then the first size (29 x 38) and place (1, 2).
+    ASSERT_EQ(3u, r.seen.size());
+    EXPECT_EQ((std::vector<vd::UINT>{vd::WM_CREATE, vd::WM_SIZE, vd::WM_MOVE}), r.Messages());
+    EXPECT_EQ(static_cast<vd::LPARAM>(vd::MAKELONG(29, 38)), r.seen[1].lParam);
+    EXPECT_EQ(static_cast<vd::LPARAM>(vd::MAKELONG(1, 2)), r.seen[2].lParam);
     EXPECT_EQ(&param, got.lpCreateParams);
     EXPECT_EQ(parent, got.hwndParent);
     EXPECT_EQ(130u, got.id);
@@ -248,6 +255,7 @@ TEST(Windows, MoveSendsSizeAndInvalidateKeepsBoundingRectangle) {
     EXPECT_TRUE(vd::MoveWindow(h, {20, 20, 120, 70}));  // same size: no WM_SIZE
     ASSERT_EQ(1u, r.seen.size());
     EXPECT_EQ(vd::WM_SIZE, r.seen[0].message);
+    EXPECT_EQ(static_cast<vd::LPARAM>(vd::MAKELONG(100, 50)), r.seen[0].lParam);
 
     vd::RECT u;
     EXPECT_FALSE(vd::GetUpdateRect(h, &u));
