@@ -313,8 +313,9 @@ void Transport::DiscardInput() {
   if (!line_) return;
   line_->FlushInput();
   // Bytes of the same reply may still be on their way: take them in until the line has
-  // been quiet for a few character times.
-  const std::uint32_t gap = std::max<std::uint32_t>(5, 40000u / speed_);
+  // been quiet for four character times, and at least 20 ms (USB serial adapters hold
+  // received bytes back for up to 16 ms).
+  const std::uint32_t gap = std::max<std::uint32_t>(20, 40000u / speed_);
   const std::uint32_t start = counter_.CatchUp(Now());
   const std::uint32_t limit = start + settings_.replyTimeout;
   std::uint32_t quietSince = start;
