@@ -263,9 +263,10 @@ private:
             LPARAM l = t.size() > 3 ? static_cast<LPARAM>(Param(t[3])) : 0;
             Send(message, w, l);
         } else if (op == "clipboard") {
+            host_.SetClipboardFails(t.at(1).text == "fails" && !t[1].quoted);
             if (t.at(1).quoted) {
                 host_.PutClipboard(t[1].text);
-            } else {
+            } else if (t[1].text == "none") {
                 host_.PutClipboard(std::nullopt);
             }
         } else if (op == "clock") {
@@ -320,6 +321,8 @@ private:
             EXPECT_EQ(s.modified, num(2));
         } else if (what == "readonly") {
             EXPECT_EQ(s.readOnly, num(2));
+        } else if (what == "caret") {
+            EXPECT_EQ((std::vector<long>{s.caretX, s.caretY}), (std::vector<long>{num(2), num(3)}));
         } else if (what == "textcolour") {
             EXPECT_EQ(s.textColour, static_cast<std::uint32_t>(num(2)));
             EXPECT_EQ(s.textColourSet, 1);

@@ -13,7 +13,8 @@
 //                         (right left up down home end pgup pgdn delete insert)
 //   send MSG W L          any message by name (WM_*, EM_*, QVEM_*, a number);
 //                         W and L are numbers or "strings" (passed as pointers)
-//   clipboard "TEXT"|none put text on the clipboard as another program would
+//   clipboard "TEXT"|none put text on the clipboard as another program would;
+//   clipboard fails       writes to the clipboard fail from now on
 //   clock MS              advance the fake clock; "clock auto MS" per reading
 //   forget                forget the notifications recorded so far
 // Checks:
@@ -21,6 +22,7 @@
 //   expect lines "L1" "L2" ...    every display line, in order
 //   expect line N "TEXT"          one display line
 //   expect cursor LINE COLUMN
+//   expect caret X Y              caret position in client pixels
 //   expect sel L1 C1 L2 C2 | expect sel none
 //   expect count N | linecount N | top N | modified N | readonly N | insert N
 //   expect textcolour RGB         the text colour, and that it is set
