@@ -43,7 +43,7 @@ public:
     }
     ~Control() { DestroyWindow(window_); }
     LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) { return SendMessage(window_, message, wParam, lParam); }
-    void Load() { Send(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Program().c_str())); }
+    bool Load() { return Send(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Program().c_str())) == 0; }
     const quillet::EditState& State() { return quillet::EditorForWindow(window_)->State(); }
 
 private:
@@ -53,24 +53,35 @@ private:
 void BM_LoadAndRewrapFully(benchmark::State& state) {
     Control control;
     for (auto _ : state) {
-        control.Load();
+        if (!control.Load()) {
+            state.SkipWithError("the text was refused");
+            break;
+        }
         benchmark::DoNotOptimize(control.State().lineCount);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Program().size()));
 }
 BENCHMARK(BM_LoadAndRewrapFully)->Unit(benchmark::kMillisecond);
 
-// One iteration types 1000 characters into the middle of a freshly loaded text.
+// One iteration types 1000 characters into the middle of a freshly loaded
+// text. The loaded text fills the limit of WM_SETTEXT, so the limit is raised
+// first (else every character would be refused).
 void BM_Type1000InTheMiddle(benchmark::State& state) {
     Control control;
     const UINT macro = RegisterWindowMessage("QVEM_DOMACRO");
     for (auto _ : state) {
         state.PauseTiming();
         control.Load();
+        control.Send(EM_LIMITTEXT, 0xFFFF, 400000);
         std::string go = "GOTO " + std::to_string(control.State().lineCount / 2) + " 5";
         control.Send(macro, 0, reinterpret_cast<LPARAM>(go.c_str()));
+        const std::int32_t before = control.State().charCount;
         state.ResumeTiming();
         for (int i = 0; i < 1000; ++i) control.Send(WM_CHAR, 'a' + i % 26, 1);
+        if (control.State().charCount != before + 1000) {
+            state.SkipWithError("characters were refused");
+            break;
+        }
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * 1000));
 }

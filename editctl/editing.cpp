@@ -17,7 +17,6 @@ bool Editor::StoreCharacter(unsigned char c) {
     int line = s_.cursorLine;
     int column = std::min<int>(s_.cursorColumn, Length(line));
     std::string text(Text(line));
-    std::int32_t offset = OffsetOf({line, column});
     bool overwrite = s_.insertMode == 0 && column < static_cast<int>(text.size()) && text[column] != '\r';
     if (!overwrite && !RoomForOne()) {
         SendCommand(EN_MAXTEXT);
@@ -34,7 +33,7 @@ bool Editor::StoreCharacter(unsigned char c) {
         ClearUndo();
     } else {
         s_.charCount += c == '\r' ? 2 : 1;
-        RecordTyped(offset, 1);
+        RecordTyped({line, column}, 1);
     }
     s_.lastAction = ACTION_TYPED;
     s_.modified = 1;
@@ -44,10 +43,8 @@ bool Editor::StoreCharacter(unsigned char c) {
 void Editor::TypeCharacter(unsigned char c, int repeat) {
     for (int n = 0; n < repeat; ++n) {
         if (HasSelection()) DeleteSelection();
-        std::int32_t offset = CursorOffset();
         if (!StoreCharacter(c)) return;
-        EdReformat(s_.cursorLine, false, false);
-        GoToOffset(offset);
+        EdReformat(s_.cursorLine, false, false);  // keeps the cursor on the typed character
         MoveRight();
     }
     NotifyChange();

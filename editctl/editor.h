@@ -121,7 +121,8 @@ public:
     void ClearUndo();
     bool Undo();
     bool CanUndo() const;
-    void RecordTyped(std::int32_t offset, std::uint32_t count);
+    // Extends or starts the typing run for `count` characters typed at `at`.
+    void RecordTyped(Position at, std::uint32_t count);
     void RecordDeleted(char c, bool forward, std::int32_t offset);
     bool Copy();
     bool Cut();

@@ -16,10 +16,10 @@ void Editor::ClearUndo() {
 
 bool Editor::CanUndo() const { return s_.undoKind != UNDO_NONE && s_.readOnly == 0; }
 
-void Editor::RecordTyped(std::int32_t offset, std::uint32_t count) {
+void Editor::RecordTyped(Position at, std::uint32_t count) {
     if (s_.undoKind == UNDO_BLOCK) {
         s_.undoKind = UNDO_REPLACE;
-        s_.undoPosition = offset;
+        s_.undoPosition = OffsetOf(at);
         s_.undoTyped = count;
         return;
     }
@@ -29,7 +29,7 @@ void Editor::RecordTyped(std::int32_t offset, std::uint32_t count) {
     }
     ClearUndo();
     s_.undoKind = UNDO_TYPING;
-    s_.undoPosition = offset;
+    s_.undoPosition = OffsetOf(at);
     s_.undoTyped = count;
 }
 
