@@ -29,6 +29,7 @@ class ScanWindow : public ModelessDialog {
   // Created (modeless, hidden) when the scan starts; closed when it ends.
   virtual void Open() {}
   virtual void Close() {}
+  // The name as the drive gives it: the host's bytes on the PC, OEM on the palmtop.
   virtual void ShowName(std::string_view name) = 0;
   // Dispatches pending window messages (called after every entry read).
   virtual void Pump() = 0;

@@ -22,10 +22,11 @@ int ChangePcDir(std::string_view path) {
     if (hasDrive && path.size() == 2) return 0;  // "C:" names the drive's current directory
     return DosChDir(path) == 0 ? 0 : -1;
   }
-  // The directory to return to, as the layer holds it (no look-up on the disk).
+  // The current directory is read as DOS reads it, from what the layer holds (no
+  // look-up on the disk): before the change to return to it, after it as the check.
   const std::optional<std::string> before = DosFullPath("");
   if (DosChDir(path) != 0) return -1;
-  if (!DosGetCurDir()) {
+  if (!DosFullPath("")) {
     if (before) DosChDir(*before);
     return -1;
   }
