@@ -25,7 +25,7 @@ std::uint32_t Get32(const std::uint8_t* p) {
 
 // Copies at most `max` bytes of text into a zeroed field.
 void PutText(std::uint8_t* field, std::string_view text, std::size_t max) {
-  std::memcpy(field, text.data(), std::min(text.size(), max));
+  if (!text.empty()) std::memcpy(field, text.data(), std::min(text.size(), max));
 }
 // The text of a field up to its first NUL, or all of it.
 std::string GetText(const std::uint8_t* field, std::size_t size) {

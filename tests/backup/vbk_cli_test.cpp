@@ -248,7 +248,8 @@ TEST_F(VbkTest, DamagedAndForeignFilesAreReported) {
   const fs::path file = dir_ / "d.vbk";
   ASSERT_EQ(Vbk({"create", "--compress", "--drive", "C", src_.string(), file.string()}).status, 0);
   Bytes b = test::ReadFile(file);
-  b.resize(b.size() - 10);  // the last file's data is cut short
+  ASSERT_GT(b.size(), 200u);
+  b.erase(b.end() - 10, b.end());  // the last file's data is cut short
   test::WriteFile(dir_ / "cut.vbk", b);
   const CliRun x = Vbk({"extract", (dir_ / "cut.vbk").string(), (dir_ / "out").string()});
   EXPECT_EQ(x.status, 1);
