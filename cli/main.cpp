@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli/session.h"
+#include "cli/vbk.h"
 #include "palmtop/detect.h"
 
 namespace {
@@ -31,7 +32,8 @@ const char kUsage[] =
     "  del PATH                       delete a palmtop file\n"
     "  ren OLD NEW                    rename a palmtop file or directory\n"
     "  md PATH                        make a palmtop directory\n"
-    "  rd PATH                        remove an empty palmtop directory\n";
+    "  rd PATH                        remove an empty palmtop directory\n"
+    "  vbk ...                        backup-file tools on the PC (\"vardel-cli vbk\" for help)\n";
 
 int UsageError(const std::string& text) {
   std::fprintf(stderr, "vardel-cli: %s\n%s", text.c_str(), kUsage);
@@ -102,6 +104,7 @@ int main(int argc, char** argv) {
   }
   if (i >= argc) return UsageError("no command given");
   const std::string name = argv[i];
+  if (name == "vbk") return vd::cli::RunVbk(argc - i, argv + i);
   const Args args(argv + i + 1, argv + argc);
   for (const Command& c : kCommands) {
     if (name == c.name) {

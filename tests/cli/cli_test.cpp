@@ -1,0 +1,244 @@
+// vardel-cli as a user runs it: a child process talking to the palmtop emulator over a
+// pseudo-terminal, on temporary folders.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/cli_fixture.h"
+
+namespace vd {
+namespace {
+
+using test::CliTest;
+using test::Names;
+using test::ReadFile;
+using test::RunResult;
+using test::SetLocalTime;
+using test::WriteFile;
+namespace fs = std::filesystem;
+
+TEST_F(CliTest, DirListsNameSizeAndDateInThePalmtopsOrder) {
+  WriteFile(palmtop / "_DAT/NOTES.TXT", "12345");
+  fs::create_directory(palmtop / "_DAT/SUB");
+  SetLocalTime(palmtop / "_DAT/NOTES.TXT", 2001, 2, 3, 4, 5, 6);
+  SetLocalTime(palmtop / "_DAT/SUB", 1999, 12, 31, 23, 59, 58);
+  const RunResult r = Cli({"dir", "C:\\_DAT"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, nl; (nl = r.out.find('\n', at)) != std::string::npos; at = nl + 1)
+    lines.push_back(r.out.substr(at, nl - at));
+  ASSERT_EQ(lines.size(), 4u) << r.out;
+  EXPECT_EQ(lines[0].substr(0, 2), ". ");
+  EXPECT_EQ(lines[1].substr(0, 3), ".. ");
+  EXPECT_EQ(lines[2], "NOTES.TXT             5  2001-02-03 04:05:06");
+  EXPECT_EQ(lines[3], "SUB               <DIR>  1999-12-31 23:59:58");
+  // Other spellings of the same directory: '/' for '\', lower case, no drive.
+  for (const char* spelling : {"C:/_DAT", "c:\\_dat\\", "/_dat", "_DAT"}) {
+    const RunResult again = Cli({"dir", spelling});
+    EXPECT_EQ(again.status, 0) << spelling << ": " << again.err;
+    EXPECT_EQ(again.out, r.out) << spelling;
+  }
+}
+
+TEST_F(CliTest, GetAndPutCopyFilesByteForByte) {
+  const std::string content = test::BinaryBytes(10000);  // several blocks, every byte value
+  WriteFile(palmtop / "_DAT/DATA.BIN", content);
+  WriteFile(pc / "up.bin", content + "tail");
+  fs::create_directory(pc / "in");
+
+  RunResult r = Cli({"get", "C:\\_DAT\\DATA.BIN", pc / "copy.bin"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");  // no progress when standard error is no terminal
+  EXPECT_EQ(ReadFile(pc / "copy.bin"), content);
+  r = Cli({"get", "c:/_dat/data.bin", pc / "in"});  // into a folder, under its own name
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(pc / "in/DATA.BIN"), content);
+  // An existing PC file is replaced.
+  r = Cli({"get", "C:\\_DAT\\DATA.BIN", pc / "up.bin"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(pc / "up.bin"), content);
+  EXPECT_EQ(Names(pc.path()), (std::vector<std::string>{"copy.bin", "in", "up.bin"}));
+
+  WriteFile(pc / "up.bin", content + "tail");
+  r = Cli({"put", pc / "up.bin"});  // to the root of C:, upper case
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(palmtop / "UP.BIN"), content + "tail");
+  r = Cli({"put", pc / "up.bin", "C:\\_DAT"});  // into a directory
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(palmtop / "_DAT/UP.BIN"), content + "tail");
+  r = Cli({"put", pc / "copy.bin", "C:/_DAT/OTHER.BIN"});  // under a new name
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(palmtop / "_DAT/OTHER.BIN"), content);
+}
+
+TEST_F(CliTest, FileAndDirectoryCommandsChangeThePalmtop) {
+  WriteFile(palmtop / "OLD.TXT", "old");
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> rootAfter;
+  } steps[] = {
+      {{"md", "C:\\NEW"}, {"NEW", "OLD.TXT"}},
+      {{"ren", "C:\\OLD.TXT", "MID.TXT"}, {"MID.TXT", "NEW"}},
+      {{"ren", "C:/MID.TXT", "C:/NEW/LAST.TXT"}, {"NEW"}},
+      {{"del", "C:\\NEW\\LAST.TXT"}, {"NEW"}},
+      {{"rd", "C:\\NEW"}, {}},
+  };
+  for (const auto& step : steps) {
+    const RunResult r = Cli(step.args);
+    EXPECT_EQ(r.status, 0) << step.args[0] << ": " << r.err;
+    EXPECT_EQ(Names(palmtop.path()), step.rootAfter) << step.args[0];
+  }
+}
+
+TEST_F(CliTest, FreeAndDrivesReportThePalmtopsDrives) {
+  StartPalmtop({"--free", "C=777", "--drive", "D=" + pc.path(), "--free", "D=4096"});
+  RunResult r = Cli({"free"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "C: 777 bytes free\n");
+  r = Cli({"free", "d:"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "D: 4096 bytes free\n");
+  r = Cli({"drives"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "C:\nD:\n");
+}
+
+TEST_F(CliTest, NamesWithoutAnOemFormAreRefused) {
+  WriteFile(pc / "日本.txt", "x");
+  const std::vector<std::vector<std::string>> commands = {
+      {"put", pc / "日本.txt"},
+      {"put", pc / "日本.txt", "C:\\"},
+      {"get", "C:\\日本.TXT", pc / "x"},
+      {"dir", "C:\\日本"},
+      {"md", "C:\\Ω€"},
+      {"ren", "C:\\A.TXT", "日本.TXT"},
+  };
+  for (const auto& args : commands) {
+    const RunResult r = Cli(args);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_NE(r.err.find("no form in the palmtop's character set"), std::string::npos) << args[0] << ": " << r.err;
+  }
+  EXPECT_EQ(Names(palmtop.path()), std::vector<std::string>{});
+  EXPECT_EQ(Names(pc.path()), std::vector<std::string>{"日本.txt"});
+}
+
+TEST_F(CliTest, FailuresEndWithANonzeroStatusAndLeaveNoPcFile) {
+  fs::create_directory(palmtop / "FULL");
+  WriteFile(palmtop / "FULL/F.TXT", "f");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  } cases[] = {
+      {{"get", "C:\\NONE.TXT", pc / "none.txt"}, 1, "no such file on the palmtop"},
+      {{"get", "C:\\FULL", pc / "full"}, 1, "is a directory"},
+      {{"put", pc / "missing.bin"}, 1, "missing.bin"},
+      {{"del", "C:\\NONE.TXT"}, 1, "cannot delete C:\\NONE.TXT"},
+      {{"rd", "C:\\FULL"}, 1, "cannot remove directory C:\\FULL"},
+      {{"md", "C:\\FULL"}, 1, "cannot make directory C:\\FULL"},
+      {{"dir", "C:\\NONE"}, 1, "cannot list C:\\NONE"},
+      {{"put", pc.path()}, 1, "is not a file"},
+      {{"ren", "C:\\NONE.TXT", "X.TXT"}, 1, "cannot rename"},
+      {{"frobnicate"}, 2, "unknown command"},
+      {{"get"}, 2, "usage"},
+      {{"ren", "C:\\A"}, 2, "usage"},
+      {{"free", "C:\\FULL"}, 2, "usage"},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = Cli(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args[0] << ": " << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args[0] << ": " << r.err;
+  }
+  EXPECT_EQ(Names(pc.path()), std::vector<std::string>{});
+  EXPECT_EQ(Names(palmtop.path()), std::vector<std::string>{"FULL"});
+}
+
+TEST_F(CliTest, BadOptionsAreUsageErrors) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--port", "5", "probe"}, {"--port", "x", "probe"}, {"--speed", "1234", "probe"},
+      {"--speed", "", "probe"}, {"--device", "", "probe"},  {"--verbose", "probe"},
+      {},
+  };
+  for (const auto& args : cases) {
+    const RunResult r = CliOnly(args);
+    EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);
+    EXPECT_NE(r.err.find("usage: vardel-cli"), std::string::npos) << r.err;
+  }
+  const RunResult help = CliOnly({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("get PALMTOP-PATH [PC-PATH]"), std::string::npos);
+}
+
+TEST_F(CliTest, ProbeAndDetectFindThePalmtop) {
+  StartPalmtop();
+  RunResult r = Cli({"--speed", "38400", "probe"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "HP Palmtop detected. COM1 (" + emulator->pty() + ") 38400\n");
+  // Detection over COM1..COM4 of the port map: only COM3 opens.
+  r = CliOnly({"detect"}, {"VARDEL_COM1=/nonexistent/tty", "VARDEL_COM2=/nonexistent/tty",
+                           "VARDEL_COM3=" + emulator->pty(), "VARDEL_COM4=/nonexistent/tty"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "COM3 57600\n");
+  EXPECT_EQ(r.err, "Testing COM3 with 57600 baud ...\nHP Palmtop detected.\n");
+}
+
+// Runs vardel-cli with standard error on a terminal, presses Ctrl+C once the progress
+// display has shown, and collects the rest.
+RunResult InterruptAfterProgress(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  const pid_t pid = test::Spawn(test::BinDir() + "/vardel-cli", args, env, out[1], slave);
+  ::close(out[1]);
+  ::close(slave);
+  std::string shown;
+  pollfd p{master, POLLIN, 0};
+  while (shown.find('%') == std::string::npos && ::poll(&p, 1, 10000) == 1) {
+    char buf[256];
+    const ssize_t n = ::read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    shown.append(buf, static_cast<std::size_t>(n));
+  }
+  ::kill(pid, SIGINT);
+  RunResult r = test::Collect(pid, out[0], master);
+  r.err = shown + r.err;
+  return r;
+}
+
+TEST_F(CliTest, CtrlCStopsATransferAndLeavesNoPartialFile) {
+  // A slow line (9600 bit/s, 1024-byte blocks): the whole file would take half a minute.
+  StartPalmtop({"--baud", "9600"});
+  const std::string content = test::BinaryBytes(40000);
+  WriteFile(palmtop / "BIG.BIN", content);
+  WriteFile(pc / "big.bin", content);
+  WriteFile(pc / "keep.bin", "old contents");
+  std::vector<std::string> env = Env();
+
+  RunResult r = InterruptAfterProgress({"--device", emulator->pty(), "--speed", "9600", "get", "C:\\BIG.BIN",
+                                        pc / "keep.bin"},
+                                       env);
+  EXPECT_EQ(r.status, 130) << r.err;
+  EXPECT_NE(r.err.find("BIG.BIN"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("bytes/s"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("cancelled"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFile(pc / "keep.bin"), "old contents");
+  EXPECT_EQ(Names(pc.path()), (std::vector<std::string>{"big.bin", "keep.bin"}));
+
+  r = InterruptAfterProgress({"--device", emulator->pty(), "--speed", "9600", "put", pc / "big.bin", "C:\\UP.BIN"},
+                             env);
+  EXPECT_EQ(r.status, 130) << r.err;
+  EXPECT_EQ(Names(palmtop.path()), std::vector<std::string>{"BIG.BIN"});
+}
+
+}  // namespace
+}  // namespace vd

@@ -1,0 +1,85 @@
+// Test support for CHPLink: the owner window, an adapter on COM1, the emulator mapped to a
+// port, a line nobody answers on, and a message-box recorder.
+#pragma once
+
+#include <pty.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "palmtop/emulator_process.h"
+#include "palmtop/hplink.h"
+#include "platform/msgbox.h"
+#include "platform/window.h"
+
+namespace vd::test {
+
+inline const char kNoConnection[] =
+    "No connection to the HP Palmtop.\n\n1. Check that your serial cable is connected to your PC and your HP "
+    "Palmtop.\n2. Make sure that the filer application is running on your HP and server mode is enabled.";
+
+inline LRESULT PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+
+// A pseudo-terminal nobody answers on.
+class SilentLine {
+ public:
+  SilentLine() {
+    char name[256];
+    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+    path_ = name;
+  }
+  ~SilentLine() {
+    ::close(master_);
+    ::close(slave_);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  int master_ = -1, slave_ = -1;
+  std::string path_;
+};
+
+// The owner window, an adapter on COM1 (mapped to the emulator when one is started), and
+// the settings folder of the run.
+class HPLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("VARDEL_CONFIG_DIR", config.path().c_str(), 1);
+    owner = CreateWindowHandle(PlainProc);
+    link = std::make_unique<CHPLink>(owner);
+    link->SetPort(MakePortAndSpeed(1, 19200));
+  }
+  void TearDown() override {
+    if (link->IsConnected()) link->Disconnect();
+    link.reset();
+    DestroyWindow(owner);
+    for (int port = 1; port <= 4; ++port) unsetenv(("VARDEL_COM" + std::to_string(port)).c_str());
+  }
+  // Starts the emulator on the palmtop folder and maps COMport to it.
+  void StartPalmtop(const std::vector<std::string>& options = {}, int port = 1) {
+    emulator = std::make_unique<test::EmulatorProcess>(palmtop.path(), options);
+    MapPort(port, emulator->pty());
+  }
+  static void MapPort(int port, const std::string& device) {
+    setenv(("VARDEL_COM" + std::to_string(port)).c_str(), device.c_str(), 1);
+  }
+  void ConnectToPalmtop(const std::vector<std::string>& options = {}) {
+    StartPalmtop(options);
+    link->Connect();
+    ASSERT_TRUE(link->IsConnected());
+  }
+
+  test::TempDir config, palmtop, pc;
+  std::unique_ptr<test::EmulatorProcess> emulator;
+  HWND owner = 0;
+  std::unique_ptr<CHPLink> link;
+  MessageBoxRecorder boxes;
+};
+
+}  // namespace vd::test
