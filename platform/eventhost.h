@@ -29,6 +29,8 @@
 
 namespace vd {
 
+class Surface;
+
 // What changed about a window, for EventHost::WindowChanged.
 enum class WindowChange {
     Enabled,     // EnableWindow changed the state
@@ -81,6 +83,17 @@ public:
     // Shows the mouse cursor `id` (IDC_* or a cursor resource number). The
     // busy cursor, while shown, stays in front of it.
     virtual void ShowCursorShape(UINT /*id*/) {}
+
+    // A surface that draws straight onto the window's client area outside of
+    // painting (GetDC), or nullptr when the host has none; handed back with
+    // ReleaseWindowSurface.
+    virtual Surface* AcquireWindowSurface(HWND /*hwnd*/) { return nullptr; }
+    virtual void ReleaseWindowSurface(HWND /*hwnd*/, Surface* /*surface*/) {}
+
+    // Moves the pixels of `area` (client coordinates) of the window by dx, dy.
+    // Answers false when the host cannot; the platform then has the whole area
+    // repainted instead of only the uncovered strip.
+    virtual bool ScrollWindowPixels(HWND /*hwnd*/, int /*dx*/, int /*dy*/, const RECT& /*area*/) { return false; }
 };
 
 // A host without a user interface: a pump pass dispatches one message of the

@@ -1,5 +1,7 @@
 #include "platform/paint.h"
 
+#include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "platform/eventhost.h"
@@ -73,6 +75,72 @@ void EndPaint(HWND hwnd, const PAINTSTRUCT& ps) {
         p->surface->Restore(p->saveLevel);
         p->saveLevel = 0;
     }
+}
+
+namespace {
+
+struct Borrowed {
+    HWND hwnd;
+    Surface* surface;
+    bool fromHost;
+    int saveLevel;
+};
+
+std::vector<Borrowed>& BorrowedSurfaces() {
+    static auto* list = new std::vector<Borrowed>;
+    return *list;
+}
+
+}  // namespace
+
+Surface* GetDC(HWND hwnd) {
+    if (!IsWindow(hwnd)) return nullptr;
+    Surface* surface = GetEventHost()->AcquireWindowSurface(hwnd);
+    bool fromHost = surface != nullptr;
+    if (!fromHost) surface = &ScreenSurface();
+    BorrowedSurfaces().push_back(Borrowed{hwnd, surface, fromHost, surface->Save()});
+    return surface;
+}
+
+void ReleaseDC(HWND hwnd, Surface* surface) {
+    auto& list = BorrowedSurfaces();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (it->hwnd != hwnd || it->surface != surface) continue;
+        Borrowed b = *it;
+        list.erase(std::next(it).base());
+        b.surface->Restore(b.saveLevel);
+        if (b.fromHost) GetEventHost()->ReleaseWindowSurface(hwnd, b.surface);
+        return;
+    }
+}
+
+bool ScrollWindow(HWND hwnd, int dx, int dy, const RECT* area) {
+    if (!IsWindow(hwnd)) return false;
+    RECT r = area != nullptr ? *area : GetClientRect(hwnd);
+    int width = r.right - r.left;
+    int height = r.bottom - r.top;
+    bool moved = (dx != 0 || dy != 0) && std::abs(dx) < width && std::abs(dy) < height &&
+                 GetEventHost()->ScrollWindowPixels(hwnd, dx, dy, r);
+    if (!moved) {
+        if (dx != 0 || dy != 0) InvalidateRect(hwnd, &r, true);
+        return true;
+    }
+    // The strips the moved pixels left behind.
+    if (dy > 0) {
+        RECT strip{r.left, r.top, r.right, r.top + dy};
+        InvalidateRect(hwnd, &strip, true);
+    } else if (dy < 0) {
+        RECT strip{r.left, r.bottom + dy, r.right, r.bottom};
+        InvalidateRect(hwnd, &strip, true);
+    }
+    if (dx > 0) {
+        RECT strip{r.left, r.top, r.left + dx, r.bottom};
+        InvalidateRect(hwnd, &strip, true);
+    } else if (dx < 0) {
+        RECT strip{r.right + dx, r.top, r.right, r.bottom};
+        InvalidateRect(hwnd, &strip, true);
+    }
+    return true;
 }
 
 bool UpdateWindow(HWND hwnd) {

@@ -27,6 +27,18 @@ Surface* BeginPaint(HWND hwnd, PAINTSTRUCT& ps);
 // Restores the surface's state saved by BeginPaint.
 void EndPaint(HWND hwnd, const PAINTSTRUCT& ps);
 
+// A surface drawing straight onto the window outside of WM_PAINT (the
+// event host's; ScreenSurface() when it has none, so nothing reaches a screen
+// then). Its state is saved; ReleaseDC restores it and hands it back.
+Surface* GetDC(HWND hwnd);
+void ReleaseDC(HWND hwnd, Surface* surface);
+
+// Scrolls the contents of `area` (nullptr: the client area) by dx, dy: the
+// host moves the pixels and the uncovered strip is invalidated; a host that
+// cannot move pixels gets the whole area invalidated. False when `hwnd` is
+// not a window.
+bool ScrollWindow(HWND hwnd, int dx, int dy, const RECT* area);
+
 // Asks the event host to paint the window now when part of it needs painting
 // (a host without a screen leaves it for later). False when `hwnd` is not a
 // window.

@@ -36,6 +36,12 @@ void ScriptedEventHost::UpdateWindow(HWND hwnd) {
     PaintWindow(hwnd, screen_);
 }
 
+bool ScriptedEventHost::ScrollWindowPixels(HWND hwnd, int dx, int dy, const RECT& area) {
+    if (!canScroll_) return false;
+    scrolls_.push_back(Scroll{hwnd, dx, dy, area});
+    return true;
+}
+
 void ScriptedEventHost::WindowChanged(HWND hwnd, WindowChange what) { changes_.push_back(Change{hwnd, what}); }
 
 void ScriptedEventHost::ClearRecords() {
@@ -45,6 +51,7 @@ void ScriptedEventHost::ClearRecords() {
     changes_.clear();
     cursorShapes_.clear();
     updates_.clear();
+    scrolls_.clear();
     screen_.Clear();
 }
 

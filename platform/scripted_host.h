@@ -30,11 +30,20 @@ public:
     void UpdateWindow(HWND hwnd) override;
     void WindowChanged(HWND hwnd, WindowChange what) override;
     void ShowCursorShape(UINT id) override { cursorShapes_.push_back(id); }
+    // GetDC draws on Screen(); pixels can be scrolled (recorded in Scrolls()).
+    Surface* AcquireWindowSurface(HWND) override { return &screen_; }
+    bool ScrollWindowPixels(HWND hwnd, int dx, int dy, const RECT& area) override;
 
     struct Invalidation {
         HWND hwnd;
         RECT rect;
         bool erase;
+    };
+    struct Scroll {
+        HWND hwnd;
+        int dx;
+        int dy;
+        RECT area;
     };
     struct Change {
         HWND hwnd;
@@ -62,6 +71,9 @@ public:
     const std::vector<Invalidation>& Invalidations() const { return invalidations_; }
     const std::vector<Change>& Changes() const { return changes_; }
     const std::vector<UINT>& CursorShapes() const { return cursorShapes_; }
+    const std::vector<Scroll>& Scrolls() const { return scrolls_; }
+    // Makes ScrollWindowPixels refuse, as a host that cannot move pixels.
+    void SetCanScroll(bool can) { canScroll_ = can; }
     // Windows painted by UpdateWindow, in order.
     const std::vector<HWND>& Updates() const { return updates_; }
     // The surface UpdateWindow paints on.
@@ -79,6 +91,8 @@ private:
     std::vector<Invalidation> invalidations_;
     std::vector<Change> changes_;
     std::vector<UINT> cursorShapes_;
+    std::vector<Scroll> scrolls_;
+    bool canScroll_ = true;
     std::vector<HWND> updates_;
     RecordingSurface screen_;
     std::optional<std::string> clipboard_;

@@ -180,4 +180,57 @@ TEST_F(WindowState, UpdateWindowPaintsOnlyWhatWasInvalidated) {
     EXPECT_FALSE(vd::UpdateWindow(0xFFFE));
 }
 
+TEST_F(WindowState, GetDCDrawsOnTheHostSurfaceAndReleaseRestoresItsState) {
+    vd::Surface* dc = vd::GetDC(a);
+    ASSERT_EQ(&host.Screen(), dc);
+    dc->SetTextColor(vd::RGB(128, 128, 128));
+    dc->IntersectClipRect({0, 0, 5, 5});
+    dc->FillRect({0, 0, 1, 1}, vd::RGB(1, 1, 1));
+    vd::ReleaseDC(a, dc);
+    EXPECT_EQ(vd::RGB(0, 0, 0), host.Screen().GetTextColor());
+    EXPECT_FALSE(host.Screen().HasClip());
+    EXPECT_EQ((std::vector<std::string>{"fill 0,0,1,1 #010101 clip 0,0,5,5"}), host.Screen().Lines());
+    EXPECT_EQ(nullptr, vd::GetDC(0xFFFE));
+}
+
+TEST(WindowSurface, WithoutAHostSurfaceGetDCDrawsNowhere) {
+    vd::PlainEventHost plain;
+    vd::ScopedEventHost use(plain);
+    vd::HWND h = vd::CreateWindowHandle(vd::DefWindowProc);
+    vd::Surface* dc = vd::GetDC(h);
+    EXPECT_EQ(&vd::ScreenSurface(), dc);
+    vd::ReleaseDC(h, dc);
+    vd::DestroyWindow(h);
+}
+
+TEST_F(WindowState, ScrollWindowInvalidatesTheUncoveredStripOnly) {
+    vd::MoveWindow(a, {0, 0, 100, 64});
+    struct Case {
+        int dx, dy;
+        bool hostScrolls;
+        vd::RECT invalid;
+    } cases[] = {
+        {0, -16, true, {0, 48, 100, 64}},   // one line up: the bottom row
+        {0, 16, true, {0, 0, 100, 16}},     // one line down: the top row
+        {-40, 0, true, {60, 0, 100, 64}},   // contents 40 pixels to the left
+        {0, -16, false, {0, 0, 100, 64}},   // the host cannot move pixels
+        {0, 64, true, {0, 0, 100, 64}},     // further than the area: all of it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dx * 1000 + c.dy);
+        vd::ValidateRect(a);
+        host.ClearRecords();
+        host.SetCanScroll(c.hostScrolls);
+        EXPECT_TRUE(vd::ScrollWindow(a, c.dx, c.dy, nullptr));
+        vd::RECT u;
+        ASSERT_TRUE(vd::GetUpdateRect(a, &u));
+        EXPECT_EQ(c.invalid, u);
+        EXPECT_EQ(c.hostScrolls && c.dy != 64 ? 1u : 0u, host.Scrolls().size());
+    }
+    vd::ValidateRect(a);
+    vd::ScrollWindow(a, 0, 0, nullptr);
+    EXPECT_FALSE(vd::GetUpdateRect(a, nullptr));
+    EXPECT_FALSE(vd::ScrollWindow(0xFFFE, 0, 1, nullptr));
+}
+
 }  // namespace
