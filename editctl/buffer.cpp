@@ -63,6 +63,10 @@ std::int32_t BoundedLength(const char* text, std::int32_t maxLength) {
 }  // namespace
 
 bool Editor::LoadText(const char* text, std::int32_t maxLength) {
+    if (!AllocateLines()) {
+        SendCommand(EN_ERRSPACE);
+        return false;
+    }
     for (int i = 0; i < s_.lineCount; ++i) std::free(s_.lines[i].text);
     std::memset(static_cast<void*>(s_.lines), 0, sizeof(LineEntry) * s_.lineCapacity);
     s_.lineCount = 0;

@@ -14,6 +14,26 @@ Editor::Editor(HWND window, HWND notifyTarget, UINT controlId) {
     s_.notifyTarget = notifyTarget != 0 ? notifyTarget : window;
     s_.controlId = controlId;
     SetFontMetrics(DefaultFontMetrics(), false);
+    // What the first size completes: an empty text in a new line table, read-only
+    // and in insert mode. Set up now, so that messages that come before the
+    // first size find a valid (empty) text and settings made by then are kept.
+    s_.textLimit = kMemInitTextLimit;
+    s_.insertMode = 1;
+    s_.readOnly = 1;
+    SetDefaultTabStops();
+    AllocateLines();
+}
+
+bool Editor::AllocateLines() {
+    if (s_.lines != nullptr) return true;
+    s_.lines = static_cast<LineEntry*>(std::calloc(kLineTableStep, sizeof(LineEntry)));
+    if (s_.lines == nullptr) return false;
+    s_.lineCapacity = kLineTableStep;
+    s_.lineCount = 0;
+    if (!InsertLine(0, "", 0)) return false;
+    s_.charCount = 0;
+    s_.cursorLine = s_.cursorColumn = 0;
+    return true;
 }
 
 Editor::~Editor() { FreeLines(); }
@@ -23,20 +43,10 @@ void Editor::SetDefaultTabStops() {
 }
 
 bool Editor::MemInit() {
-    FreeLines();
-    s_.lines = static_cast<LineEntry*>(std::calloc(kLineTableStep, sizeof(LineEntry)));
-    if (s_.lines == nullptr) {
+    if (!AllocateLines()) {
         SendCommand(EN_ERRSPACE);
         return false;
     }
-    s_.lineCapacity = kLineTableStep;
-    if (!InsertLine(0, "", 0)) return false;
-    s_.charCount = 0;
-    s_.textLimit = kMemInitTextLimit;
-    s_.insertMode = 1;
-    s_.readOnly = 1;
-    s_.cursorLine = s_.cursorColumn = 0;
-    SetDefaultTabStops();
     s_.memoryReady = 1;
     NotifyCharCount();
     return true;

@@ -34,8 +34,9 @@ public:
     const EditState& State() const { return s_; }
 
     // --- lifecycle and font ------------------------------------------------
-    // Line table of 1000 entries with one empty line, text limit 32768,
-    // insert mode, read-only, default tab stops.
+    // Memory ready: the line table of 1000 entries with one empty line, text
+    // limit 32768, insert mode, read-only and the default tab stops are in
+    // place from creation on (a text loaded before the first size is kept).
     bool MemInit();
     // Takes a font's metrics: widths, line height, units; rescales the tab
     // stops when `rescaleTabs` (a font change of a live control).
@@ -140,6 +141,7 @@ public:
     void Beep();
 
 private:
+    bool AllocateLines();
     Position PositionFrom(int line, std::int32_t offset, bool afterPrevious) const;
     // One line of a re-wrap run; false when the run stops after it.
     bool ReformatLine(int i, bool& full, int& hardSeen, bool& changed);

@@ -39,6 +39,12 @@ LRESULT OnCreate(HWND hwnd, LPARAM lParam) {
     s.font = CreateDefaultFont();
     s.fontOwned = s.font != 0 ? 1 : 0;
     editor->SetFontMetrics(MeasureFont(s.font), false);
+    editor->SetDefaultTabStops();
+    // The control learns its size at creation, as a window does on Windows.
+    if (cs != nullptr && cs->rect.right > cs->rect.left && cs->rect.bottom > cs->rect.top) {
+        SendMessage(hwnd, WM_SIZE, 0, MAKELONG(static_cast<std::uint16_t>(cs->rect.right - cs->rect.left),
+                                               static_cast<std::uint16_t>(cs->rect.bottom - cs->rect.top)));
+    }
     return 0;
 }
 

@@ -235,6 +235,8 @@ private:
             params.id = 7;
             control_ = CreateWindowByClass(kEditorClassName, parent_, params);
             ASSERT_NE(control_, 0) << "class QUILLET:ED is not registered";
+            if (t.size() > 2) MoveWindow(control_, RECT{0, 0, static_cast<int>(Number(t[1].text)), static_cast<int>(Number(t[2].text))});
+        } else if (op == "size") {
             MoveWindow(control_, RECT{0, 0, static_cast<int>(Number(t.at(1).text)), static_cast<int>(Number(t.at(2).text))});
         } else if (op == "editable" || op == "readonly") {
             Send(EM_SETREADONLY, op == "readonly" ? 1 : 0, 0);

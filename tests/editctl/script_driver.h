@@ -3,7 +3,8 @@
 // text format, one step per line.
 //
 // Steps:
-//   open W H              create the control and size it to W x H pixels
+//   open [W H]            create the control (and size it to W x H pixels)
+//   size W H              resize the control
 //   editable | readonly   EM_SETREADONLY 0 / 1
 //   font fixed|prop       WM_SETFONT with the fixed or the proportional font
 //   settext "TEXT"        WM_SETTEXT
