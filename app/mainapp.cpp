@@ -7,7 +7,9 @@
 #include "platform/codepage.h"
 #include "platform/eventhost.h"
 #include "platform/intl.h"
+#include "platform/queue.h"
 #include "platform/window.h"
+#include "platform/winmsg.h"
 
 namespace vd {
 
@@ -105,6 +107,23 @@ void CMainApp::SetProgressDialog(ModelessDialog* dialog) {
   } else if (Active) {
     ShowProgressDialog();
   }
+}
+
+bool CMainApp::PreTranslateMessage(UINT message) {
+  // Mouse-button presses of the middle button and of the non-client area, which the
+  // platform's message list does not name.
+  constexpr UINT kMButtonDown = 0x0207, kNcLButtonDown = 0x00A1, kNcRButtonDown = 0x00A4,
+                 kNcMButtonDown = 0x00A7;
+  switch (message) {
+    case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_SYSKEYUP:
+    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case kMButtonDown:
+    case kNcLButtonDown: case kNcRButtonDown: case kNcMButtonDown:
+      break;
+    default:
+      return false;
+  }
+  if (Splash != 0 && IsWindow(Splash)) PostMessage(Splash, WM_CLOSE, 0, 0);
+  return true;
 }
 
 void CMainApp::StartSplash(HWND splash) {

@@ -97,6 +97,11 @@ class CMainApp : public AppSettings {
   // enables the main window again.
   void SetProgressDialog(ModelessDialog* dialog);
 
+  // Before a message is translated: a key press or a mouse-button press (client or
+  // non-client area) posts the splash window, if any, a close request. True when the
+  // message is such a press (the front end then also hides the bars' hover hints).
+  bool PreTranslateMessage(UINT message);
+
   // The splash window was shown: its time starts now.
   void StartSplash(HWND splash);
   // Closes the splash window (if any) and repaints the main window.
