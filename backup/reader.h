@@ -1,7 +1,7 @@
 // Reads a backup file record by record, streaming each file's data piece by piece to a
 // sink, so no whole file or backup is held in memory.
 //
-//   BackupReader r(in);                       // in: a seekable stream
+//   BackupReader r(in);                       // in: a seekable stream (file or memory)
 //   if (r.ReadHeader() != BackupStatus::kOk) ...
 //   BackupRecord rec;
 //   while (r.NextRecord(rec))

@@ -10,7 +10,9 @@
 //   w.Finish();                     // writes the header again with the file count
 //
 // Every call returns false once a write to the stream has failed; nothing further is
-// written then (the caller deletes the incomplete file).
+// written then (the caller deletes the incomplete file). Without a failure, false means
+// the request itself was refused: a path longer than 127 bytes, data that would make a
+// file 4 GiB or larger (the size fields have 32 bits), or data outside a file.
 #pragma once
 
 #include <array>
