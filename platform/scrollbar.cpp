@@ -60,24 +60,25 @@ int GetScrollPos(HWND hwnd, int bar) {
     return b != nullptr ? b->pos : 0;
 }
 
-bool ShowScrollBar(HWND hwnd, int bar, bool show) {
+namespace {
+
+// Sets one flag of a bar, telling the host when it changed.
+bool SetFlag(HWND hwnd, int bar, bool ScrollBarState::*flag, bool value) {
     ScrollBarState* b = Bar(hwnd, bar);
     if (b == nullptr) return false;
-    if (b->shown != show) {
-        b->shown = show;
+    if (b->*flag != value) {
+        b->*flag = value;
         Changed(hwnd);
     }
     return true;
 }
 
+}  // namespace
+
+bool ShowScrollBar(HWND hwnd, int bar, bool show) { return SetFlag(hwnd, bar, &ScrollBarState::shown, show); }
+
 bool EnableScrollBar(HWND hwnd, int bar, bool enable) {
-    ScrollBarState* b = Bar(hwnd, bar);
-    if (b == nullptr) return false;
-    if (b->enabled != enable) {
-        b->enabled = enable;
-        Changed(hwnd);
-    }
-    return true;
+    return SetFlag(hwnd, bar, &ScrollBarState::enabled, enable);
 }
 
 ScrollBarState GetScrollBar(HWND hwnd, int bar) {
