@@ -172,7 +172,7 @@ private:
     WPARAM Param(const Token& t) {
         if (!t.quoted) return static_cast<WPARAM>(Number(t.text));
         strings_.push_back(t.text);
-        return reinterpret_cast<WPARAM>(strings_.back().c_str());
+        return reinterpret_cast<WPARAM>(strings_.back().data());
     }
 
     UINT MessageNumber(const std::string& name) {
@@ -323,6 +323,9 @@ private:
             EXPECT_EQ(s.modified, num(2));
         } else if (what == "readonly") {
             EXPECT_EQ(s.readOnly, num(2));
+        } else if (what == "lastparam") {
+            ASSERT_FALSE(strings_.empty()) << "no string was passed";
+            EXPECT_EQ(strings_.back(), t.at(2).text);
         } else if (what == "caret") {
             EXPECT_EQ((std::vector<long>{s.caretX, s.caretY}), (std::vector<long>{num(2), num(3)}));
         } else if (what == "textcolour") {

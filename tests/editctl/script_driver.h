@@ -34,6 +34,7 @@
 //   expect notsent NAME           no note of that name since the last forget
 //   expect beeps N                beeps during this script
 //   expect global "T"             text of the memory block the last send answered
+//   expect lastparam "T"          the last string parameter, as the control left it
 // Strings know \r \n \t \f \\ \" and \xNN; "TEXT"*N is TEXT N times. Lines
 // starting with # are comments.
 #pragma once
