@@ -176,6 +176,27 @@ TEST(Windows, DestroyTakesChildrenTimersAndQueuedMessagesAlong) {
     vd::DestroyWindow(other);
 }
 
+TEST(Windows, ChildDestroyingItsSiblingDuringDestructionIsSafe) {
+    vd::HWND parent = vd::CreateWindowHandle(vd::DefWindowProc);
+    vd::HWND sibling = 0;
+    int destroyed = 0;
+    auto proc = [&](vd::HWND h, vd::UINT m, vd::WPARAM w, vd::LPARAM l) -> vd::LRESULT {
+        if (m == vd::WM_DESTROY) {
+            ++destroyed;
+            if (h != sibling) vd::DestroyWindow(sibling);
+        }
+        return vd::DefWindowProc(h, m, w, l);
+    };
+    vd::HWND first = vd::CreateWindowHandle(proc, parent);
+    sibling = vd::CreateWindowHandle(proc, parent);
+    std::size_t before = vd::WindowCount();
+    EXPECT_TRUE(vd::DestroyWindow(parent));
+    EXPECT_EQ(2, destroyed);  // each child once
+    EXPECT_FALSE(vd::IsWindow(first));
+    EXPECT_FALSE(vd::IsWindow(sibling));
+    EXPECT_EQ(before - 3, vd::WindowCount());
+}
+
 TEST(Windows, ProcedureMayDestroyItsOwnWindow) {
     vd::HWND h = vd::CreateWindowHandle([](vd::HWND hw, vd::UINT m, vd::WPARAM w, vd::LPARAM l) -> vd::LRESULT {
         if (m == vd::WM_USER) {
