@@ -265,6 +265,18 @@ class Extractor {
     std::fprintf(stderr, "vbk: %s: %s\n", Shown(path).c_str(), what.c_str());
   }
 
+  // Gives the finished temporary file its name unless that name is taken; the reason
+  // when it cannot. A hard link cannot replace a file; where the file system has no hard
+  // links, a rename after a check does the same.
+  static std::string GiveName(int dir, const std::string& temp, const std::string& name) {
+    if (::linkat(dir, temp.c_str(), dir, name.c_str(), 0) == 0) return {};
+    struct stat st;
+    if (errno == EEXIST || ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+      return "already exists; not overwritten";
+    if (::renameat(dir, temp.c_str(), dir, name.c_str()) == 0) return {};
+    return std::string("cannot create: ") + std::strerror(errno);
+  }
+
   // Writes the file's data to a temporary file beside it and gives it its name only
   // when the data is complete; an existing file is never replaced.
   void File(const BackupRecord& r, int dir, const std::string& name) {
@@ -294,9 +306,8 @@ class Extractor {
       fault = "write error";
     else if (result.status != BackupStatus::kOk && result.status != BackupStatus::kDamagedChunk)
       fault = std::string(BackupStatusText(result.status)) + "; not extracted";
-    else if (::linkat(dir, temp.c_str(), dir, name.c_str(), 0) != 0)
-      fault = errno == EEXIST ? "already exists; not overwritten"
-                              : std::string("cannot create: ") + std::strerror(errno);
+    else
+      fault = GiveName(dir, temp, name);
     ::unlinkat(dir, temp.c_str(), 0);
     if (!fault.empty())
       Problem(r.path, fault);
