@@ -14,6 +14,7 @@ namespace {
 struct FontTable {
     std::map<HFONT, LOGFONT> fonts;
     HFONT last = 0;
+    std::uint32_t generation = 0;  // counts deletions: a handle may then name another font
 };
 
 FontTable& Fonts() {
@@ -47,7 +48,12 @@ HFONT CreateFontIndirect(const LOGFONT& spec) {
     return h;
 }
 
-bool DeleteFont(HFONT font) { return Fonts().fonts.erase(font) != 0; }
+bool DeleteFont(HFONT font) {
+    FontTable& t = Fonts();
+    if (t.fonts.erase(font) == 0) return false;
+    ++t.generation;
+    return true;
+}
 
 LOGFONT GetFontRequest(HFONT font) {
     auto& fonts = Fonts().fonts;
@@ -80,7 +86,11 @@ HFONT Surface::SelectFont(HFONT font) {
 }
 
 void Surface::Realize() {
+    // Cheap check first: the same handle while no font was deleted.
+    if (realized_ && state_.font == realizedFont_ && Fonts().generation == realizedGeneration_) return;
     LOGFONT spec = GetFontRequest(state_.font);
+    realizedFont_ = state_.font;
+    realizedGeneration_ = Fonts().generation;
     if (realized_ && spec == realizedSpec_) return;
     metrics_ = TEXTMETRIC{};
     widths_.fill(0);

@@ -241,6 +241,8 @@ private:
     State state_;
     std::vector<State> saved_;
     bool realized_ = false;
+    HFONT realizedFont_ = 0;
+    std::uint32_t realizedGeneration_ = 0;
     LOGFONT realizedSpec_;
     TEXTMETRIC metrics_;
     std::array<int, 256> widths_{};

@@ -196,7 +196,12 @@ TEST(Surface, FontHandlesAndReselection) {
     EXPECT_EQ("System", vd::GetFontRequest(sans).faceName);
     EXPECT_EQ(sans, s.SelectFont(0xFFFE));  // an unknown font selects the system font
     EXPECT_EQ(0, s.CurrentFont());
+    // Deleting the selected font: the surface measures the system font.
+    s.SelectFont(courier);
+    EXPECT_EQ(8, s.TextWidth("i"));
     vd::DeleteFont(courier);
+    EXPECT_EQ(3, s.TextWidth("i"));
+    EXPECT_FALSE(s.GetTextMetrics().fixedPitch);
 }
 
 TEST(Paint, PaintWindowHandsOverTheSurfaceClippedToTheUpdateArea) {
