@@ -129,6 +129,18 @@ TEST(BackupStream, LayoutOfRecordsAndChunks) {
   EXPECT_EQ(b.size(), at + 142 + stored);
 }
 
+TEST(BackupStream, TinyCompressedBackupByteForByte) {
+  test::TempDir dir;
+  WriteBackup(dir / "t.vbk", true, {{"C:\\AB.TXT", false, test::FromText("ABABABA")}});
+  const Bytes b = test::ReadFile(dir / "t.vbk");
+  ASSERT_EQ(b.size(), 122u + 142u + 2u + 5u);
+  EXPECT_EQ(At32(b, 118), 1u);
+  EXPECT_EQ(At32(b, 122 + 128), 7u);  // size
+  EXPECT_EQ(At32(b, 122 + 132), 7u);  // chunk header and body
+  // Chunk header 5 (bit 15 clear: compressed), then the codes A, B, 256, 258 at 9 bits.
+  EXPECT_EQ(Bytes(b.begin() + 264, b.end()), (Bytes{0x05, 0x00, 0x20, 0x90, 0xA0, 0x10, 0x20}));
+}
+
 TEST(BackupStream, UncompressedDataIsTheFileAsItIs) {
   test::TempDir dir;
   const Bytes text = test::TextBytes(20000);
