@@ -109,6 +109,45 @@ TEST_F(ShellTest, AcceleratorsSendTheirCommands) {
     EXPECT_FALSE(frame.SendCommand(res::ID_COPY));
 }
 
+// Update handlers enable and check menu items, toolbar buttons and keys.
+TEST_F(ShellTest, UpdateHandlersEnableAndCheck) {
+    int copies = 0;
+    bool connected = false;
+    bool tree = true;
+    frame.SetCommandHandler(res::ID_COPY, [&] { ++copies; });
+    frame.SetUpdateHandler(res::ID_COPY, [&](CommandState& s) { s.enabled = connected; });
+    frame.SetUpdateHandler(res::ID_TREE, [&](CommandState& s) { s.checked = tree; });
+    frame.activateWindow();
+
+    QTest::keyClick(&frame, Qt::Key_F8);
+    EXPECT_EQ(copies, 0);
+    EXPECT_FALSE(frame.SendCommand(res::ID_COPY));
+
+    QMenu* file = frame.menuBar()->actions()[0]->menu();
+    emit file->aboutToShow();
+    QAction* copyItem = Items(file)[4];
+    ASSERT_EQ(CommandOf(copyItem), res::ID_COPY);
+    EXPECT_FALSE(copyItem->isEnabled());
+    QMenu* view = frame.menuBar()->actions()[3]->menu();
+    emit view->aboutToShow();
+    EXPECT_TRUE(Items(view)[0]->isChecked());
+    EXPECT_TRUE(Items(view)[2]->isEnabled());  // no update handler: enabled
+
+    // The toolbar follows while the program is idle.
+    QAction* copyButton = frame.ToolBar()->actions()[3];
+    ASSERT_EQ(CommandOf(copyButton), res::ID_COPY);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !copyButton->isEnabled(); }, 2000));
+    connected = true;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return copyButton->isEnabled(); }, 2000));
+    QTest::keyClick(&frame, Qt::Key_F8);
+    EXPECT_EQ(copies, 1);
+
+    tree = false;
+    frame.UpdateCommands();
+    EXPECT_FALSE(frame.ToolBar()->actions()[15]->isChecked());
+    EXPECT_FALSE(Items(view)[0]->isChecked());
+}
+
 TEST_F(ShellTest, ToolbarSlots) {
     const QList<QAction*> actions = frame.ToolBar()->actions();
     const auto buttons = res::MainToolbar();

@@ -27,7 +27,10 @@ MainFrame::MainFrame(QWidget* parent)
     BuildMenuBar(*menuBar(), res::MainMenu(), sink);
     for (QAction* action : menuBar()->actions()) {
         if (QMenu* popup = action->menu()) {
-            connect(popup, &QMenu::aboutToShow, this, [this, popup] { OnPopupShown(popup); });
+            connect(popup, &QMenu::aboutToShow, this, [this, popup] {
+                UpdateCommands(popup->actions());
+                OnPopupShown(popup);
+            });
             connect(popup, &QMenu::aboutToHide, this, [this] { statusBar()->clearMessage(); });
         }
     }
@@ -53,6 +56,11 @@ MainFrame::MainFrame(QWidget* parent)
     }
 
     SetCommandHandler(res::ID_APP_EXIT, [this] { close(); });
+
+    connect(&idle_update_, &QTimer::timeout, this, [this] {
+        if (isActiveWindow()) UpdateCommands(toolbar_->actions());
+    });
+    idle_update_.start(kIdleUpdateMs);
 }
 
 void MainFrame::SetCommandHandler(unsigned command, std::function<void()> handler) {
@@ -65,11 +73,44 @@ void MainFrame::SetCommandHandler(unsigned command, std::function<void()> handle
 
 bool MainFrame::SendCommand(unsigned command) {
     const auto it = handlers_.find(command);
-    if (it == handlers_.end()) return false;
+    if (it == handlers_.end() || !QueryCommand(command).enabled) return false;
     // A copy: the handler may replace itself.
     const std::function<void()> handler = it->second;
     handler();
     return true;
+}
+
+void MainFrame::SetUpdateHandler(unsigned command, std::function<void(CommandState&)> handler) {
+    if (handler) {
+        updaters_[command] = std::move(handler);
+    } else {
+        updaters_.erase(command);
+    }
+}
+
+CommandState MainFrame::QueryCommand(unsigned command) const {
+    CommandState state;
+    const auto it = updaters_.find(command);
+    if (it != updaters_.end()) it->second(state);
+    return state;
+}
+
+void MainFrame::UpdateCommands(const QList<QAction*>& actions) {
+    QList<QAction*> all = actions;
+    if (all.isEmpty()) {
+        all = this->actions() + toolbar_->actions();
+        for (QAction* popup : menuBar()->actions()) {
+            if (popup->menu()) all += popup->menu()->actions();
+        }
+    }
+    for (QAction* action : all) {
+        const unsigned command = CommandOf(action);
+        if (command == 0 || !updaters_.count(command)) continue;
+        const CommandState state = QueryCommand(command);
+        action->setEnabled(state.enabled);
+        action->setCheckable(state.checked || action->isCheckable());
+        action->setChecked(state.checked);
+    }
 }
 
 void MainFrame::SetStatusText(const QString& text) { message_->setText(text); }

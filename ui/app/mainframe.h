@@ -6,18 +6,31 @@
 //
 // Commands from the menu, the toolbar and the accelerators go to the handler
 // registered for their number; a command without a handler does nothing.
+// An update handler per command decides whether its menu item, toolbar button
+// and accelerator are enabled and checked: it runs for a popup's items when
+// the popup opens, for the toolbar while the program is idle, and before an
+// accelerator or toolbar command is carried out (a disabled command does
+// nothing).
 #pragma once
 
 #include <QMainWindow>
+#include <QTimer>
 
 #include <functional>
 #include <map>
 
+class QAction;
 class QLabel;
 class QMenu;
 class QToolBar;
 
 namespace vd::ui {
+
+// What an update handler decides for its command.
+struct CommandState {
+    bool enabled = true;
+    bool checked = false;
+};
 
 class MainFrame : public QMainWindow {
     Q_OBJECT
@@ -29,8 +42,21 @@ public:
 
     // Runs `handler` for command `command` (an empty handler removes it).
     void SetCommandHandler(unsigned command, std::function<void()> handler);
-    // Sends a command as the menu would. False when no handler took it.
+    // Sends a command as the menu would. False when no handler took it or
+    // its update handler disables it.
     bool SendCommand(unsigned command);
+
+    // Runs `handler` to decide the state of command `command` (an empty
+    // handler removes it; without one a command is enabled and unchecked).
+    void SetUpdateHandler(unsigned command, std::function<void(CommandState&)> handler);
+    // The state of a command as its update handler decides it now.
+    CommandState QueryCommand(unsigned command) const;
+    // Applies the update handlers to the given actions (all of the frame's
+    // menu items, toolbar buttons and accelerators when empty).
+    void UpdateCommands(const QList<QAction*>& actions = {});
+
+    // Milliseconds between the idle refreshes of the toolbar.
+    static constexpr int kIdleUpdateMs = 250;
 
     // The text of the message pane (the status line).
     void SetStatusText(const QString& text);
@@ -53,6 +79,8 @@ private:
     void OnPopupShown(QMenu* popup);
 
     std::map<unsigned, std::function<void()>> handlers_;
+    std::map<unsigned, std::function<void(CommandState&)>> updaters_;
+    QTimer idle_update_;
     QToolBar* toolbar_ = nullptr;
     QLabel* message_ = nullptr;
     int startup_menu_count_ = 0;

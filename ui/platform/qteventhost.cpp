@@ -4,10 +4,11 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QMimeData>
-#include <QWidget>
 
 #include "platform/codepage.h"
 #include "platform/queue.h"
+#include "platform/window.h"
+#include "ui/platform/windowwidget.h"
 
 namespace vd::ui {
 namespace {
@@ -107,21 +108,56 @@ std::optional<std::string> QtEventHost::GetClipboardText() {
     return ToCrLf(vd::Utf8ToAnsiLossy(data->text().toStdString()));
 }
 
-void QtEventHost::BindWindow(HWND hwnd, QWidget* widget) {
-    if (widget) {
-        windows_[hwnd] = widget;
+void QtEventHost::InvalidateWindow(HWND hwnd, const RECT& rect, bool /*erase*/) {
+    WindowWidget* widget = WindowWidget::Find(hwnd);
+    if (!widget) return;
+    if (rect.right <= rect.left || rect.bottom <= rect.top) {
+        widget->update();
     } else {
-        windows_.erase(hwnd);
+        widget->update(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     }
 }
 
-void QtEventHost::InvalidateWindow(HWND hwnd, const RECT& rect, bool /*erase*/) {
-    const auto it = windows_.find(hwnd);
-    if (it == windows_.end()) return;
-    if (rect.right <= rect.left || rect.bottom <= rect.top) {
-        it->second->update();
-    } else {
-        it->second->update(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+void QtEventHost::UpdateWindow(HWND hwnd) {
+    if (WindowWidget* widget = WindowWidget::Find(hwnd)) widget->repaint();
+}
+
+void QtEventHost::WindowChanged(HWND hwnd, vd::WindowChange what) {
+    WindowWidget* widget = WindowWidget::Find(hwnd);
+    if (!widget) return;
+    switch (what) {
+        case vd::WindowChange::Enabled:
+            widget->setEnabled(vd::IsWindowEnabled(hwnd));
+            break;
+        case vd::WindowChange::Geometry:
+            widget->FollowWindowGeometry();
+            break;
+        case vd::WindowChange::Focus:
+            if (vd::GetFocus() == hwnd && !widget->hasFocus()) widget->setFocus(Qt::OtherFocusReason);
+            widget->update();  // the caret shows only with the focus
+            break;
+        case vd::WindowChange::Caret:
+        case vd::WindowChange::ScrollBars:
+            widget->update();
+            break;
+        case vd::WindowChange::Destroyed:
+            widget->Detach();
+            widget->update();
+            break;
+        case vd::WindowChange::Capture:
+            break;  // Qt keeps the mouse with the widget a button went down on
+    }
+}
+
+void QtEventHost::ShowCursorShape(UINT id) {
+    // The shape shows over the window under the mouse (or the one holding the capture).
+    WindowWidget* widget = WindowWidget::Find(vd::GetCapture());
+    if (!widget) widget = qobject_cast<WindowWidget*>(QApplication::widgetAt(QCursor::pos()));
+    if (!widget) return;
+    switch (id) {
+        case vd::IDC_IBEAM: widget->setCursor(Qt::IBeamCursor); break;
+        case vd::IDC_WAIT: widget->setCursor(Qt::WaitCursor); break;
+        default: widget->setCursor(Qt::ArrowCursor); break;
     }
 }
 

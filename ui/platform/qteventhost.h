@@ -3,16 +3,14 @@
 // Qt's own loop runs, a single-shot timer wakes it when the next platform
 // message or window timer falls due, so WM_TIMER arrives without polling.
 // The busy cursor is Qt's override cursor; the clipboard is the desktop's.
+// Painting, enable state, place, focus, caret and cursor shape of a platform
+// window go to the WindowWidget that shows it (windowwidget.h), if any.
 #pragma once
 
 #include <QObject>
 #include <QTimer>
 
-#include <map>
-
 #include "platform/eventhost.h"
-
-class QWidget;
 
 namespace vd::ui {
 
@@ -28,9 +26,9 @@ public:
     std::optional<std::string> GetClipboardText() override;
     void QueueChanged() override;
     void InvalidateWindow(HWND hwnd, const RECT& rect, bool erase) override;
-
-    // Paint requests for `hwnd` go to `widget` (nullptr: forget the window).
-    void BindWindow(HWND hwnd, QWidget* widget);
+    void UpdateWindow(HWND hwnd) override;
+    void WindowChanged(HWND hwnd, vd::WindowChange what) override;
+    void ShowCursorShape(UINT id) override;
 
 private:
     // Dispatches the platform messages waiting now, then re-arms the wake-up.
@@ -40,7 +38,6 @@ private:
     QTimer wake_;
     bool busy_ = false;
     bool pumping_ = false;
-    std::map<HWND, QWidget*> windows_;
 };
 
 }  // namespace vd::ui

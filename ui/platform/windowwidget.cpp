@@ -1,0 +1,193 @@
+#include "ui/platform/windowwidget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <map>
+
+#include "platform/caret.h"
+#include "platform/codepage.h"
+#include "platform/paint.h"
+#include "platform/window.h"
+#include "platform/winmsg.h"
+#include "ui/platform/qtsurface.h"
+
+namespace vd::ui {
+namespace {
+
+std::map<HWND, WindowWidget*>& Registry() {
+    static std::map<HWND, WindowWidget*> widgets;
+    return widgets;
+}
+
+WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+    WPARAM keys = 0;
+    if (buttons & Qt::LeftButton) keys |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) keys |= MK_RBUTTON;
+    if (mods & Qt::ShiftModifier) keys |= MK_SHIFT;
+    if (mods & Qt::ControlModifier) keys |= MK_CONTROL;
+    return keys;
+}
+
+LPARAM PointParam(const QPoint& p) {
+    return static_cast<LPARAM>(MAKELONG(static_cast<std::uint16_t>(p.x()), static_cast<std::uint16_t>(p.y())));
+}
+
+}  // namespace
+
+WindowWidget::WindowWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
+    Registry()[hwnd_] = this;
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setEnabled(IsWindowEnabled(hwnd_));
+    FollowWindowGeometry();
+}
+
+WindowWidget::~WindowWidget() { Detach(); }
+
+WindowWidget* WindowWidget::Find(HWND hwnd) {
+    const auto it = Registry().find(hwnd);
+    return it == Registry().end() ? nullptr : it->second;
+}
+
+void WindowWidget::Detach() {
+    if (hwnd_ == 0) return;
+    const auto it = Registry().find(hwnd_);
+    if (it != Registry().end() && it->second == this) Registry().erase(it);
+    hwnd_ = 0;
+}
+
+void WindowWidget::FollowWindowGeometry() {
+    if (hwnd_ == 0) return;
+    const RECT r = GetWindowRect(hwnd_);
+    const QRect rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (rect.isEmpty() || rect == geometry()) return;
+    following_ = true;
+    setGeometry(rect);
+    following_ = false;
+}
+
+void WindowWidget::TellGeometry() {
+    if (hwnd_ == 0 || following_) return;
+    const QRect g = geometry();
+    MoveWindow(hwnd_, RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
+}
+
+void WindowWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    if (hwnd_ == 0) {
+        painter.fillRect(event->rect(), palette().window());
+        return;
+    }
+    // What Qt asks to paint is what the window paints.
+    const QRect area = event->rect();
+    const RECT invalid{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+    InvalidateRect(hwnd_, &invalid, true);
+    {
+        QtSurface surface(painter);
+        PaintWindow(hwnd_, surface);
+    }
+    const CaretState caret = GetCaretState();
+    if (caret.owner == hwnd_ && caret.Visible() && hasFocus()) {
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.fillRect(caret.position.x, caret.position.y, std::max(1, caret.width), caret.height, Qt::white);
+    }
+}
+
+void WindowWidget::resizeEvent(QResizeEvent*) { TellGeometry(); }
+
+void WindowWidget::moveEvent(QMoveEvent*) { TellGeometry(); }
+
+void WindowWidget::SendMouse(unsigned message, QMouseEvent* event) {
+    if (hwnd_ == 0) return;
+    SendMessage(hwnd_, message, MouseKeys(event->buttons(), event->modifiers()),
+                PointParam(event->position().toPoint()));
+}
+
+void WindowWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) SendMouse(WM_LBUTTONDOWN, event);
+    if (event->button() == Qt::RightButton) SendMouse(WM_RBUTTONDOWN, event);
+}
+
+void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) SendMouse(WM_LBUTTONUP, event);
+    if (event->button() == Qt::RightButton) SendMouse(WM_RBUTTONUP, event);
+}
+
+void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) SendMouse(WM_LBUTTONDBLCLK, event);
+    if (event->button() == Qt::RightButton) SendMouse(WM_RBUTTONDBLCLK, event);
+}
+
+void WindowWidget::mouseMoveEvent(QMouseEvent* event) { SendMouse(WM_MOUSEMOVE, event); }
+
+unsigned WindowWidget::VirtualKeyOf(int key, Qt::KeyboardModifiers modifiers) {
+    if (modifiers & Qt::KeypadModifier) {
+        switch (key) {
+            case Qt::Key_Plus: return 0x6B;
+            case Qt::Key_Asterisk: return 0x6A;
+            case Qt::Key_Minus: return 0x6D;
+            default: break;
+        }
+    }
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + static_cast<unsigned>(key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + static_cast<unsigned>(key - Qt::Key_0);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + static_cast<unsigned>(key - Qt::Key_F1);
+    switch (key) {
+        case Qt::Key_Backspace: return VK_BACK;
+        case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
+        case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+        case Qt::Key_Shift: return VK_SHIFT;
+        case Qt::Key_Control: return VK_CONTROL;
+        case Qt::Key_Alt: return VK_MENU;
+        case Qt::Key_Escape: return VK_ESCAPE;
+        case Qt::Key_Space: return VK_SPACE;
+        case Qt::Key_PageUp: return VK_PRIOR;
+        case Qt::Key_PageDown: return VK_NEXT;
+        case Qt::Key_End: return VK_END;
+        case Qt::Key_Home: return VK_HOME;
+        case Qt::Key_Left: return VK_LEFT;
+        case Qt::Key_Up: return VK_UP;
+        case Qt::Key_Right: return VK_RIGHT;
+        case Qt::Key_Down: return VK_DOWN;
+        case Qt::Key_Insert: return VK_INSERT;
+        case Qt::Key_Delete: return VK_DELETE;
+        default: return 0;
+    }
+}
+
+void WindowWidget::keyPressEvent(QKeyEvent* event) {
+    if (hwnd_ == 0) return;
+    const HWND hwnd = hwnd_;  // the window may go away while it handles the key
+    const unsigned vk = VirtualKeyOf(event->key(), event->modifiers());
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    if (vk != 0) SendMessage(hwnd, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 0);
+    // The typed characters in the ANSI character set, as key translation
+    // gives them (control characters included).
+    const QString text = event->text();
+    if (!alt && !text.isEmpty() && IsWindow(hwnd)) {
+        for (unsigned char c : vd::Utf8ToAnsiLossy(text.toStdString())) SendMessage(hwnd, WM_CHAR, c, 0);
+    }
+    event->accept();
+}
+
+void WindowWidget::keyReleaseEvent(QKeyEvent* event) {
+    if (hwnd_ == 0) return;
+    const unsigned vk = VirtualKeyOf(event->key(), event->modifiers());
+    if (vk != 0) SendMessage(hwnd_, (event->modifiers() & Qt::AltModifier) ? WM_SYSKEYUP : WM_KEYUP, vk, 0);
+}
+
+void WindowWidget::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (hwnd_ != 0 && GetFocus() != hwnd_) SetFocus(hwnd_);
+}
+
+void WindowWidget::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    if (hwnd_ != 0 && GetFocus() == hwnd_) SetFocus(0);
+}
+
+}  // namespace vd::ui
