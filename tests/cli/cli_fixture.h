@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "palmtop/emulator_process.h"
+#include "palmtop/child_process.h"
 
 namespace vd::test {
 
@@ -46,9 +46,9 @@ inline void SetLocalTime(const std::string& path, int year, int month, int day, 
 class CliTest : public ::testing::Test {
  protected:
   void StartPalmtop(const std::vector<std::string>& options = {}) {
-    emulator = std::make_unique<test::EmulatorProcess>(palmtop.path(), options);
+    emulator = std::make_unique<Emulator>(palmtop.path(), options);
   }
-  std::vector<std::string> Env() const { return {"VARDEL_CONFIG_DIR=" + config.path()}; }
+  std::vector<std::string> Env() const { return {"VARDEL_CONFIG_DIR=" + config.path().string()}; }
   // vardel-cli --device <emulator> ARGS...
   RunResult Cli(std::vector<std::string> args) {
     if (!emulator) StartPalmtop();
@@ -62,7 +62,7 @@ class CliTest : public ::testing::Test {
   }
 
   TempDir config, palmtop, pc;
-  std::unique_ptr<test::EmulatorProcess> emulator;
+  std::unique_ptr<Emulator> emulator;
 };
 
 }  // namespace vd::test

@@ -100,7 +100,7 @@ TEST_F(CliTest, FileAndDirectoryCommandsChangeThePalmtop) {
 }
 
 TEST_F(CliTest, FreeAndDrivesReportThePalmtopsDrives) {
-  StartPalmtop({"--free", "C=777", "--drive", "D=" + pc.path(), "--free", "D=4096"});
+  StartPalmtop({"--free", "C=777", "--drive", "D=" + pc.path().string(), "--free", "D=4096"});
   RunResult r = Cli({"free"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "C: 777 bytes free\n");

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "palmtop/detect.h"
-#include "palmtop/emulator_process.h"
+#include "palmtop/child_process.h"
 #include "palmtop/hplink.h"
 #include "platform/msgbox.h"
 
@@ -60,10 +60,13 @@ TEST_F(DetectTest, AvailablePortsAreThoseThatOpen) {
 
 // A palmtop whose every greeting arrives garbled (as at a wrong line speed), on `port`.
 struct GarbledPalmtop {
-  GarbledPalmtop(const std::string& folder, int port) : emulator(folder, {"--fault", "t64:badcrc"}) {
+  GarbledPalmtop(const std::string& folder, int port)
+      : com1(std::getenv("VARDEL_COM1")), emulator(folder, {"--fault", "t64:badcrc"}) {
+    setenv("VARDEL_COM1", com1.c_str(), 1);  // the emulator maps itself to COM1
     setenv(("VARDEL_COM" + std::to_string(port)).c_str(), emulator.pty().c_str(), 1);
   }
-  test::EmulatorProcess emulator;
+  std::string com1;
+  test::Emulator emulator;
 };
 
 TEST_F(DetectTest, TriesEverySpeedOnEveryPortFastestFirst) {
@@ -85,7 +88,8 @@ TEST_F(DetectTest, StopsWhenAskedAfterAProbe) {
 }
 
 TEST_F(DetectTest, FindsThePalmtopAndLeavesItDisconnected) {
-  test::EmulatorProcess emulator(palmtop.path());
+  test::Emulator emulator(palmtop.path());
+  setenv("VARDEL_COM1", "/nonexistent/tty", 1);
   setenv("VARDEL_COM2", emulator.pty().c_str(), 1);
   EXPECT_EQ(DetectPalmtop(link, AvailablePorts(), record, {}), MakePortAndSpeed(2, 57600));
   EXPECT_EQ(tried, (std::vector<std::pair<int, unsigned>>{{2, 57600}}));

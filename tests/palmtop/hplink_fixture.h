@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "palmtop/emulator_process.h"
+#include "palmtop/child_process.h"
 #include "palmtop/hplink.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
@@ -61,10 +61,9 @@ class HPLinkTest : public ::testing::Test {
     DestroyWindow(owner);
     for (int port = 1; port <= 4; ++port) unsetenv(("VARDEL_COM" + std::to_string(port)).c_str());
   }
-  // Starts the emulator on the palmtop folder and maps COMport to it.
-  void StartPalmtop(const std::vector<std::string>& options = {}, int port = 1) {
-    emulator = std::make_unique<test::EmulatorProcess>(palmtop.path(), options);
-    MapPort(port, emulator->pty());
+  // Starts the emulator on the palmtop folder, on COM1.
+  void StartPalmtop(const std::vector<std::string>& options = {}) {
+    emulator = std::make_unique<Emulator>(palmtop.path(), options);
   }
   static void MapPort(int port, const std::string& device) {
     setenv(("VARDEL_COM" + std::to_string(port)).c_str(), device.c_str(), 1);
@@ -75,8 +74,8 @@ class HPLinkTest : public ::testing::Test {
     ASSERT_TRUE(link->IsConnected());
   }
 
-  test::TempDir config, palmtop, pc;
-  std::unique_ptr<test::EmulatorProcess> emulator;
+  TempDir config, palmtop, pc;
+  std::unique_ptr<Emulator> emulator;
   HWND owner = 0;
   std::unique_ptr<CHPLink> link;
   MessageBoxRecorder boxes;

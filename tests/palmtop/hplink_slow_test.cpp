@@ -22,7 +22,7 @@ TEST_F(HPLinkTest, NobodyAnsweringFailsProbeAndConnectSilently) {
 TEST_F(HPLinkTest, CheckConnectionTellsAVanishedPalmtopOnce) {
   ConnectToPalmtop();
   EXPECT_TRUE(link->CheckConnection());
-  emulator->Kill();
+  emulator->Stop();  // the palmtop goes away
   EXPECT_FALSE(link->CheckConnection());
   ASSERT_EQ(boxes.Count(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].text, test::kNoConnection);

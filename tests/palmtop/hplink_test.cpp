@@ -106,15 +106,14 @@ TEST_F(HPLinkTest, ListsDirectoriesAndGivesTheCurrentDirectoryWithoutTheRootBack
 }
 
 TEST_F(HPLinkTest, ConnectWhileConnectedSendsNothing) {
-  const std::string log = config / "requests.log";
-  ConnectToPalmtop({"--log", log});
-  const std::string before = ReadFile(log);
-  ASSERT_FALSE(before.empty());
+  ConnectToPalmtop();
+  const std::size_t before = emulator->Frames().size();
+  ASSERT_GT(before, 0u);
   MapPort(2, "/nonexistent/tty");
   link->SetPort(MakePortAndSpeed(2, 9600));
   link->Connect();
   EXPECT_TRUE(link->IsConnected());
-  EXPECT_EQ(ReadFile(log), before);
+  EXPECT_EQ(emulator->Frames().size(), before);
   // The connection on COM1 is still the one in use.
   EXPECT_EQ(link->SelectDrive(3), 0);
   EXPECT_EQ(boxes.Count(), 0u);
@@ -134,14 +133,13 @@ TEST_F(HPLinkTest, FailedConnectShowsNothingAndStaysDisconnected) {
 }
 
 TEST_F(HPLinkTest, ProbeFindsThePalmtopOnlyWhileDisconnected) {
-  const std::string log = config / "requests.log";
-  StartPalmtop({"--log", log});
+  StartPalmtop();
   EXPECT_TRUE(link->Probe(MakePortAndSpeed(1, 19200)));
   link->Connect();
   ASSERT_TRUE(link->IsConnected());
-  const std::string before = ReadFile(log);
+  const std::size_t before = emulator->Frames().size();
   EXPECT_FALSE(link->Probe(MakePortAndSpeed(1, 19200)));
-  EXPECT_EQ(ReadFile(log), before);
+  EXPECT_EQ(emulator->Frames().size(), before);
   EXPECT_TRUE(link->IsConnected());
   EXPECT_EQ(link->SelectDrive(3), 0);
   link->Disconnect();

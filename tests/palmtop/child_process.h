@@ -1,5 +1,6 @@
-// Test support: a temporary folder, the palmtop emulator (bin/vardel-palmtop --pty) as a
-// child process, and running a program of the build as a child with its output captured.
+// Test support: running a program of the build as a child process with its output
+// captured, whole files as text, and binary test content. The emulator and temporary
+// folders are those of the link's tests.
 #pragma once
 
 #include <fcntl.h>
@@ -17,37 +18,17 @@
 #include <string>
 #include <vector>
 
+#include "link/emulator_process.h"
+
 extern char** environ;
 
 namespace vd::test {
 
+using vdtest::Emulator;
+using vdtest::TempDir;
+
 // The build's folder of programs.
-inline std::string BinDir() {
-  const char* build = std::getenv("VARDEL_BUILD_DIR");
-  if (!build) throw std::runtime_error("VARDEL_BUILD_DIR is not set");
-  return std::string(build) + "/bin";
-}
-
-// A folder that exists for the life of the object.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vardel-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+inline std::string BinDir() { return vdtest::BuildDir() + "/bin"; }
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -103,51 +84,6 @@ inline pid_t Spawn(const std::string& program, const std::vector<std::string>& a
   if (rc != 0) throw std::runtime_error("cannot start " + program);
   return pid;
 }
-
-// The emulator serving `driveC` as palmtop drive C: on a new pseudo-terminal, for the
-// life of the object.
-class EmulatorProcess {
- public:
-  explicit EmulatorProcess(const std::string& driveC, const std::vector<std::string>& options = {}) {
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    std::vector<std::string> args = options;
-    args.insert(args.begin(), "--pty");
-    args.push_back(driveC);
-    pid_ = Spawn(BinDir() + "/vardel-palmtop", args, {}, out[1], -1);
-    ::close(out[1]);
-    // The first line of its output is the path of the pseudo-terminal.
-    char c;
-    pollfd p{out[0], POLLIN, 0};
-    while (::poll(&p, 1, 5000) == 1 && ::read(out[0], &c, 1) == 1 && c != '\n') pty_ += c;
-    ::close(out[0]);
-    if (pty_.empty()) {
-      Kill();
-      throw std::runtime_error("the emulator gave no pseudo-terminal");
-    }
-  }
-  ~EmulatorProcess() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  EmulatorProcess(const EmulatorProcess&) = delete;
-  EmulatorProcess& operator=(const EmulatorProcess&) = delete;
-
-  const std::string& pty() const { return pty_; }
-  // Ends the emulator at once, as a palmtop that is switched off.
-  void Kill() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::string pty_;
-};
 
 // What a finished child process left.
 struct RunResult {
