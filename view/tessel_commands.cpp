@@ -1,0 +1,251 @@
+// The view's commands that are not file operations: drive selection, refresh, tree mode,
+// sorting, filter, selection, the tree commands, PC-on-left and the type-ahead.
+#include "palmtop/selectdrive.h"
+#include "platform/codepage.h"
+#include "platform/dos.h"
+#include "resources/ids.h"
+#include "view/pattern.h"
+#include "view/tesselview.h"
+
+namespace vd {
+
+using namespace res;
+
+std::vector<std::string> CTesselView::PalmtopDrivePaths() {
+  std::vector<std::string> paths;
+  for (const std::string& item : form_.hp.drives.items) {
+    if (item.size() < 3) continue;
+    const char letter = item[2];
+    if (link_->SelectDrive(letter - 64) != LX_OK) continue;
+    HPDiskFree free{};
+    const bool report = link_->GetReportErrors();
+    link_->SetReportErrors(false);
+    const bool ok = link_->GetDiskFree(free) == LX_OK;
+    link_->SetReportErrors(report);
+    if (ok) paths.push_back(PalmtopCurrentDir(letter));
+  }
+  SelectPalmtopCurrentDrive();
+  return paths;
+}
+
+void CTesselView::OnSelectDrive() {
+  const Side side = ActiveSide();
+  std::vector<std::string> paths;
+  if (side == Side::Pc) {
+    for (const std::string& item : form_.pc.drives.items) {
+      if (item.size() < 3) continue;
+      paths.push_back(DosGetCurDir(item[2]).value_or(std::string(1, item[2]) + ":\\"));
+    }
+  } else {
+    if (!PalmtopUsable()) return;
+    paths = PalmtopDrivePaths();
+  }
+  CSelectDriveDialog dialog(paths, PathOf(side));
+  const std::uint16_t saved = activeSide_;
+  const bool ok = dialogs_.SelectDrive(dialog);
+  activeSide_ = saved;
+  FocusActivePane();
+  if (!ok || dialog.ChosenText().empty()) return;
+  const std::string item = DriveItem(dialog.ChosenText()[0]);
+  if (side == Side::Pc) {
+    form_.pc.drives.Select(item);
+    RefreshPcPane();
+  } else {
+    form_.hp.drives.Select(item);
+    RefreshPalmtopPane();
+  }
+}
+
+void CTesselView::OnRefreshDriveInfo() {
+  const Side side = ActiveSide();
+  const std::string& path = PathOf(side);
+  if (InTreeMode(side) && !path.empty()) cache_.Delete(side, path[0]);
+  if (side == Side::Pc)
+    RefreshPcPane();
+  else if (PalmtopUsable())
+    RefreshPalmtopPane();
+  FocusActivePane();
+}
+
+void CTesselView::OnReread() {
+  if (!app_.TreePC) RefreshPcPane();
+  if (!app_.TreeOG && app_.IntlChanged) RefreshPalmtopPane();
+  app_.IntlChanged = false;
+  FocusActivePane();
+}
+
+void CTesselView::OnTree() {
+  const Side side = ActiveSide();
+  if (side == Side::Palmtop && !PalmtopUsable()) return;
+  app_.BeginBusy();
+  const std::uint16_t saved = activeSide_;
+  SideControls& controls = form_.Of(side);
+  std::int16_t& treeMode = side == Side::Pc ? app_.TreePC : app_.TreeOG;
+  const std::string former = PathOf(side);
+  treeMode = treeMode ? 0 : 1;
+  if (treeMode) {
+    controls.filesShown = false;
+    const std::string root = former.substr(0, 3);
+    side == Side::Pc ? ChangePcDirAndShow(root) : ChangePalmtopDirAndShow(root);
+  } else {
+    controls.treeShown = false;
+    if (!former.empty()) cache_.Save(side, former[0], Tree(side));
+  }
+  side == Side::Pc ? RefreshPcPane() : RefreshPalmtopPane();
+  if (side == Side::Palmtop && !link_->IsConnected()) {
+    activeSide_ = 1;
+  } else if (treeMode) {
+    controls.treeShown = true;
+    SelectPathInTree(controls.tree, Tree(side), former);
+    const std::string dir = former.substr(0, 2) + NodePath(controls.tree, Tree(side), std::max(controls.tree.selected, 0));
+    side == Side::Pc ? ChangePcDirAndShow(dir) : ChangePalmtopDirAndShow(dir);
+    activeSide_ = saved;
+  } else {
+    controls.filesShown = true;
+    activeSide_ = saved;
+  }
+  FocusActivePane();
+  app_.EndBusy();
+}
+
+void CTesselView::OnSort(std::int16_t order) {
+  if (ActiveSide() == Side::Pc) {
+    app_.SortOrderPC = app_.SortOrderPC == order ? 0 : order;
+    RefreshPcPane();
+  } else if (PalmtopUsable()) {
+    app_.SortOrderOG = app_.SortOrderOG == order ? 0 : order;
+    RefreshPalmtopPane();
+  }
+}
+
+void CTesselView::OnFilter() {
+  std::string text = OemToAnsi(app_.Filter);
+  const std::uint16_t saved = activeSide_;
+  const bool ok = dialogs_.Filter(text);
+  activeSide_ = saved;
+  FocusActivePane();
+  // OK can only be pressed while the text is a valid pattern.
+  if (!ok || !IsValidFilePattern(text)) return;
+  app_.Filter = AnsiToOem(text);
+  if (!app_.TreePC) RefreshPcPane();
+  if (!app_.TreeOG && PalmtopUsable()) RefreshPalmtopPane();
+}
+
+void CTesselView::OnSelect() {
+  const Side side = ActiveSide();
+  if (InTreeMode(side)) return;
+  std::string pattern = "*.*";
+  const std::uint16_t saved = activeSide_;
+  const bool ok = dialogs_.SelectFiles(pattern);
+  activeSide_ = saved;
+  FocusActivePane();
+  if (!ok || !IsValidFilePattern(pattern)) return;
+  FilterPattern compiled;
+  CompilePattern(AnsiToOem(pattern), compiled);
+  const FileList& list = Files(side);
+  FileListBox& box = form_.Of(side).files;
+  for (int line = 0; line < box.Count() && line < static_cast<int>(list.size()); ++line) {
+    const FileEntry& entry = list[static_cast<size_t>(line)];
+    if (!entry.IsDirectory() && MatchPattern(EntryFileName(entry), compiled)) box.SetSelected(line, true);
+  }
+  side == Side::Pc ? UpdatePcStatus() : UpdatePalmtopStatus();
+}
+
+void CTesselView::OnDeselectAll() {
+  const Side side = ActiveSide();
+  if (InTreeMode(side)) return;
+  form_.Of(side).files.ClearSelection();
+  side == Side::Pc ? UpdatePcStatus() : UpdatePalmtopStatus();
+}
+
+void CTesselView::OnPcOnLeft() {
+  app_.PCLeftSide = app_.PCLeftSide ? 0 : 1;
+  form_.pcOnLeft = app_.PCLeftSide != 0;
+}
+
+// ---- tree commands ----------------------------------------------------------------------
+
+void CTesselView::OnTreeCommand(unsigned id) {
+  const Side side = ActiveSide();
+  if (!InTreeMode(side)) return;
+  TreeList& list = form_.Of(side).tree;
+  DirTree& tree = Tree(side);
+  const int line = list.selected;
+  const bool rootLine = line <= 0;
+  const size_t node = rootLine ? 0 : static_cast<size_t>(list.lines[static_cast<size_t>(line)]);
+  const size_t child = node + 1;
+  const bool hasChildren = !rootLine && HasChildren(tree, node);
+  switch (id) {
+    case ID_EXPAND_ONE_LEVEL:
+      if (hasChildren && !tree[child].shown) ExpandOneLevel(tree, child);
+      break;
+    case ID_EXPAND_BRANCH:
+      if (rootLine) {
+        if (!tree.empty()) ExpandBranch(tree, 0);
+      } else if (hasChildren) {
+        ExpandBranch(tree, child);
+      }
+      break;
+    case ID_EXPAND_ALL:
+      if (!tree.empty()) ExpandBranch(tree, 0);
+      FillTreeList(list, tree);
+      list.selected = 0;
+      Changed();
+      return;
+    case ID_COLLAPSE_BRANCH:
+      if (rootLine) {
+        if (tree.size() > 1) CollapseBranch(tree, 0);
+      } else if (hasChildren && tree[child].shown) {
+        CollapseBranch(tree, child);
+      }
+      break;
+  }
+  FillTreeList(list, tree);
+  list.selected = line < list.Count() ? line : -1;
+  Changed();
+}
+
+void CTesselView::OnTreeDoubleClick(Side side, int line) {
+  TreeList& list = form_.Of(side).tree;
+  DirTree& tree = Tree(side);
+  if (line > 0 && line < list.Count()) {
+    const size_t node = static_cast<size_t>(list.lines[static_cast<size_t>(line)]);
+    if (HasChildren(tree, node)) {
+      if (tree[node + 1].shown)
+        CollapseBranch(tree, node + 1);
+      else
+        ExpandOneLevel(tree, node + 1);
+      FillTreeList(list, tree);
+      list.selected = line;
+    }
+  }
+  if (side == Side::Palmtop) FocusActivePane();
+  Changed();
+}
+
+// ---- type-ahead -------------------------------------------------------------------------
+
+bool CTesselView::OnCharToItem(Side side, char ch) {
+  if (InTreeMode(side)) return false;  // the trees' default handling
+  FileListBox& box = form_.Of(side).files;
+  const FileList& list = Files(side);
+  const int count = std::min(box.Count(), static_cast<int>(list.size()));
+  if (count == 0) return true;
+  const char wanted = AsciiUpper(ch);
+  const int caret = box.caret < 0 ? 0 : box.caret;
+  for (int step = 1; step < count; ++step) {
+    const int line = (caret + step) % count;
+    const std::string shown = OemToAnsi(FormatEntryLine(list[static_cast<size_t>(line)], app_.DateFormat));
+    if (!shown.empty() && AsciiUpper(shown[0]) == wanted) {
+      box.ClearSelection();
+      box.SetSelected(line, true);
+      box.caret = line;
+      side == Side::Pc ? UpdatePcStatus() : UpdatePalmtopStatus();
+      Changed();
+      break;
+    }
+  }
+  return true;
+}
+
+}  // namespace vd

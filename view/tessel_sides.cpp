@@ -1,0 +1,365 @@
+// The view's two sides: rereading them, their path labels, status lines, the focus and
+// the notifications of their controls.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/codepage.h"
+#include "platform/dos.h"
+#include "platform/eventhost.h"
+#include "resources/ids.h"
+#include "resources/strings.h"
+#include "view/drivescan.h"
+#include "view/filelist.h"
+#include "view/tesselview.h"
+
+namespace vd {
+
+using namespace res;
+
+namespace {
+
+// The drive that becomes current when the current drive itself fails (the drive of the
+// program's own folders).
+constexpr char kFallbackDrive = 'C';
+
+std::string Printf(unsigned formatId, auto... args) {
+  const std::string format(LoadString(formatId));
+  const int n = std::snprintf(nullptr, 0, format.c_str(), args...);
+  std::string text(static_cast<size_t>(std::max(n, 0)), '\0');
+  std::snprintf(text.data(), text.size() + 1, format.c_str(), args...);
+  return text;
+}
+
+}  // namespace
+
+std::string ShortenPathLabel(const std::string& text, int width, const std::function<int(std::string_view)>& measure) {
+  if (std::count(text.begin(), text.end(), '\\') <= 1 || measure(text) <= width) return text;
+  const int available = width - 2 * measure("...");
+  const size_t rootEnd = std::min(text.find('\\') + 1, text.size());  // just after "C:\"
+  const std::string root = text.substr(0, rootEnd);
+  std::string rest = text.substr(rootEnd);
+  bool removed = false;
+  while (measure(root + rest) > available) {
+    const size_t next = rest.find('\\');
+    if (next == std::string::npos) break;
+    rest.erase(0, next + 1);
+    removed = true;
+  }
+  return removed ? root + "...\\" + rest : root + rest;
+}
+
+void CTesselView::ShowPathLabel(const std::string& path, Side side) {
+  app_.BeginBusy();
+  std::string text = path;
+  if (text.empty() || text.back() != '\\') text += '\\';
+  text += app_.Filter;
+  text = OemToAnsi(text);
+  SideControls& controls = form_.Of(side);
+  if (controls.pathLabelWidth > 0) {
+    Surface& screen = ScreenSurface();
+    const HFONT previous = screen.SelectFont(labelFont);
+    text = ShortenPathLabel(text, controls.pathLabelWidth, [&screen](std::string_view s) { return screen.TextWidth(s); });
+    screen.SelectFont(previous);
+  }
+  controls.path = text;
+  PathOf(side) = path;
+  Changed();
+  app_.EndBusy();
+}
+
+bool CTesselView::ChangePcDirAndShow(const std::string& path) {
+  if (ChangePcDir(path) != 0) return false;
+  ShowPathLabel(DosGetCurDir().value_or(path), Side::Pc);
+  return true;
+}
+
+bool CTesselView::ChangePalmtopDirAndShow(const std::string& path) {
+  if (!PalmtopUsable() || link_->ChangeDir(path.c_str()) != LX_OK) return false;
+  ShowPathLabel(path, Side::Palmtop);
+  return true;
+}
+
+std::string CTesselView::PalmtopCurrentDir(char fallbackLetter) {
+  char buffer[kHpPathBufferSize] = {};
+  std::string dir;
+  if (link_->GetCurrentDir(buffer) == LX_OK) {
+    dir.assign(buffer, strnlen(buffer, sizeof buffer));
+  } else {
+    dir = std::string(1, fallbackLetter) + ":\\";
+  }
+  if (dir.size() < 3) dir += '\\';
+  return dir;
+}
+
+void CTesselView::FillFileList(Side side) {
+  FileList& list = Files(side);
+  list.clear();
+  const ListSummary summary = side == Side::Pc ? ReadPcFileList(list, app_.PathPC, app_.Filter)
+                                               : ReadPalmtopFileList(*link_, list, app_.Filter);
+  SortFileList(list, side == Side::Pc ? app_.SortOrderPC : app_.SortOrderOG);
+  SideControls& controls = form_.Of(side);
+  controls.files.Reset(static_cast<int>(list.size()));
+  controls.summary = summary.Text();
+  Changed();
+}
+
+void CTesselView::ReadTree(Side side) {
+  DirTree& tree = Tree(side);
+  SideControls& controls = form_.Of(side);
+  const std::string& path = PathOf(side);
+  const char drive = path.empty() ? 0 : path[0];
+  tree.clear();
+  bool scanned = false;
+  if (auto cached = cache_.Load(side, drive)) {
+    tree = std::move(*cached);
+  } else {
+    DriveScanDialog scan(dialogs_.DriveScanWindow(), link_.get());
+    scan.SetSide(side);
+    scan.SetStartPath("\\");
+    scan.SetPattern("*.*");
+    scan.SetCollect(false);
+    scan.Run();
+    tree = std::move(scan.Tree());
+    scanned = true;
+  }
+  if (scanned && !tree.empty()) CollapseBranch(tree, 0);
+  FillTreeList(controls.tree, tree);
+  controls.summary = Printf(IDS_DIRECTORIES, static_cast<int>(tree.size()));
+  SelectPathInTree(controls.tree, tree, path);
+  cache_.Save(side, drive, tree);
+  Changed();
+}
+
+void CTesselView::RefreshPcPane() {
+  app_.BeginBusy();
+  const std::uint16_t saved = activeSide_;
+  activeSide_ = 1;
+  // Drive change.
+  const std::string item = form_.pc.drives.SelectedText();
+  const char previous = DosCurrentDrive();
+  char letter = item.size() > 2 ? AsciiUpper(item[2]) : previous;
+  std::optional<std::string> dir;
+  if (DosSetDrive(letter) == 0) dir = DosGetCurDir(letter);
+  if (!dir) {
+    inPcDriveChange_ = true;
+    Warning(IDS_DRIVE_NOT_READY, IDS_ERROR);
+    inPcDriveChange_ = false;
+    letter = letter != previous ? previous : kFallbackDrive;
+    DosSetDrive(letter);
+    dir = DosGetCurDir(letter);
+  }
+  form_.pc.drives.Select(DriveItem(letter));
+  if (dir) ChangePcDirAndShow(*dir);
+  pcDrive_ = letter - 64;
+  // Free space of the drive of "PathPC".
+  DiskFree free{};
+  pcCapacityMb_ = 0;
+  pcPercentFree_ = 0;
+  if (!app_.PathPC.empty() && DosGetDiskFree(app_.PathPC[0], free) == 0) {
+    const std::uint64_t total = free.TotalBytes();
+    pcPercentFree_ = total / 100 ? static_cast<int>(free.FreeBytes() / (total / 100)) : 0;
+    pcCapacityMb_ = static_cast<float>(static_cast<double>(total) / 1048576.0);
+  }
+  if (app_.TreePC)
+    ReadTree(Side::Pc);
+  else
+    FillFileList(Side::Pc);
+  activeSide_ = saved;
+  FocusActivePane();
+  app_.EndBusy();
+}
+
+void CTesselView::RereadPcList() {
+  if (!app_.TreePC) FillFileList(Side::Pc);
+}
+
+void CTesselView::SelectPalmtopCurrentDrive() {
+  DriveComboBox& drives = form_.hp.drives;
+  if (drives.selected < 0 && drives.items.size() > 2) drives.selected = 2;
+  const std::string item = drives.SelectedText();
+  if (item.size() > 2) link_->SelectDrive(item[2] - 64);
+}
+
+void CTesselView::RefreshPalmtopPane() {
+  const std::uint16_t saved = activeSide_;
+  activeSide_ = 0;
+  if (!link_->IsConnected()) {
+    activeSide_ = 1;
+    return;
+  }
+  app_.BeginBusy();
+  DriveComboBox& drives = form_.hp.drives;
+  if (drives.selected < 0 && drives.items.size() > 2) drives.selected = 2;
+  const std::string item = drives.SelectedText();
+  const char letter = item.size() > 2 ? item[2] : 'C';
+  int drive = letter - 64;
+  HPDiskFree free{};
+  if (link_->SelectDrive(drive) != LX_OK) {
+    if (!app_.PathOG.empty()) drives.Select(DriveItem(app_.PathOG[0]));
+  } else if (link_->GetDiskFree(free) != LX_OK) {
+    drives.Select(DriveItem('C'));
+    drive = 3;
+    link_->SelectDrive(drive);
+  }
+  const std::string dir = PalmtopCurrentDir(letter);
+  if (link_->IsConnected() && link_->CheckConnection() && link_->ChangeDir(dir.c_str()) == LX_OK)
+    ShowPathLabel(dir, Side::Palmtop);
+  hpDrive_ = drive;
+  hpFreeKb_ = static_cast<float>(free.freeBytes) / 1024.0f;
+  if (app_.TreeOG)
+    ReadTree(Side::Palmtop);
+  else
+    FillFileList(Side::Palmtop);
+  activeSide_ = saved;
+  SetActiveSide(ActiveSide());
+  app_.EndBusy();
+}
+
+void CTesselView::FocusActivePane() {
+  if (!app_.Active) return;
+  if (!link_->IsConnected()) activeSide_ = 1;
+  const Side side = ActiveSide();
+  SideControls& active = form_.Of(side);
+  if (InTreeMode(side)) {
+    form_.focus = side == Side::Pc ? FormFocus::PcTree : FormFocus::HpTree;
+    if (active.tree.selected < 0) active.tree.selected = 0;
+  } else {
+    form_.focus = side == Side::Pc ? FormFocus::PcFiles : FormFocus::HpFiles;
+    if (active.files.SelectedCount() == 0) active.files.SetSelected(active.files.caret, true);
+  }
+  form_.Of(side == Side::Pc ? Side::Palmtop : Side::Pc).tree.selected = -1;
+  Changed();
+}
+
+void CTesselView::SetStatus(std::string text) {
+  status_ = std::move(text);
+  if (onStatusText) onStatusText(status_);
+}
+
+namespace {
+
+// Number and byte total of the selected lines that are no directories.
+std::pair<int, long> SelectedFiles(const FileListBox& box, const FileList& list) {
+  int count = 0;
+  long bytes = 0;
+  for (int line : box.SelectedLines()) {
+    if (line >= static_cast<int>(list.size())) continue;
+    const FileEntry& entry = list[static_cast<size_t>(line)];
+    if (entry.IsDirectory()) continue;
+    ++count;
+    bytes += entry.size;
+  }
+  return {count, bytes};
+}
+
+}  // namespace
+
+void CTesselView::UpdatePcStatus() {
+  if (app_.TreePC) return SetStatus({});
+  const auto [count, bytes] = SelectedFiles(form_.pc.files, pcFiles_);
+  SetStatus(Printf(IDS_PC_STATUS, static_cast<double>(pcCapacityMb_), pcPercentFree_, count, bytes));
+}
+
+void CTesselView::UpdatePalmtopStatus() {
+  if (app_.TreeOG) return SetStatus({});
+  const auto [count, bytes] = SelectedFiles(form_.hp.files, hpFiles_);
+  SetStatus(Printf(IDS_HP_STATUS, static_cast<double>(hpFreeKb_), count, bytes));
+}
+
+// ---- notifications -------------------------------------------------------------------
+
+void CTesselView::OnListFocus(Side side) {
+  if (side == Side::Palmtop && !link_->IsConnected()) side = Side::Pc;
+  const Side other = side == Side::Pc ? Side::Palmtop : Side::Pc;
+  form_.Of(other).files.ClearSelection();
+  form_.Of(other).tree.selected = -1;
+  SetActiveSide(side);
+  SideControls& controls = form_.Of(side);
+  if (InTreeMode(side)) {
+    if (controls.tree.selected < 0) SelectPathInTree(controls.tree, Tree(side), PathOf(side));
+    form_.focus = side == Side::Pc ? FormFocus::PcTree : FormFocus::HpTree;
+  } else {
+    controls.files.SetSelected(controls.files.caret, true);
+    form_.focus = side == Side::Pc ? FormFocus::PcFiles : FormFocus::HpFiles;
+  }
+  side == Side::Pc ? UpdatePcStatus() : UpdatePalmtopStatus();
+  Changed();
+}
+
+void CTesselView::OnDriveListFocus(Side side) {
+  if (side == Side::Palmtop && !link_->IsConnected()) side = Side::Pc;
+  for (SideControls* controls : {&form_.pc, &form_.hp}) {
+    controls->files.ClearSelection();
+    controls->tree.selected = -1;
+  }
+  SetActiveSide(side);
+  form_.focus = side == Side::Pc ? FormFocus::PcDrives : FormFocus::HpDrives;
+  side == Side::Pc ? UpdatePcStatus() : UpdatePalmtopStatus();
+  Changed();
+}
+
+void CTesselView::OnFileSelChange(Side side) {
+  side == Side::Pc ? UpdatePcStatus() : UpdatePalmtopStatus();
+  Changed();
+}
+
+void CTesselView::OnDriveSelChange(Side side, int index) {
+  SideControls& controls = form_.Of(side);
+  if (index >= 0 && index < static_cast<int>(controls.drives.items.size())) controls.drives.selected = index;
+  if (side == Side::Pc) {
+    if (inPcDriveChange_) return;
+    form_.pc.files.ClearSelection();
+    SetActiveSide(Side::Pc);
+    RefreshPcPane();
+  } else {
+    form_.hp.files.ClearSelection();
+    SetActiveSide(Side::Palmtop);
+    if (PalmtopUsable()) {
+      RefreshPalmtopPane();
+    } else if (!app_.PathOG.empty()) {
+      controls.drives.Select(DriveItem(app_.PathOG[0]));
+    }
+  }
+  FocusActivePane();
+}
+
+void CTesselView::OnTreeSelChange(Side side, int line) {
+  if (side == Side::Palmtop && BusyCursorCount() > 0) return;
+  SetActiveSide(side);
+  SideControls& controls = form_.Of(side);
+  controls.tree.selected = line;
+  const std::string& current = PathOf(side);
+  const std::string dir = current.substr(0, 2) + NodePath(controls.tree, Tree(side), line < 0 ? 0 : line);
+  if (side == Side::Pc) {
+    if (ChangePcDir(dir) == 0) ShowPathLabel(dir, Side::Pc);
+  } else {
+    ChangePalmtopDirAndShow(dir);
+  }
+  Changed();
+}
+
+void CTesselView::OnFileDoubleClick(Side side) {
+  SetActiveSide(side);
+  if (side == Side::Palmtop && !PalmtopUsable()) return;
+  const FileList& list = Files(side);
+  const int caret = form_.Of(side).files.caret;
+  if (caret < 0 || caret >= static_cast<int>(list.size())) return;
+  const FileEntry& entry = list[static_cast<size_t>(caret)];
+  if (!entry.IsDirectory()) {
+    if (onViewFile) onViewFile();
+    return;
+  }
+  const std::string name = EntryFileName(entry);
+  if (side == Side::Pc) {
+    if (ChangePcDir(name) != 0) return;
+    ShowPathLabel(DosGetCurDir().value_or(app_.PathPC), Side::Pc);
+    RefreshPcPane();
+  } else {
+    if (link_->ChangeDir(name.c_str()) != LX_OK) return;
+    ShowPathLabel(PalmtopCurrentDir(app_.PathOG.empty() ? 'C' : app_.PathOG[0]), Side::Palmtop);
+    RefreshPalmtopPane();
+  }
+}
+
+}  // namespace vd

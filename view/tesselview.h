@@ -1,0 +1,181 @@
+// CTesselView: the two-pane view. It owns the palmtop adapter, both sides' file lists and
+// trees and the state of the form's controls (TesselForm); every command of the menus,
+// the toolbar and the accelerators acts on the active side.
+//
+// The view is plain logic: the front end shows TesselForm, passes the user's actions to
+// the notification handlers and runs the dialogs the view asks for through ViewDialogs.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/mainapp.h"
+#include "palmtop/connection.h"
+#include "palmtop/hplink.h"
+#include "platform/surface.h"
+#include "view/fileentry.h"
+#include "view/tessel_form.h"
+#include "view/treecache.h"
+
+namespace vd {
+
+class CSelectDriveDialog;
+class CSerialDialog;
+class ScanWindow;
+
+// The dialogs the view opens. Each runs modally and answers true for OK.
+class ViewDialogs {
+ public:
+  virtual ~ViewDialogs() = default;
+  // Filter (107): `text` (ANSI) holds the current filter and receives the typed one.
+  virtual bool Filter(std::string& text) = 0;
+  // Select Files (108): `pattern` starts as "*.*".
+  virtual bool SelectFiles(std::string& pattern) = 0;
+  // Select Drive (105): the dialog is set up; its OnOK decides whether OK closes it.
+  virtual bool SelectDrive(CSelectDriveDialog& dialog) = 0;
+  // Serial Communication (111).
+  virtual bool SerialSettings(CSerialDialog& dialog) = 0;
+  // The window of the drive scan dialog (106); null: the scan shows nothing.
+  virtual ScanWindow* DriveScanWindow() { return nullptr; }
+};
+
+// The shortened form of a path label text that must fit `width` pixels: leading
+// components after the drive root are dropped and "...\" put in their place
+// ("C:\...\DDD\*.*"). `measure` gives a text's width.
+std::string ShortenPathLabel(const std::string& text, int width, const std::function<int(std::string_view)>& measure);
+
+class CTesselView : public ConnectionView {
+ public:
+  // `window` owns the message boxes and is the adapter's owner window. The view creates
+  // the program's one adapter (g_pHPLink).
+  CTesselView(CMainApp& app, HWND window, ViewDialogs& dialogs, TreeCache cache = TreeCache());
+  ~CTesselView() override;
+  CTesselView(const CTesselView&) = delete;
+  CTesselView& operator=(const CTesselView&) = delete;
+
+  // The first display of the form: lists by "TreePC", the PC drive list, the PC
+  // directory of "PathPC", the side placement of "PCLeftSide", the connection display.
+  void InitialLayout();
+  // The post-start sequence of the first idle pass: PC side, first-start prompt, port,
+  // auto-connect.
+  void PostStart();
+
+  // Commands: true when the view handles `id`.
+  bool OnCommand(unsigned id);
+  // The update handler of `id`: its enable state and check mark; nothing for commands
+  // the view does not handle.
+  std::optional<CommandState> OnUpdate(unsigned id);
+  // The idle-time refresh of command states (runs the lost-connection rule).
+  void OnIdleUpdate();
+
+  // Notifications of the form's controls.
+  void OnListFocus(Side side);                  // focus to a side's file list or tree
+  void OnDriveListFocus(Side side);
+  void OnFileSelChange(Side side);              // after the front end changed the selection
+  void OnDriveSelChange(Side side, int index);  // the user picked drive list item `index`
+  void OnTreeSelChange(Side side, int line);
+  void OnTreeDoubleClick(Side side, int line);
+  void OnFileDoubleClick(Side side);
+  // A character typed in a list (the character query); true when handled.
+  bool OnCharToItem(Side side, char ch);
+
+  // Services of the view.
+  void RefreshPcPane();
+  void RefreshPalmtopPane();
+  void FocusActivePane();
+  void ShowPathLabel(const std::string& path, Side side);
+  bool ChangePcDirAndShow(const std::string& path);
+  bool ChangePalmtopDirAndShow(const std::string& path);
+  void UpdatePcStatus();
+  void UpdatePalmtopStatus();
+  // Reread the PC file list without touching its label.
+  void RereadPcList();
+  // Message boxes that keep the active side.
+  void Warning(unsigned textId, unsigned captionId) override;
+  void WarningText(const std::string& text, unsigned captionId);
+  // OK/Cancel; true for Cancel.
+  bool WarningOkCancel(unsigned textId, std::string_view arg, unsigned captionId = 5);
+  int QuestionYesNoCancel(unsigned textId, std::string_view arg, unsigned captionId = 5);
+
+  // ConnectionView.
+  void UpdateConnectionDisplay() override;
+  void SetPalmtopDriveItems(const std::vector<std::string>& items) override;
+  void SelectPalmtopDriveItem(const std::string& item) override;
+  void FocusPcPane() override;
+  std::string PalmtopPath() const override { return app_.PathOG; }
+
+  // State.
+  TesselForm& Form() { return form_; }
+  const TesselForm& Form() const { return form_; }
+  Side ActiveSide() const { return activeSide_ ? Side::Pc : Side::Palmtop; }
+  void SetActiveSide(Side side);
+  bool InTreeMode(Side side) const;
+  FileList& Files(Side side) { return side == Side::Pc ? pcFiles_ : hpFiles_; }
+  DirTree& Tree(Side side) { return side == Side::Pc ? pcTree_ : hpTree_; }
+  CHPLink& Link() { return *link_; }
+  CConnection& Connection() { return connection_; }
+  CMainApp& App() { return app_; }
+  const std::string& StatusText() const { return status_; }
+  HWND Window() const { return window_; }
+  int Drive(Side side) const { return side == Side::Pc ? pcDrive_ : hpDrive_; }
+  // Free-space figures of the status lines.
+  float PcCapacityMb() const { return pcCapacityMb_; }
+  int PcPercentFree() const { return pcPercentFree_; }
+  float PalmtopFreeKb() const { return hpFreeKb_; }
+
+  // The font of the path labels (for the shortening) and the hooks of the front end.
+  HFONT labelFont = 0;
+  std::function<void(const std::string&)> onStatusText;  // the status line changed
+  std::function<void()> onViewFile;  // open a file that is no directory (View)
+  std::function<bool()> quiet;       // true: the confirmation boxes answer 0 at once
+
+ private:
+  // Commands.
+  void OnSelectDrive();
+  void OnRefreshDriveInfo();
+  void OnReread();
+  void OnTree();
+  void OnSort(std::int16_t order);
+  void OnFilter();
+  void OnSelect();
+  void OnDeselectAll();
+  void OnPcOnLeft();
+  void OnSerialSettings();
+  void OnTreeCommand(unsigned id);
+
+  // The side in tree mode reads its tree (cache, else a scan).
+  void ReadTree(Side side);
+  void FillFileList(Side side);
+  std::string& PathOf(Side side) { return side == Side::Pc ? app_.PathPC : app_.PathOG; }
+  void Changed() { ++form_.revision; }
+  void SetStatus(std::string text);
+  int ShowBox(const std::string& text, unsigned captionId, unsigned flags);
+  bool PalmtopUsable();  // connected and the connection check succeeds
+  std::vector<std::string> PalmtopDrivePaths();
+  void SelectPalmtopCurrentDrive();
+  std::string PalmtopCurrentDir(char fallbackLetter);
+
+  CMainApp& app_;
+  HWND window_;
+  ViewDialogs& dialogs_;
+  TreeCache cache_;
+  std::unique_ptr<CHPLink> link_;
+  CConnection connection_;
+  TesselForm form_;
+  FileList pcFiles_, hpFiles_;
+  DirTree pcTree_, hpTree_;
+  std::uint16_t activeSide_ = 1;  // 1 = PC
+  int pcDrive_ = 3, hpDrive_ = 3;
+  float pcCapacityMb_ = 0;
+  int pcPercentFree_ = 0;
+  float hpFreeKb_ = 0;
+  bool inPcDriveChange_ = false;
+  std::string status_;
+};
+
+}  // namespace vd
