@@ -186,10 +186,11 @@ void DriveScanDialog::ListPalmtop(const std::string& dir, std::int16_t level, si
 namespace {
 
 // The palmtop path one level up: everything from the last backslash removed; the root
-// stays "\".
+// ("\\" or "C:\\") stays.
 std::string ParentPath(const std::string& path) {
+  const size_t root = path.size() >= 2 && path[1] == ':' ? 2 : 0;
   const size_t slash = path.rfind('\\');
-  if (slash == std::string::npos || slash == 0) return "\\";
+  if (slash == std::string::npos || slash <= root) return path.substr(0, root) + "\\";
   return path.substr(0, slash);
 }
 

@@ -139,6 +139,7 @@ TEST_F(PalmtopSide, SearchCollectsFullPaths) {
   WriteFile(palmtop / "TOP.BAS", "b");
   WriteFile(palmtop / "SUB/IN.TXT", "i");
   WriteFile(palmtop / "SUB/DEEP/LOW.TXT", "l");
+  WriteFile(palmtop / "OTHER/LAST.TXT", "o");  // reached after leaving SUB\DEEP
   Connect();
   ScriptedEventHost host;
   ScopedEventHost scoped(host);
@@ -151,8 +152,17 @@ TEST_F(PalmtopSide, SearchCollectsFullPaths) {
   EXPECT_EQ(dialog.Run(), DriveScanDialog::kCompleted);
   std::vector<std::string> paths;
   for (const CDirName& n : dialog.Collection()) paths.push_back(n.name);
-  EXPECT_EQ(paths, (std::vector<std::string>{"C:\\TOP.TXT", "C:\\SUB\\IN.TXT", "C:\\SUB\\DEEP\\LOW.TXT"}));
-  EXPECT_EQ(dialog.CollectedBytes(), 11u + 14u + 20u);
+  // In the order the directories are visited: the root's as listed.
+  const std::vector<std::string> root = Listed("C:\\");
+  ASSERT_EQ(root.size(), 2u);
+  std::vector<std::string> expected{"C:\\TOP.TXT"};
+  for (const std::string& dir : root) {
+    if (dir == "SUB") expected.insert(expected.end(), {"C:\\SUB\\IN.TXT", "C:\\SUB\\DEEP\\LOW.TXT"});
+    if (dir == "OTHER") expected.push_back("C:\\OTHER\\LAST.TXT");
+  }
+  EXPECT_EQ(paths, expected);
+  EXPECT_EQ(dialog.CollectedBytes(), 11u + 14u + 20u + 18u);
+  EXPECT_EQ(boxes.Count(), 0u);
 }
 
 }  // namespace

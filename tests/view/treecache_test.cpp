@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "palmtop/emulator_process.h"
+#include "palmtop/child_process.h"
 #include "view/treecache.h"
 
 namespace vd {
