@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/mainapp.h"
 #include "cli/hppath.h"
 #include "palmtop/detect.h"
 #include "platform/codepage.h"
+#include "platform/paths.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
+#include "view/fileentry.h"
 
 namespace vd::cli {
 
@@ -48,20 +51,13 @@ int OnePath(Session& s, const Args& a, const char* usage, const char* what,
 
 std::string ResultText(std::int32_t result) { return "link result " + std::to_string(result); }
 
-std::string EntryLine(const HPDirEntry& e) {
-  char name[sizeof e.name + 1] = {};
-  std::memcpy(name, e.name, sizeof e.name);
-  std::string shown = OemToUtf8(name);
-  for (std::size_t n = std::strlen(name); n < 12; ++n) shown += ' ';
-  char size[16];
-  if (e.attribute & HP_ATTR_DIRECTORY)
-    std::snprintf(size, sizeof size, "%10s", "<DIR>");
-  else
-    std::snprintf(size, sizeof size, "%10lu", static_cast<unsigned long>(e.size));
-  char when[32];
-  std::snprintf(when, sizeof when, "%04u-%02u-%02u %02u:%02u:%02u", (e.date >> 9) + 1980u, (e.date >> 5) & 15u,
-                e.date & 31u, e.time >> 11, (e.time >> 5) & 63u, (e.time & 31u) * 2);
-  return shown + " " + size + "  " + when;
+std::string EntryLine(const HPDirEntry& e, const std::string& dateFormat) {
+  const std::string name(e.name, strnlen(e.name, sizeof e.name));
+  const FileEntry entry(name, e.date, e.time, static_cast<std::int32_t>(e.size),
+                        static_cast<std::int16_t>(e.attribute), true);
+  std::string line = OemToUtf8(FormatEntryLine(entry, dateFormat));
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
 }
 
 bool FindPalmtopEntry(CHPLink& link, int drive, const std::string& dir, const std::string& name, HPDirEntry& found) {
@@ -151,8 +147,9 @@ int CmdDir(Session& s, const Args& a) {
   if (r == LX_OK) r = link.ChangeDir(dir.full.c_str());
   if (r == LX_OK) r = link.FindFirst();
   if (r != LX_OK) return Fail("cannot list " + Shown(dir.full) + " (" + ResultText(r) + ")");
+  const std::string dateFormat = ReadDateFormat(IniFilePath());
   HPDirEntry e{};
-  while (link.FindNext(e) == LX_OK) std::printf("%s\n", EntryLine(e).c_str());
+  while (link.FindNext(e) == LX_OK) std::printf("%s\n", EntryLine(e, dateFormat).c_str());
   link.FindClose();
   return kExitOk;
 }

@@ -23,8 +23,9 @@ int CmdRename(Session& s, const Args& a);
 int CmdMakeDir(Session& s, const Args& a);
 int CmdRemoveDir(Session& s, const Args& a);
 
-// The directory listing line of one entry: name, size (or <DIR>) and date and time.
-std::string EntryLine(const HPDirEntry& e);
+// The listing line of one palmtop entry, as the file list shows it (name, extension, size
+// or <DIR>, date and time in `dateFormat`), in UTF-8 and without trailing blanks.
+std::string EntryLine(const HPDirEntry& e, const std::string& dateFormat);
 
 // Looks for `name` (OEM) in palmtop directory `dir`: true with `found` filled when the
 // directory lists it. Leaves the link in that directory.

@@ -25,22 +25,21 @@ using test::SetLocalTime;
 using test::WriteFile;
 namespace fs = std::filesystem;
 
-TEST_F(CliTest, DirListsNameSizeAndDateInThePalmtopsOrder) {
+TEST_F(CliTest, DirListsEntriesInThePalmtopsOrderAsTheFileListShowsThem) {
   WriteFile(palmtop / "_DAT/NOTES.TXT", "12345");
   fs::create_directory(palmtop / "_DAT/SUB");
   SetLocalTime(palmtop / "_DAT/NOTES.TXT", 2001, 2, 3, 4, 5, 6);
   SetLocalTime(palmtop / "_DAT/SUB", 1999, 12, 31, 23, 59, 58);
+  WriteFile(config / "VARDEL.INI", "[Intl]\nsShortDate=dd.MM.yyyy\nsDate=.\n");
   const RunResult r = Cli({"dir", "C:\\_DAT"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   std::vector<std::string> lines;
   for (std::size_t at = 0, nl; (nl = r.out.find('\n', at)) != std::string::npos; at = nl + 1)
     lines.push_back(r.out.substr(at, nl - at));
-  ASSERT_EQ(lines.size(), 4u) << r.out;
-  EXPECT_EQ(lines[0].substr(0, 2), ". ");
-  EXPECT_EQ(lines[1].substr(0, 3), ".. ");
-  EXPECT_EQ(lines[2], "NOTES.TXT             5  2001-02-03 04:05:06");
-  EXPECT_EQ(lines[3], "SUB               <DIR>  1999-12-31 23:59:58");
+  ASSERT_EQ(lines.size(), 4u) << r.out;  // ".", ".." and the two entries
+  EXPECT_EQ(lines[2], "NOTES   .TXT         5 03.02.01 04:05");
+  EXPECT_EQ(lines[3], "SUB          <DIR>     31.12.99 23:59");
   // Other spellings of the same directory: '/' for '\', lower case, no drive.
   for (const char* spelling : {"C:/_DAT", "c:\\_dat\\", "/_dat", "_DAT"}) {
     const RunResult again = Cli({"dir", spelling});
