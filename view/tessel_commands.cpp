@@ -168,56 +168,19 @@ void CTesselView::OnPcOnLeft() {
 void CTesselView::OnTreeCommand(unsigned id) {
   const Side side = ActiveSide();
   if (!InTreeMode(side)) return;
-  TreeList& list = form_.Of(side).tree;
-  DirTree& tree = Tree(side);
-  const int line = list.selected;
-  const bool rootLine = line <= 0;
-  const size_t node = rootLine ? 0 : static_cast<size_t>(list.lines[static_cast<size_t>(line)]);
-  const size_t child = node + 1;
-  const bool hasChildren = !rootLine && HasChildren(tree, node);
-  switch (id) {
-    case ID_EXPAND_ONE_LEVEL:
-      if (hasChildren && !tree[child].shown) ExpandOneLevel(tree, child);
-      break;
-    case ID_EXPAND_BRANCH:
-      if (rootLine) {
-        if (!tree.empty()) ExpandBranch(tree, 0);
-      } else if (hasChildren) {
-        ExpandBranch(tree, child);
-      }
-      break;
-    case ID_EXPAND_ALL:
-      if (!tree.empty()) ExpandBranch(tree, 0);
-      FillTreeList(list, tree);
-      list.selected = 0;
-      Changed();
-      return;
-    case ID_COLLAPSE_BRANCH:
-      if (rootLine) {
-        if (tree.size() > 1) CollapseBranch(tree, 0);
-      } else if (hasChildren && tree[child].shown) {
-        CollapseBranch(tree, child);
-      }
-      break;
-  }
-  FillTreeList(list, tree);
-  list.selected = line < list.Count() ? line : -1;
+  const TreeCommand command = id == ID_EXPAND_ONE_LEVEL ? TreeCommand::kExpandOneLevel
+                              : id == ID_EXPAND_BRANCH  ? TreeCommand::kExpandBranch
+                              : id == ID_EXPAND_ALL     ? TreeCommand::kExpandAll
+                                                        : TreeCommand::kCollapseBranch;
+  RunTreeCommand(form_.Of(side).tree, Tree(side), command);
   Changed();
 }
 
 void CTesselView::OnTreeDoubleClick(Side side, int line) {
   TreeList& list = form_.Of(side).tree;
-  DirTree& tree = Tree(side);
   if (line > 0 && line < list.Count()) {
-    const size_t node = static_cast<size_t>(list.lines[static_cast<size_t>(line)]);
-    if (HasChildren(tree, node)) {
-      if (tree[node + 1].shown)
-        CollapseBranch(tree, node + 1);
-      else
-        ExpandOneLevel(tree, node + 1);
-      FillTreeList(list, tree);
-      list.selected = line;
-    }
+    list.selected = line;
+    RunTreeCommand(list, Tree(side), TreeCommand::kDoubleClick);
   }
   if (side == Side::Palmtop) FocusActivePane();
   Changed();

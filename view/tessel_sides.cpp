@@ -9,9 +9,9 @@
 #include "platform/eventhost.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
-#include "view/drivescan.h"
 #include "view/filelist.h"
 #include "view/tesselview.h"
+#include "view/treeside.h"
 
 namespace vd {
 
@@ -105,29 +105,11 @@ void CTesselView::FillFileList(Side side) {
 }
 
 void CTesselView::ReadTree(Side side) {
-  DirTree& tree = Tree(side);
   SideControls& controls = form_.Of(side);
-  const std::string& path = PathOf(side);
-  const char drive = path.empty() ? 0 : path[0];
-  tree.clear();
-  bool scanned = false;
-  if (auto cached = cache_.Load(side, drive)) {
-    tree = std::move(*cached);
-  } else {
-    DriveScanDialog scan(dialogs_.DriveScanWindow(), link_.get());
-    scan.SetSide(side);
-    scan.SetStartPath("\\");
-    scan.SetPattern("*.*");
-    scan.SetCollect(false);
-    scan.Run();
-    tree = std::move(scan.Tree());
-    scanned = true;
-  }
-  if (scanned && !tree.empty()) CollapseBranch(tree, 0);
-  FillTreeList(controls.tree, tree);
-  controls.summary = Printf(IDS_DIRECTORIES, static_cast<int>(tree.size()));
-  SelectPathInTree(controls.tree, tree, path);
-  cache_.Save(side, drive, tree);
+  TreeSide read = ReadTreeSide(side, PathOf(side), cache_, dialogs_.DriveScanWindow(), link_.get());
+  Tree(side) = std::move(read.tree);
+  controls.tree = std::move(read.list);
+  controls.summary = std::move(read.summary);
   Changed();
 }
 
