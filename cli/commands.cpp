@@ -60,19 +60,26 @@ std::string EntryLine(const HPDirEntry& e, const std::string& dateFormat) {
   return line;
 }
 
-bool FindPalmtopEntry(CHPLink& link, int drive, const std::string& dir, const std::string& name, HPDirEntry& found) {
-  if (link.SelectDrive(drive) != LX_OK || link.ChangeDir(dir.c_str()) != LX_OK || link.FindFirst() != LX_OK)
-    return false;
+EntryLookup FindPalmtopEntry(CHPLink& link, const PalmtopPath& path, HPDirEntry& found) {
+  // A directory that is not there is no error here; the caller words its own message.
+  const bool report = link.GetReportErrors();
+  link.SetReportErrors(false);
+  const std::string dir = path.ParentPath().full;
+  bool listed = link.SelectDrive(path.DriveNumber()) == LX_OK && link.ChangeDir(dir.c_str()) == LX_OK &&
+                link.FindFirst() == LX_OK;
   bool hit = false;
   HPDirEntry e{};
-  while (link.FindNext(e) == LX_OK) {
-    if (!hit && EqualsIgnoreAsciiCase(std::string_view(e.name, strnlen(e.name, sizeof e.name)), name)) {
+  while (listed && link.FindNext(e) == LX_OK) {
+    if (!hit && EqualsIgnoreAsciiCase(std::string_view(e.name, strnlen(e.name, sizeof e.name)), path.Name())) {
       found = e;
       hit = true;
     }
   }
-  link.FindClose();
-  return hit;
+  if (listed) link.FindClose();
+  link.SetReportErrors(report);
+  if (hit) return EntryLookup::Found;
+  // A failed listing may be a palmtop that stopped answering: say so.
+  return listed || link.CheckConnection() ? EntryLookup::Missing : EntryLookup::LinkLost;
 }
 
 int CmdProbe(Session& s, const Args& a) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/hppath.h"
 #include "cli/session.h"
 
 namespace vd::cli {
@@ -27,9 +28,11 @@ int CmdRemoveDir(Session& s, const Args& a);
 // or <DIR>, date and time in `dateFormat`), in UTF-8 and without trailing blanks.
 std::string EntryLine(const HPDirEntry& e, const std::string& dateFormat);
 
-// Looks for `name` (OEM) in palmtop directory `dir`: true with `found` filled when the
-// directory lists it. Leaves the link in that directory.
-bool FindPalmtopEntry(CHPLink& link, int drive, const std::string& dir, const std::string& name, HPDirEntry& found);
+// Looks for the entry of `path` in the listing of its directory; `found` is filled when
+// it is there. Missing also stands for a directory that does not exist; LinkLost means the
+// palmtop stopped answering (the no-connection message has been shown).
+enum class EntryLookup { Found, Missing, LinkLost };
+EntryLookup FindPalmtopEntry(CHPLink& link, const PalmtopPath& path, HPDirEntry& found);
 
 // The link's result code in words for the command line ("link result 31").
 std::string ResultText(std::int32_t result);

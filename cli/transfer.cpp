@@ -141,8 +141,9 @@ int CmdGet(Session& s, const Args& a) {
   if (!s.Connect()) return kExitFailed;
   CHPLink& link = s.link();
   HPDirEntry entry{};
-  if (!FindPalmtopEntry(link, source->DriveNumber(), source->ParentPath().full, source->Name(), entry))
-    return Fail(OemToUtf8(source->full) + ": no such file on the palmtop");
+  const EntryLookup lookup = FindPalmtopEntry(link, *source, entry);
+  if (lookup == EntryLookup::LinkLost) return kExitFailed;
+  if (lookup == EntryLookup::Missing) return Fail(OemToUtf8(source->full) + ": no such file on the palmtop");
   if (entry.attribute & HP_ATTR_DIRECTORY) return Fail(OemToUtf8(source->full) + " is a directory");
 
   const std::string temporary = MakeTemporaryBeside(destination);
@@ -190,8 +191,11 @@ int CmdPut(Session& s, const Args& a) {
   // A destination that is a drive or a directory receives the file under its own name.
   bool intoDirectory = given->IsRoot() || (a.size() == 2 && (a[1].back() == '\\' || a[1].back() == '/'));
   HPDirEntry entry{};
-  if (!intoDirectory && FindPalmtopEntry(link, given->DriveNumber(), given->ParentPath().full, given->Name(), entry))
-    intoDirectory = (entry.attribute & HP_ATTR_DIRECTORY) != 0;
+  if (!intoDirectory) {
+    const EntryLookup lookup = FindPalmtopEntry(link, *given, entry);
+    if (lookup == EntryLookup::LinkLost) return kExitFailed;
+    intoDirectory = lookup == EntryLookup::Found && (entry.attribute & HP_ATTR_DIRECTORY) != 0;
+  }
   PalmtopPath destination = *given;
   if (intoDirectory) {
     const std::string base = BaseName(source);

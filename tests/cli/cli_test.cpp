@@ -133,29 +133,35 @@ TEST_F(CliTest, NamesWithoutAnOemFormAreRefused) {
 TEST_F(CliTest, FailuresEndWithANonzeroStatusAndLeaveNoPcFile) {
   fs::create_directory(palmtop / "FULL");
   WriteFile(palmtop / "FULL/F.TXT", "f");
+  // linkWarning: the adapter's own warning ("HP File System: ...") comes before the
+  // client's line; lookups the client words itself show none.
   const struct {
     std::vector<std::string> args;
     int status;
     const char* message;
+    bool linkWarning;
   } cases[] = {
-      {{"get", "C:\\NONE.TXT", pc / "none.txt"}, 1, "no such file on the palmtop"},
-      {{"get", "C:\\FULL", pc / "full"}, 1, "is a directory"},
-      {{"put", pc / "missing.bin"}, 1, "missing.bin"},
-      {{"del", "C:\\NONE.TXT"}, 1, "cannot delete C:\\NONE.TXT"},
-      {{"rd", "C:\\FULL"}, 1, "cannot remove directory C:\\FULL"},
-      {{"md", "C:\\FULL"}, 1, "cannot make directory C:\\FULL"},
-      {{"dir", "C:\\NONE"}, 1, "cannot list C:\\NONE"},
-      {{"put", pc.path()}, 1, "is not a file"},
-      {{"ren", "C:\\NONE.TXT", "X.TXT"}, 1, "cannot rename"},
-      {{"frobnicate"}, 2, "unknown command"},
-      {{"get"}, 2, "usage"},
-      {{"ren", "C:\\A"}, 2, "usage"},
-      {{"free", "C:\\FULL"}, 2, "usage"},
+      {{"get", "C:\\NONE.TXT", pc / "none.txt"}, 1, "no such file on the palmtop", false},
+      {{"get", "C:\\NODIR\\NONE.TXT", pc / "none.txt"}, 1, "no such file on the palmtop", false},
+      {{"get", "C:\\FULL", pc / "full"}, 1, "is a directory", false},
+      {{"get", "C:\\FULL\\F.TXT", pc / "no/such/folder"}, 1, "cannot create a file in", false},
+      {{"put", pc / "missing.bin"}, 1, "missing.bin", false},
+      {{"put", pc.path()}, 1, "is not a file", false},
+      {{"del", "C:\\NONE.TXT"}, 1, "cannot delete C:\\NONE.TXT", true},
+      {{"rd", "C:\\FULL"}, 1, "cannot remove directory C:\\FULL", true},
+      {{"md", "C:\\FULL"}, 1, "cannot make directory C:\\FULL", true},
+      {{"dir", "C:\\NONE"}, 1, "cannot list C:\\NONE", true},
+      {{"ren", "C:\\NONE.TXT", "X.TXT"}, 1, "cannot rename", true},
+      {{"frobnicate"}, 2, "unknown command", false},
+      {{"get"}, 2, "usage", false},
+      {{"ren", "C:\\A"}, 2, "usage", false},
+      {{"free", "C:\\FULL"}, 2, "usage", false},
   };
   for (const auto& c : cases) {
     const RunResult r = Cli(c.args);
     EXPECT_EQ(r.status, c.status) << c.args[0] << ": " << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args[0] << ": " << r.err;
+    EXPECT_EQ(r.err.find("HP File System: ") == 0, c.linkWarning) << c.args[0] << ": " << r.err;
   }
   EXPECT_EQ(Names(pc.path()), std::vector<std::string>{});
   EXPECT_EQ(Names(palmtop.path()), std::vector<std::string>{"FULL"});
