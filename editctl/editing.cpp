@@ -30,6 +30,7 @@ bool Editor::StoreCharacter(unsigned char c) {
     }
     if (!SetLineText(line, text)) return false;
     if (overwrite) {
+        if (c == '\r') ++s_.charCount;  // a line end counts two
         ClearUndo();
     } else {
         s_.charCount += c == '\r' ? 2 : 1;
@@ -124,7 +125,10 @@ bool Editor::DeleteSelection() {
     if (head.empty() && tail.empty() && s_.lineCount > 1 && start.line < s_.lineCount - 1) RemoveLine(start.line);
     Recount();
     SetCursor(PositionOf(offset, false));
+    // As after Delete: from the line before (which may pull characters back)
+    // and from the changed line itself.
     EdReformat(std::max(start.line - 1, 0), false, false);
+    EdReformat(std::min<int>(start.line, s_.lineCount - 1), false, false);
     std::int16_t top = s_.firstVisibleLine;
     GoToOffset(offset);
     s_.firstVisibleLine = top;

@@ -20,7 +20,7 @@ std::string CaseName(const ::testing::TestParamInfo<ScriptCase>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, EditorScript, ::testing::ValuesIn(LoadScripts((getenv("SCRIPTS") ? getenv("SCRIPTS") : EDITCTL_SCRIPTS_DIR))), CaseName);
+INSTANTIATE_TEST_SUITE_P(Scripts, EditorScript, ::testing::ValuesIn(LoadScripts(EDITCTL_SCRIPTS_DIR)), CaseName);
 
 }  // namespace
 }  // namespace vd::quillet::test
