@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -13,6 +14,8 @@
 
 #include <vector>
 
+#include "platform/window.h"
+#include "platform/winmsg.h"
 #include "resources/ids.h"
 #include "resources/menus.h"
 #include "resources/strings.h"
@@ -121,7 +124,6 @@ TEST_F(ShellTest, UpdateHandlersEnableAndCheck) {
 
     QTest::keyClick(&frame, Qt::Key_F8);
     EXPECT_EQ(copies, 0);
-    EXPECT_FALSE(frame.SendCommand(res::ID_COPY));
 
     QMenu* file = frame.menuBar()->actions()[0]->menu();
     emit file->aboutToShow();
@@ -142,10 +144,51 @@ TEST_F(ShellTest, UpdateHandlersEnableAndCheck) {
     QTest::keyClick(&frame, Qt::Key_F8);
     EXPECT_EQ(copies, 1);
 
+    // The program itself may still send a command its update handler disables.
+    connected = false;
+    EXPECT_TRUE(frame.SendCommand(res::ID_COPY));
+    EXPECT_EQ(copies, 2);
+
     tree = false;
     frame.UpdateCommands();
     EXPECT_FALSE(frame.ToolBar()->actions()[15]->isChecked());
     EXPECT_FALSE(Items(view)[0]->isChecked());
+}
+
+// Disabling the frame's window blocks the user's input to the frame without
+// greying it; WM_COMMAND from the program still runs; other windows keep theirs.
+TEST_F(ShellTest, DisabledFrameIgnoresTheUser) {
+    auto* edit = new QLineEdit;
+    frame.SetView(edit);
+    int copies = 0;
+    frame.SetCommandHandler(res::ID_COPY, [&] { ++copies; });
+    ASSERT_NE(frame.Handle(), 0);
+    QLineEdit other;  // stands for a progress dialog
+    other.show();
+
+    EnableWindow(frame.Handle(), false);
+    EXPECT_FALSE(frame.InputAllowed());
+    EXPECT_TRUE(frame.isEnabled());
+    EXPECT_TRUE(edit->isEnabled());
+    QTest::keyClicks(edit, "ab");
+    QTest::keyClick(&frame, Qt::Key_F8);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    Items(frame.menuBar()->actions()[0]->menu())[4]->trigger();
+    EXPECT_EQ(edit->text(), "");
+    EXPECT_EQ(copies, 0);
+    QTest::keyClicks(&other, "ok");
+    EXPECT_EQ(other.text(), "ok");
+    SendMessage(frame.Handle(), WM_COMMAND, res::ID_COPY, 0);
+    EXPECT_EQ(copies, 1);
+
+    EnableWindow(frame.Handle(), true);
+    QTest::keyClicks(edit, "ab");
+    EXPECT_EQ(edit->text(), "ab");
+    QTest::keyClick(&frame, Qt::Key_F8);
+    EXPECT_EQ(copies, 2);
+
+    SendMessage(frame.Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(frame.isVisible());
 }
 
 TEST_F(ShellTest, ToolbarSlots) {

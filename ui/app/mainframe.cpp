@@ -1,6 +1,7 @@
 #include "ui/app/mainframe.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -8,6 +9,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "platform/window.h"
+#include "platform/winmsg.h"
 #include "resources/accelerators.h"
 #include "resources/ids.h"
 #include "resources/menus.h"
@@ -23,7 +26,10 @@ MainFrame::MainFrame(QWidget* parent)
     setObjectName("Tessel3_V2");
     setWindowTitle(ResString(res::IDS_APP_TITLE));
 
-    const CommandSink sink = [this](unsigned command) { SendCommand(command); };
+    // What the user chooses runs only while input is allowed and the command is enabled.
+    const CommandSink sink = [this](unsigned command) {
+        if (InputAllowed() && QueryCommand(command).enabled) SendCommand(command);
+    };
     BuildMenuBar(*menuBar(), res::MainMenu(), sink);
     for (QAction* action : menuBar()->actions()) {
         if (QMenu* popup = action->menu()) {
@@ -50,6 +56,20 @@ MainFrame::MainFrame(QWidget* parent)
     SetStatusText(ResString(res::IDS_IDLE_MESSAGE));
 
     setCentralWidget(new QWidget(this));
+
+    hwnd_ = CreateWindowHandle([this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        switch (message) {
+            case WM_COMMAND:
+                SendCommand(LOWORD(wParam));
+                return 0;
+            case WM_CLOSE:
+                close();
+                return 0;
+            default:
+                return DefWindowProc(hwnd, message, wParam, lParam);
+        }
+    });
+    qApp->installEventFilter(this);
     setFixedSize(kWidth, kHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(CentredPosition(screen->size()));
@@ -63,6 +83,35 @@ MainFrame::MainFrame(QWidget* parent)
     idle_update_.start(kIdleUpdateMs);
 }
 
+MainFrame::~MainFrame() {
+    qApp->removeEventFilter(this);
+    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
+}
+
+bool MainFrame::InputAllowed() const { return hwnd_ == 0 || IsWindowEnabled(hwnd_); }
+
+void MainFrame::SetView(QWidget* view) { setCentralWidget(view); }
+
+bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (InputAllowed()) return false;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu: {
+            // Only the frame's own widgets; other windows (progress dialogs) keep their input.
+            const auto* widget = qobject_cast<const QWidget*>(watched);
+            return widget && widget->window() == this;
+        }
+        default:
+            return false;
+    }
+}
+
 void MainFrame::SetCommandHandler(unsigned command, std::function<void()> handler) {
     if (handler) {
         handlers_[command] = std::move(handler);
@@ -73,7 +122,7 @@ void MainFrame::SetCommandHandler(unsigned command, std::function<void()> handle
 
 bool MainFrame::SendCommand(unsigned command) {
     const auto it = handlers_.find(command);
-    if (it == handlers_.end() || !QueryCommand(command).enabled) return false;
+    if (it == handlers_.end()) return false;
     // A copy: the handler may replace itself.
     const std::function<void()> handler = it->second;
     handler();

@@ -8,9 +8,16 @@
 // registered for their number; a command without a handler does nothing.
 // An update handler per command decides whether its menu item, toolbar button
 // and accelerator are enabled and checked: it runs for a popup's items when
-// the popup opens, for the toolbar while the program is idle, and before an
-// accelerator or toolbar command is carried out (a disabled command does
-// nothing).
+// the popup opens, for the toolbar while the program is idle, and before a
+// command the user chose from a menu, the toolbar or a key is carried out (a
+// disabled command does nothing then; a command sent by the program itself,
+// SendCommand or WM_COMMAND, always runs).
+//
+// The frame has a platform window handle (Handle) for the core: WM_COMMAND to
+// it runs a command, WM_CLOSE closes the frame, and EnableWindow on it blocks
+// or allows the user's input to the frame (keys, mouse, commands) without
+// greying anything, so a link call can lock the frame while its progress
+// dialogs stay usable.
 #pragma once
 
 #include <QMainWindow>
@@ -18,6 +25,8 @@
 
 #include <functional>
 #include <map>
+
+#include "platform/types.h"
 
 class QAction;
 class QLabel;
@@ -39,11 +48,19 @@ public:
     static constexpr int kHeight = 450;
 
     explicit MainFrame(QWidget* parent = nullptr);
+    ~MainFrame() override;
+
+    // The frame's platform window.
+    HWND Handle() const { return hwnd_; }
+    // Whether the user's input reaches the frame (EnableWindow on Handle()).
+    bool InputAllowed() const;
+
+    // Puts `view` in the client area between toolbar and status bar.
+    void SetView(QWidget* view);
 
     // Runs `handler` for command `command` (an empty handler removes it).
     void SetCommandHandler(unsigned command, std::function<void()> handler);
-    // Sends a command as the menu would. False when no handler took it or
-    // its update handler disables it.
+    // Runs the handler of a command. False when there is none.
     bool SendCommand(unsigned command);
 
     // Runs `handler` to decide the state of command `command` (an empty
@@ -75,6 +92,9 @@ public:
     // of the given size (integer division).
     static QPoint CentredPosition(const QSize& screen);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void OnPopupShown(QMenu* popup);
 
@@ -84,6 +104,7 @@ private:
     QToolBar* toolbar_ = nullptr;
     QLabel* message_ = nullptr;
     int startup_menu_count_ = 0;
+    HWND hwnd_ = 0;
 };
 
 }  // namespace vd::ui
