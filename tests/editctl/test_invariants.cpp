@@ -121,6 +121,12 @@ TEST_P(RandomEditing, KeepsTheTextAndTheLineRules) {
             }
         } else if (action == 19 && random() % 4 == 0) {
             SendMessage(w, WM_KEYDOWN, VK_INSERT, 1);
+        } else if (action == 19 && random() % 3 == 0) {
+            // A new size re-wraps everything; the text stays.
+            MoveWindow(w, RECT{0, 0, 40 + static_cast<int>(random() % 160), 140});
+        } else if (action == 19 && random() % 2 == 0) {
+            SendMessage(w, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("r\r\ns"));
+            model.insert(at, "r\rs");
         } else if (action < 13) {
             SendMessage(w, WM_KEYDOWN, VK_DELETE, 1);
             if (at < model.size()) model.erase(at, 1);
