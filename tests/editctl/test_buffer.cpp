@@ -142,3 +142,26 @@ TEST_F(Buffer, DeleteRunKeepsAtMost32000Characters) {
 
 }  // namespace
 }  // namespace vd::quillet
+
+namespace vd::quillet {
+namespace {
+
+// The scroll thumb's motion: the view shows line n as high as it can, the
+// cursor goes to line n.
+TEST_F(Buffer, ToLineScrollsAsFarAsTheTextAllows) {
+    std::string text;
+    for (int i = 0; i < 30; ++i) text += "x\r\n";  // 31 lines
+    ASSERT_TRUE(editor.LoadText(text.c_str(), static_cast<std::int32_t>(text.size())));
+    editor.State().visibleLines = 10;
+    const struct {
+        int line, top, cursor;
+    } cases[] = {{5, 5, 5}, {25, 21, 25}, {30, 21, 30}, {99, 21, 30}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        editor.ToLine(c.line);
+        EXPECT_EQ(editor.State().firstVisibleLine, c.top) << c.line;
+        EXPECT_EQ(editor.State().cursorLine, c.cursor) << c.line;
+    }
+}
+
+}  // namespace
+}  // namespace vd::quillet
