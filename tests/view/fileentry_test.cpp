@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "view/fileentry.h"
+#include "view/names.h"
 
 namespace vd {
 namespace {
+
+using test::Names;
 
 constexpr std::uint16_t Date(int y, int m, int d) {
   return static_cast<std::uint16_t>(((y - 1980) << 9) | (m << 5) | d);
@@ -89,17 +92,6 @@ TEST_F(FileEntryTest, DisplayLine) {
   // Another picture's format.
   EXPECT_EQ(FormatEntryLine(FileEntry("X", d, t, 1, 0), "%m/%d/%y %H:%M "),
             "X                    1 03/12/95 14:07 ");
-}
-
-// The names of a list, in order, with directories marked by a trailing "\".
-std::string Names(const FileList& list) {
-  std::string out;
-  for (const FileEntry& e : list) {
-    if (!out.empty()) out += ' ';
-    out += EntryFileName(e);
-    if (e.IsDirectory()) out += '\\';
-  }
-  return out;
 }
 
 FileList Sample() {
