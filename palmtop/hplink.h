@@ -3,8 +3,9 @@
 // Every palmtop operation of the program is one method call here. Each method that issues
 // a link command does four things: disables the main window (so no user action can start a
 // second command while the link pumps messages), calls TALKTOHP, enables the window again
-// and passes the result code to ReportError, which shows one warning box per failed
-// command unless error reporting is switched off. Methods return the link's result code
+// (unless it was disabled before the call, as during a progress dialog's batch) and passes
+// the result code to ReportError, which shows one warning box per failed command unless
+// error reporting is switched off. Methods return the link's result code
 // (0 = success, the LX_* codes of link/lxlink.h).
 //
 // Names and paths handed to the methods are in the palmtop's character set (OEM code page
@@ -86,13 +87,13 @@ class CHPLink {
 
   // Accessors.
   HWND Owner() const { return m_hOwner; }
-  unsigned StatusMessage() const { return m_nStatusMsg; }  // "QV_HP_STATUS_CALLBACK"
+  UINT StatusMessage() const { return m_nStatusMsg; }  // "QV_HP_STATUS_CALLBACK"
   unsigned Port() const { return m_nPort; }
   unsigned Speed() const { return m_nSpeed; }
 
  private:
   HWND m_hOwner;                     // owner window (the two-pane view)
-  unsigned m_nStatusMsg;               // registered "QV_HP_STATUS_CALLBACK"
+  UINT m_nStatusMsg;                 // registered "QV_HP_STATUS_CALLBACK"
   std::uint16_t m_bConnected = 0;    // 1 after a successful connect
   std::uint16_t m_nPort = 1;         // 1 = COM1 ... 4 = COM4
   std::uint16_t m_nSpeed = 19200;    // bit/s
