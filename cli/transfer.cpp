@@ -146,12 +146,14 @@ int CmdGet(Session& s, const Args& a) {
   if (lookup == EntryLookup::Missing) return Fail(OemToUtf8(source->full) + ": no such file on the palmtop");
   if (entry.attribute & HP_ATTR_DIRECTORY) return Fail(OemToUtf8(source->full) + " is a directory");
 
+  // Ctrl+C from here on goes through the link's cancel path, so the temporary file is
+  // always removed again.
+  InterruptGuard interrupt;
   const std::string temporary = MakeTemporaryBeside(destination);
   if (temporary.empty()) return Fail("cannot create a file in " + DirectoryOf(destination) + ": " + std::strerror(errno));
   std::int32_t r;
   bool cancelled;
   {
-    InterruptGuard interrupt;
     ProgressWindow progress(link.StatusMessage(), shownName, entry.size);
     r = link.GetFile(source->full.c_str(), temporary.c_str(), progress.hwnd());
     cancelled = g_interrupted != 0;
