@@ -87,10 +87,12 @@ bool Editor::LoadText(const char* text, std::int32_t maxLength) {
     std::string piece;
     bool ok = true;
     for (int line = 0; reader.Next(piece); ++line) {
+        std::uint8_t flags = !piece.empty() && piece.back() == '\r' ? LINE_HARD_END : 0;
         if (line == 0) {
             ok = SetLineText(0, piece);
+            s_.lines[0].flags = flags;
         } else {
-            ok = InsertLine(line, piece, 0);
+            ok = InsertLine(line, piece, flags);
         }
         if (!ok) break;
     }
@@ -132,7 +134,7 @@ bool Editor::InsertPieces(const char* text, std::int32_t maxLength, std::int32_t
             s_.charCount += c == '\r' ? 2 : 1;
         }
         if (kept.empty()) break;
-        if (!InsertLine(at, kept, 0)) {
+        if (!InsertLine(at, kept, kept.back() == '\r' ? LINE_HARD_END : 0)) {
             ok = false;
             break;
         }

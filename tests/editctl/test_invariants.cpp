@@ -173,3 +173,36 @@ INSTANTIATE_TEST_SUITE_P(Fonts, RandomEditing,
 
 }  // namespace
 }  // namespace vd::quillet
+
+namespace vd::quillet {
+namespace {
+
+// Any bytes load into lines that keep the rules, holding the input up to its
+// first NUL with every line end (CR LF, lone CR, lone LF, form feed) stored as
+// one carriage return.
+TEST(RandomInput, LoadsIntoValidLines) {
+    std::mt19937 random(777);
+    const char bytes[] = {'a', 'b', ' ', '\t', '\r', '\n', '\f', '\0', 'W', 'i', '\x01', '\xff'};
+    for (int round = 0; round < 300; ++round) {
+        Editor editor(0, 0, 0);
+        ASSERT_TRUE(editor.MemInit());
+        editor.State().wrapWidth = static_cast<std::int16_t>(40 + random() % 200);
+        editor.State().lineLengthLimit = static_cast<std::int16_t>(5 + random() % 40);
+        std::string input;
+        for (int n = static_cast<int>(random() % 400); n > 0; --n) input.push_back(bytes[random() % sizeof bytes]);
+        ASSERT_TRUE(editor.LoadText(input.data(), static_cast<std::int32_t>(input.size())));
+        // Binary-looking input opens read-only with only the window wrapped; the
+        // rest is wrapped when the control becomes editable.
+        if (editor.State().rewrapPending != 0) editor.EdReformat(0, true, false);
+        std::string model;
+        for (std::size_t i = 0; i < input.size() && input[i] != '\0'; ++i) {
+            char c = input[i];
+            if (c == '\n' && i > 0 && input[i - 1] == '\r') continue;
+            model.push_back(c == '\n' || c == '\f' ? '\r' : c);
+        }
+        ASSERT_NO_FATAL_FAILURE(CheckRules(editor.State(), model)) << "round " << round;
+    }
+}
+
+}  // namespace
+}  // namespace vd::quillet
