@@ -5,6 +5,7 @@
 
 #include "app/mainapp.h"
 #include "cli/hppath.h"
+#include "link/frame.h"
 #include "palmtop/detect.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
@@ -123,7 +124,8 @@ int CmdDetect(Session& s, const Args& a) {
 int CmdDrives(Session& s, const Args& a) {
   if (!a.empty()) return Usage("drives");
   if (!s.Connect()) return kExitFailed;
-  char letters[2049] = {};  // room for the longest reply the link can copy, and a NUL
+  // The link copies the whole reply into the buffer: room for the longest one, and a NUL.
+  char letters[lx::kDataBufferSize + 1] = {};
   const std::int32_t r = s.link().GetDriveList(letters);
   if (r != LX_OK) return Fail("cannot read the drive list (" + ResultText(r) + ")");
   for (const char* p = letters; *p; ++p) std::printf("%c:\n", *p);
