@@ -5,12 +5,12 @@
 namespace vd::quillet {
 
 HFONT CreateDefaultFont() {
-    LOGFONT spec;
-    spec.faceName = "Courier";
-    spec.height = -13;
-    spec.weight = 400;
-    spec.fixedPitch = true;
-    return CreateFontIndirect(spec);
+    LOGFONT request;
+    request.faceName = "Courier";
+    request.height = -13;
+    request.weight = 400;
+    request.fixedPitch = true;
+    return CreateFontIndirect(request);
 }
 
 FontMetrics MeasureFont(HFONT font) {

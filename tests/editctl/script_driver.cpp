@@ -191,8 +191,8 @@ private:
         return result_;
     }
 
-    void Key(const std::string& spec) {
-        std::string name = spec;
+    void Key(const std::string& request) {
+        std::string name = request;
         bool shift = false, control = false;
         for (;;) {
             if (name.rfind("shift+", 0) == 0) {
@@ -241,14 +241,14 @@ private:
         } else if (op == "editable" || op == "readonly") {
             Send(EM_SETREADONLY, op == "readonly" ? 1 : 0, 0);
         } else if (op == "font") {
-            LOGFONT spec;
+            LOGFONT request;
             if (t.at(1).text == "fixed") {
-                spec.faceName = "Courier New";
-                spec.fixedPitch = true;
+                request.faceName = "Courier New";
+                request.fixedPitch = true;
             } else {
-                spec.faceName = "MS Sans Serif";
+                request.faceName = "MS Sans Serif";
             }
-            HFONT font = CreateFontIndirect(spec);
+            HFONT font = CreateFontIndirect(request);
             fonts_.push_back(font);
             Send(WM_SETFONT, font, 0);
         } else if (op == "settext") {

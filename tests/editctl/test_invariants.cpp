@@ -59,10 +59,10 @@ TEST_P(RandomEditing, KeepsTheTextAndTheLineRules) {
     const Session& session = GetParam();
     HWND w = CreateWindowByClass(kEditorClassName, 0);
     ASSERT_NE(w, 0);
-    LOGFONT spec;
-    spec.faceName = session.face;
-    spec.fixedPitch = session.fixed;
-    HFONT font = CreateFontIndirect(spec);
+    LOGFONT request;
+    request.faceName = session.face;
+    request.fixedPitch = session.fixed;
+    HFONT font = CreateFontIndirect(request);
     SendMessage(w, WM_SETFONT, font, 0);
     MoveWindow(w, RECT{0, 0, session.width, 140});
     SendMessage(w, WM_USER + 32, session.wordWrap, 0);
