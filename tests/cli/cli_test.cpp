@@ -130,6 +130,26 @@ TEST_F(CliTest, NamesWithoutAnOemFormAreRefused) {
   EXPECT_EQ(Names(pc.path()), std::vector<std::string>{"日本.txt"});
 }
 
+TEST_F(CliTest, TypedNamesTravelInTheOemCodePage) {
+  const struct {
+    const char* typed;
+    std::string sent;
+  } cases[] = {
+      {"C:/CAFÉ.TXT", "C:\\CAF\x90.TXT"},     // É is 0x90 in code page 437
+      {"c:/dir/é.txt", "C:\\DIR\\\x82.TXT"},  // ASCII letters made capitals, é kept
+      {"_dat\\ñ½.bas", "C:\\_DAT\\\xA4\xAB.BAS"},
+  };
+  for (const auto& c : cases) Cli({"del", c.typed});  // nothing is there: only the requests matter
+  std::vector<std::string> deletes;  // the fields of each delete request, in order
+  for (const vdtest::LoggedFrame& f : emulator->Frames()) {
+    const std::vector<std::uint8_t> fields = f.Fields();
+    if (f.type == 4) deletes.emplace_back(fields.begin(), fields.end());
+  }
+  ASSERT_EQ(deletes.size(), std::size(cases));
+  for (std::size_t i = 0; i < deletes.size(); ++i)
+    EXPECT_NE(deletes[i].find(cases[i].sent), std::string::npos) << cases[i].typed;
+}
+
 TEST_F(CliTest, FailuresEndWithANonzeroStatusAndLeaveNoPcFile) {
   fs::create_directory(palmtop / "FULL");
   WriteFile(palmtop / "FULL/F.TXT", "f");
