@@ -110,11 +110,12 @@ TEST_F(TalkToHpTest, EntriesCarryAttributesSizesAndDates) {
   HPDirEntry e{};
   ASSERT_EQ(TALKTOHP(TH_FIND_NEXT, reinterpret_cast<std::uintptr_t>(&e)), 0);
   EXPECT_STREQ(e.name, "EMPTY");
-  EXPECT_EQ(e.attribute, HP_ATTR_DIRECTORY);
+  // Packed fields are compared as values (+field): a reference to them may be misaligned.
+  EXPECT_EQ(+e.attribute, HP_ATTR_DIRECTORY);
   ASSERT_EQ(TALKTOHP(TH_FIND_NEXT, reinterpret_cast<std::uintptr_t>(&e)), 0);
   EXPECT_STREQ(e.name, "RO.TXT");
-  EXPECT_EQ(e.attribute, HP_ATTR_ARCHIVE | HP_ATTR_READONLY);
-  EXPECT_EQ(e.size, 1234u);
+  EXPECT_EQ(+e.attribute, HP_ATTR_ARCHIVE | HP_ATTR_READONLY);
+  EXPECT_EQ(+e.size, 1234u);
   EXPECT_GE(e.date >> 9, 2020 - 1980);
   // The end of the listing leaves the record as it was.
   const HPDirEntry before = e;
@@ -188,7 +189,7 @@ TEST_F(TalkToHpTest, DiskFreeDriveListAndTheRetryAfterOneFailure) {
   HPDiskFree df;
   std::memset(&df, 0xAA, sizeof df);
   ASSERT_EQ(TALKTOHP(TH_DISK_FREE, reinterpret_cast<std::uintptr_t>(&df)), 0);
-  EXPECT_EQ(df.freeBytes, 654321u);
+  EXPECT_EQ(+df.freeBytes, 654321u);
   const auto* raw = reinterpret_cast<const std::uint8_t*>(&df);
   for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 12}) EXPECT_EQ(raw[i], 0) << i;
   char letters[16];

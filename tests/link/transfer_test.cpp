@@ -92,7 +92,7 @@ class TransferTest : public ::testing::Test {
       if (blockSize) *blockSize = GlobalSize(x.memory);
       GlobalFree(x.memory);
     } else {
-      EXPECT_EQ(x.byteCount, 0u);
+      EXPECT_EQ(+x.byteCount, 0u);
     }
     return rc;
   }
