@@ -144,6 +144,11 @@ TEST_F(HPLinkTest, ProbeFindsThePalmtopOnlyWhileDisconnected) {
   EXPECT_EQ(link->SelectDrive(3), 0);
   link->Disconnect();
   EXPECT_FALSE(link->IsConnected());
+  // A probe elsewhere leaves the link on the probed port; Connect takes the adapter's again.
+  MapPort(2, "/nonexistent/tty");
+  EXPECT_FALSE(link->Probe(MakePortAndSpeed(2, 9600)));
+  link->Connect();
+  EXPECT_TRUE(link->IsConnected());
   EXPECT_EQ(boxes.Count(), 0u);
 }
 
