@@ -117,6 +117,14 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Handlers first: a client may stop us as soon as it has read the line's path.
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
   int fd = -1, keepSlave = -1;
   vd::SerialPort port;
   if (pty) {
@@ -135,13 +143,6 @@ int main(int argc, char** argv) {
     }
     fd = port.Fd();
   }
-
-  struct sigaction sa {};
-  sa.sa_handler = OnSignal;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGTERM, &sa, nullptr);
-  sigaction(SIGINT, &sa, nullptr);
-  signal(SIGPIPE, SIG_IGN);
 
   vd::emu::DosFs fs(drives);
   vd::emu::FilerServer server(fs);
