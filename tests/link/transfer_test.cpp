@@ -247,6 +247,8 @@ TEST_F(TransferTest, FailureCodes) {
   } cases[] = {
       {"PC source missing", {}, [&](TransferTest& t) { return t.Put((t.pc_ / "none").string(), "C:\\X.DAT"); },
        LX_PC_OPEN_FAILED},
+      {"PC source unreadable", {}, [&](TransferTest& t) { return t.Put(t.pc_.path().string(), "C:\\X.DAT"); },
+       LX_PC_OPEN_FAILED},
       {"palmtop name invalid", {}, [&](TransferTest& t) { return t.Put(src, "C:\\BAD NAME.DAT"); }, LX_HP_OPEN_FAILED},
       {"palmtop file missing", {}, [&](TransferTest& t) { return t.Get("C:\\NONE.DAT", (t.pc_ / "x").string()); },
        LX_HP_OPEN_FAILED},
@@ -269,11 +271,12 @@ TEST_F(TransferTest, FailureCodes) {
     Start(9600, c.faults);
     EXPECT_EQ(c.run(*this), c.result) << c.what;
     const std::vector<int> types = emu_->Types();
-    if (c.result == LX_PC_OPEN_FAILED) {
+    if (std::string(c.what) == "PC source missing") {
       // No transfer request, only the resynchronisation that follows every such failure.
       EXPECT_EQ(types, (std::vector<int>{64, 64, 64, 64})) << c.what;
     }
-    if (c.result == LX_PC_CREATE_FAILED || c.result == LX_PC_WRITE_FAILED || c.result == LX_HP_WRITE_FAILED) {
+    if (c.result == LX_PC_CREATE_FAILED || c.result == LX_PC_WRITE_FAILED || c.result == LX_HP_WRITE_FAILED ||
+        std::string(c.what) == "PC source unreadable") {
       EXPECT_NE(std::find(types.begin(), types.end(), 1), types.end()) << c.what << ": palmtop file closed";
     }
     EXPECT_EQ(TALKTOHP(TH_DISCONNECT, 0), 0);
