@@ -1,0 +1,79 @@
+// ViewServices: what the file operations need from the two-pane view. The view implements
+// it; Copy, Move, Delete, Rename, Create Directory and Search File are written against it.
+//
+// Sides: Side::Pc and Side::Palmtop (view/treecache.h). Paths are DOS paths on the PC side
+// (the drive map's view) and OEM paths on the palmtop side, as the view stores them
+// ("PathPC", "PathOG").
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/types.h"
+#include "view/dirtree.h"
+#include "view/fileentry.h"
+#include "view/tessel_form.h"
+#include "view/treecache.h"
+
+namespace vd {
+
+class CHPLink;
+class CMainApp;
+class FileOpsDialogs;
+class ScanWindow;
+
+class ViewServices {
+ public:
+  virtual ~ViewServices() = default;
+
+  // The application's settings (Confirmation, IncSubDirs, the paths) and the progress slot.
+  virtual CMainApp& App() = 0;
+  // The palmtop adapter.
+  virtual CHPLink& Link() = 0;
+  // The window that owns message boxes.
+  virtual HWND Window() const = 0;
+  // The dialogs of the file operations (front end or test script).
+  virtual FileOpsDialogs& OpsDialogs() = 0;
+  // The window of the drive scan dialog (106); null: the scan shows nothing.
+  virtual ScanWindow* DriveScanWindow() = 0;
+
+  // The active side.
+  virtual Side ActiveSide() const = 0;
+  virtual void SetActiveSide(Side side) = 0;
+
+  // A side's file list with its list box (selection, caret), and its tree with the tree
+  // list box. Line i of the file list box is entry i of the file list.
+  virtual FileList& Files(Side side) = 0;
+  virtual FileListBox& FileBox(Side side) = 0;
+  virtual DirTree& Tree(Side side) = 0;
+  virtual TreeList& TreeBox(Side side) = 0;
+
+  // Whether the side shows its tree; SetTreeMode runs the view's Tree command on that side
+  // when the mode differs (entering reads the tree, leaving reads the file list).
+  virtual bool InTreeMode(Side side) const = 0;
+  virtual void SetTreeMode(Side side, bool tree) = 0;
+
+  // The side's current path ("PathPC" / "PathOG").
+  virtual std::string CurrentPath(Side side) const = 0;
+  // Changes the side's directory to `path` and shows it in the path label; true on success.
+  // The palmtop side works only while connected and the connection check succeeds.
+  virtual bool ChangeDirAndShow(Side side, const std::string& path) = 0;
+  // Rereads one side (RefreshPcPane / RefreshPalmtopPane).
+  virtual void RefreshPane(Side side) = 0;
+  // Gives the focus to the active side's visible list.
+  virtual void FocusActivePane() = 0;
+  // The side's status line.
+  virtual void UpdateStatus(Side side) = 0;
+  // Repaints the view (after the tree or list data changed).
+  virtual void Repaint() = 0;
+
+  // The side's tree cache file: removed (errors ignored) or written anew from Tree(side).
+  virtual void RemoveTreeCache(Side side) = 0;
+  virtual void SaveTreeCache(Side side) = 0;
+
+  // Shows a message box (text in UTF-8, caption by string number) and answers the button;
+  // the active side is saved before and restored after the box.
+  virtual int ShowBox(const std::string& text, unsigned captionId, unsigned flags) = 0;
+};
+
+}  // namespace vd
