@@ -124,7 +124,7 @@ TEST_F(QtSurfaceTest, TextMatchesItsMetrics) {
     spec.fixedPitch = true;
     const HFONT font = CreateFontIndirect(spec);
     surface->SelectFont(font);
-    const TEXTMETRIC& tm = surface->GetTextMetrics();
+    const TEXTMETRIC tm = surface->GetTextMetrics();  // a copy: the surface goes before the checks
     EXPECT_LE(tm.height, 16);
     EXPECT_GE(tm.height, 12);
     EXPECT_TRUE(tm.fixedPitch);

@@ -109,9 +109,18 @@ ResourceDialog::ResourceDialog(const res::DialogResource& resource, QWidget* par
     bool placed = false;
     for (const res::DialogControl& c : resource.controls) placed = placed || c.rect.width > 0 || c.rect.x > 0;
 
-    auto* form = new QGridLayout;
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    // Laid out by rows unless the controls carry their own rectangles.
+    QGridLayout* form = nullptr;
+    QHBoxLayout* buttons = nullptr;
+    if (!placed) {
+        auto* top = new QVBoxLayout(this);
+        form = new QGridLayout;
+        buttons = new QHBoxLayout;
+        top->addLayout(form);
+        top->addStretch(1);
+        top->addLayout(buttons);
+        buttons->addStretch(1);
+    }
     QGroupBox* group = nullptr;
     QVBoxLayout* groupLayout = nullptr;
     QButtonGroup* radios = nullptr;
@@ -167,14 +176,7 @@ ResourceDialog::ResourceDialog(const res::DialogResource& resource, QWidget* par
         }
     }
 
-    if (!placed) {
-        auto* top = new QVBoxLayout(this);
-        top->addLayout(form);
-        top->addStretch(1);
-        top->addLayout(buttons);
-    } else if (resource.rect.width > 0) {
-        resize(ToPixels(resource.rect).size());
-    }
+    if (placed && resource.rect.width > 0) resize(ToPixels(resource.rect).size());
     for (QWidget* w : hidden) w->hide();
 }
 

@@ -1,0 +1,197 @@
+#include "ui/view/panelist.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+#include "ui/platform/qtsurface.h"
+#include "view/listdraw.h"
+#include "view/tesselview.h"
+
+namespace vd::ui {
+
+bool PaneList::syncing = false;
+
+namespace {
+
+ListColours ColoursOf(const QPalette& palette) {
+    const auto ref = [](const QColor& c) { return RGB(c.red(), c.green(), c.blue()); };
+    ListColours colours;
+    colours.window = ref(palette.color(QPalette::Base));
+    colours.windowText = ref(palette.color(QPalette::Text));
+    colours.highlight = ref(palette.color(QPalette::Highlight));
+    colours.highlightText = ref(palette.color(QPalette::HighlightedText));
+    return colours;
+}
+
+}  // namespace
+
+PaneList::PaneList(CTesselView& view, Side side, Kind kind, QWidget* parent)
+    : QAbstractScrollArea(parent), view_(view), side_(side), kind_(kind) {
+    setFocusPolicy(Qt::StrongFocus);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::Box);
+    viewport()->setAutoFillBackground(false);
+}
+
+int PaneList::LineHeight() const {
+    ScreenSurface();
+    return kind_ == Kind::Files ? FileListLineHeight(ScreenSurface(), font_) : TreeLineHeight(ScreenSurface());
+}
+
+int PaneList::Count() const {
+    const SideControls& controls = view_.Form().Of(side_);
+    return kind_ == Kind::Files ? controls.files.Count() : controls.tree.Count();
+}
+
+int PaneList::Caret() const {
+    const SideControls& controls = view_.Form().Of(side_);
+    return kind_ == Kind::Files ? controls.files.caret : controls.tree.selected;
+}
+
+void PaneList::Sync() {
+    const int visible = std::max(1, viewport()->height() / std::max(1, LineHeight()));
+    verticalScrollBar()->setPageStep(visible);
+    verticalScrollBar()->setRange(0, std::max(0, Count() - visible));
+    EnsureVisible(Caret());
+    viewport()->update();
+}
+
+void PaneList::EnsureVisible(int line) {
+    if (line < 0) return;
+    const int visible = std::max(1, viewport()->height() / std::max(1, LineHeight()));
+    QScrollBar* bar = verticalScrollBar();
+    if (line < bar->value()) bar->setValue(line);
+    if (line >= bar->value() + visible) bar->setValue(line - visible + 1);
+}
+
+int PaneList::LineAt(const QPoint& p) const {
+    const int line = verticalScrollBar()->value() + p.y() / std::max(1, LineHeight());
+    return line >= 0 && line < Count() ? line : -1;
+}
+
+QRect PaneList::LineRect(int line) const {
+    const int h = LineHeight();
+    return QRect(0, (line - verticalScrollBar()->value()) * h, viewport()->width(), h);
+}
+
+void PaneList::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    const ListColours colours = ColoursOf(palette());
+    painter.fillRect(viewport()->rect(), palette().color(QPalette::Base));
+    QtSurface surface(painter);
+    const SideControls& controls = view_.Form().Of(side_);
+    const int h = LineHeight();
+    const int first = verticalScrollBar()->value();
+    const bool focused = hasFocus();
+    for (int line = first; line < Count() && (line - first) * h < viewport()->height(); ++line) {
+        DrawItem item;
+        item.line = line;
+        const QRect r = LineRect(line);
+        item.rect = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+        item.action = ODA_DRAWENTIRE;
+        if (kind_ == Kind::Files) {
+            if (controls.files.IsSelected(line)) item.state |= ODS_SELECTED;
+            if (focused && controls.files.caret == line) item.state |= ODS_FOCUS;
+            const FileList& list = view_.Files(side_);
+            const FileEntry* entry = line < static_cast<int>(list.size()) ? &list[static_cast<size_t>(line)] : nullptr;
+            DrawFileListLine(surface, item, entry, view_.App().DateFormat, font_, colours);
+        } else {
+            if (controls.tree.selected == line) item.state |= ODS_SELECTED | (focused ? ODS_FOCUS : 0);
+            DrawTreeLine(surface, item, controls.tree, view_.Tree(side_), font_, colours);
+        }
+    }
+}
+
+void PaneList::MoveCaret(int line, Qt::KeyboardModifiers modifiers) {
+    if (line < 0 || line >= Count()) return;
+    SideControls& controls = view_.Form().Of(side_);
+    if (kind_ == Kind::Tree) {
+        view_.OnTreeSelChange(side_, line);
+    } else {
+        FileListBox& box = controls.files;
+        if (modifiers & Qt::ShiftModifier) {
+            if (anchor_ < 0) anchor_ = std::max(box.caret, 0);
+            if (!(modifiers & Qt::ControlModifier)) box.ClearSelection();
+            for (int i = std::min(anchor_, line); i <= std::max(anchor_, line); ++i) box.SetSelected(i, true);
+        } else if (modifiers & Qt::ControlModifier) {
+            box.SetSelected(line, !box.IsSelected(line));
+            anchor_ = line;
+        } else {
+            box.ClearSelection();
+            box.SetSelected(line, true);
+            anchor_ = line;
+        }
+        box.caret = line;
+        view_.OnFileSelChange(side_);
+    }
+    EnsureVisible(line);
+    emit changed();
+}
+
+void PaneList::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    if (event->button() != Qt::LeftButton) return;
+    MoveCaret(LineAt(event->position().toPoint()), event->modifiers());
+}
+
+void PaneList::mouseDoubleClickEvent(QMouseEvent* event) {
+    const int line = LineAt(event->position().toPoint());
+    if (line < 0) return;
+    if (kind_ == Kind::Tree) {
+        view_.OnTreeDoubleClick(side_, line);
+    } else {
+        view_.Form().Of(side_).files.caret = line;
+        view_.OnFileDoubleClick(side_);
+    }
+    emit changed();
+}
+
+void PaneList::keyPressEvent(QKeyEvent* event) {
+    const int caret = std::max(Caret(), 0);
+    const int page = std::max(1, viewport()->height() / std::max(1, LineHeight()) - 1);
+    int target = -1;
+    switch (event->key()) {
+        case Qt::Key_Up: target = caret - 1; break;
+        case Qt::Key_Down: target = caret + 1; break;
+        case Qt::Key_PageUp: target = std::max(0, caret - page); break;
+        case Qt::Key_PageDown: target = std::min(Count() - 1, caret + page); break;
+        case Qt::Key_Home: target = 0; break;
+        case Qt::Key_End: target = Count() - 1; break;
+        default: break;
+    }
+    if (target >= 0) {
+        MoveCaret(target, event->modifiers());
+        return;
+    }
+    const QString text = event->text();
+    if (text.size() == 1 && text[0].isPrint() && !text[0].isSpace() && !(event->modifiers() & Qt::ControlModifier) &&
+        text[0].unicode() < 128 && text[0] != QLatin1Char('+') && text[0] != QLatin1Char('-') && text[0] != QLatin1Char('*')) {
+        if (view_.OnCharToItem(side_, static_cast<char>(text[0].unicode()))) {
+            EnsureVisible(Caret());
+            emit changed();
+            return;
+        }
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void PaneList::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    if (!syncing) {
+        view_.OnListFocus(side_);
+        emit changed();
+    }
+    viewport()->update();
+}
+
+void PaneList::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    Sync();
+}
+
+}  // namespace vd::ui
