@@ -62,7 +62,9 @@ void DrawFileListLine(Surface& surface, const DrawItem& item, const FileEntry* e
     surface.SelectFont(listFont);
     surface.SetTextColor(selected ? colours.highlightText : colours.windowText);
     surface.SetBkMode(TRANSPARENT);
-    surface.DrawText(OemToAnsi(FormatEntryLine(*entry, dateFormat)), item.rect, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    // Not clipped: a low glyph such as "_" may reach below the line's rectangle.
+    surface.DrawText(OemToAnsi(FormatEntryLine(*entry, dateFormat)), item.rect,
+                     DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP);
     surface.Restore(saved);
   }
   DrawFocus(surface, item, item.rect);
@@ -121,7 +123,7 @@ void DrawTreeLine(Surface& surface, const DrawItem& item, const TreeList& list, 
     surface.SetBkColor(selected ? colours.highlight : colours.window);
     surface.SetBkMode(OPAQUE);
     const RECT inner{textRect.left + 1, textRect.top + 1, textRect.right - 1, textRect.bottom - 1};
-    surface.DrawText(name, inner, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    surface.DrawText(name, inner, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP);
     if (!rootLine) {
       const size_t i = static_cast<size_t>(node);
       surface.SelectPen(PEN{colours.windowText, 1, false});

@@ -30,11 +30,11 @@ TEST_F(ListDraw, FileListLinesShowTheEntryWithSelectionAndFocus) {
   const RECT rect{0, 17, 320, 34};
   const FileLineCase cases[] = {
       {"plain", ODA_DRAWENTIRE, 0,
-       {"fill 0,17,320,34 #FFFFFF", "text 0,18 \"" + text + "\" #000000 transparent clip 0,17,320,34"}},
+       {"fill 0,17,320,34 #FFFFFF", "text 0,18 \"" + text + "\" #000000 transparent"}},
       {"selected with focus", ODA_DRAWENTIRE, ODS_SELECTED | ODS_FOCUS,
-       {"fill 0,17,320,34 #000080", "text 0,18 \"" + text + "\" #FFFFFF transparent clip 0,17,320,34", "focus 0,17,320,34"}},
+       {"fill 0,17,320,34 #000080", "text 0,18 \"" + text + "\" #FFFFFF transparent", "focus 0,17,320,34"}},
       {"selection change", ODA_SELECT, ODS_SELECTED,
-       {"fill 0,17,320,34 #000080", "text 0,18 \"" + text + "\" #FFFFFF transparent clip 0,17,320,34"}},
+       {"fill 0,17,320,34 #000080", "text 0,18 \"" + text + "\" #FFFFFF transparent"}},
       {"focus change only", ODA_FOCUS, 0, {"focus 0,17,320,34"}},
   };
   for (const FileLineCase& c : cases) {

@@ -88,7 +88,9 @@ void PaneList::paintEvent(QPaintEvent*) {
     const int h = LineHeight();
     const int first = verticalScrollBar()->value();
     const bool focused = hasFocus();
-    for (int line = first; line < Count() && (line - first) * h < viewport()->height(); ++line) {
+    // Bottom up, so a glyph reaching below its line is not covered by the next line.
+    const int last = std::min(Count() - 1, first + viewport()->height() / std::max(1, h));
+    for (int line = last; line >= first; --line) {
         DrawItem item;
         item.line = line;
         const QRect r = LineRect(line);

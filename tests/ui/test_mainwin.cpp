@@ -1,0 +1,188 @@
+// The main window on the offscreen platform with the palmtop emulator behind COM1:
+// start, connect, browse both sides, tree mode, sorting, filter, selection, Select
+// Drive, PC On Left Side, a palmtop that goes away, the settings at exit and the next
+// start; a screenshot of the connected window is saved in the build folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/mainapp.h"
+#include "link/emulator_process.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/drivemap.h"
+#include "platform/msgbox.h"
+#include "platform/surface.h"
+#include "resources/ids.h"
+#include "resources/strings.h"
+#include "ui/app/mainframe.h"
+#include "ui/platform/qtsurface.h"
+#include "ui/view/mainwindow.h"
+#include "ui/view/panelist.h"
+#include "ui/view/tesselform.h"
+
+namespace vd::ui {
+namespace {
+
+using namespace res;
+namespace fs = std::filesystem;
+
+void Write(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("VARDEL_CONFIG_DIR", config_.path().c_str(), 1);
+    ini_ = (config_ / "VARDEL.INI").string();
+    Write(ini_, "[Install]\nFirstTime=0\n");
+    DriveMap map;
+    map.Set('C', pc_.path().string());
+    SetPcDriveMap(map);
+    Write(pc_ / "letter.txt", "dear palmtop");
+    Write(pc_ / "budget.wk1", std::string(2000, 'b'));
+    Write(pc_ / "PROGRAMS/run.bas", "10 END");
+    Write(palmtop_ / "README.TXT", "readme");
+    Write(palmtop_ / "AUTOEXEC.BAT", "@echo off");
+    Write(palmtop_ / "BASIC/HELLO.BAS", "10 PRINT");
+    Write(palmtop_ / "_DAT/NOTES.TXT", "notes");
+    SetScreenSurface(&screen_);
+  }
+  void TearDown() override {
+    SetScreenSurface(nullptr);
+    unsetenv("VARDEL_COM1");
+    unsetenv("VARDEL_CONFIG_DIR");
+    SetPcDriveMap(DriveMap());
+  }
+  // A start of the program: settings read, frame and view shown, the post-start run.
+  struct Session {
+    CMainApp app;
+    MainFrame frame;
+    std::unique_ptr<MainWindowView> window;
+    Session(const std::string& ini, const fs::path& cache) {
+      app.LoadSettings(ini);
+      app.Active = true;
+      window = std::make_unique<MainWindowView>(frame, app, TreeCache(cache.string()));
+      window->Start();
+      frame.show();
+      QApplication::processEvents();  // the post-start sequence
+      QApplication::processEvents();
+    }
+    TesselFormWidget& form() { return window->Form(); }
+    CTesselView& view() { return window->View(); }
+  };
+  static int Lines(PaneList* list) { return list->Count(); }
+
+  vdtest::TempDir config_, cache_, pc_, palmtop_;
+  std::string ini_;
+  QtScreenSurface screen_;
+  MessageBoxRecorder boxes_;
+};
+
+TEST_F(MainWindow, StartConnectBrowseAndScreenshot) {
+  vdtest::Emulator emulator(palmtop_.path());
+  Session s(ini_, cache_.path());
+  TesselFormWidget& form = s.form();
+  // Not connected: the PC side is filled, the palmtop side says how to connect.
+  EXPECT_TRUE(form.FileList(Side::Pc)->isVisible());
+  EXPECT_EQ(Lines(form.FileList(Side::Pc)), 3);
+  EXPECT_FALSE(form.FileList(Side::Palmtop)->isVisible());
+  EXPECT_FALSE(form.Drives(Side::Palmtop)->isVisible());
+  EXPECT_TRUE(form.PalmtopIcon(false)->isVisible());
+  EXPECT_FALSE(form.PalmtopIcon(true)->isVisible());
+  EXPECT_EQ(form.PathLabel(Side::Palmtop)->text().toStdString(), LoadString(IDS_NO_CONNECTION));
+  EXPECT_EQ(form.PathLabel(Side::Pc)->text(), QStringLiteral("C:\\*.*"));
+  EXPECT_FALSE(s.frame.QueryCommand(ID_DISCONNECT).enabled);
+  EXPECT_TRUE(s.frame.QueryCommand(ID_CONNECT).enabled);
+
+  s.app.Speed = 57600;
+  s.view().Link().SetPort(MakePortAndSpeed(1, 57600));
+  ASSERT_TRUE(s.frame.SendCommand(ID_CONNECT));
+  ASSERT_TRUE(s.view().Link().IsConnected());
+  EXPECT_TRUE(s.frame.QueryCommand(ID_CONNECT_TOGGLE).checked);
+  EXPECT_TRUE(form.FileList(Side::Palmtop)->isVisible());
+  EXPECT_TRUE(form.PalmtopIcon(true)->isVisible());
+  EXPECT_EQ(form.Drives(Side::Palmtop)->currentText(), QStringLiteral("[-C-]"));
+  EXPECT_EQ(form.PathLabel(Side::Palmtop)->text(), QStringLiteral("C:\\*.*"));
+  EXPECT_EQ(Lines(form.FileList(Side::Palmtop)), 4);
+  EXPECT_EQ(form.SummaryLabel(Side::Palmtop)->text(), QStringLiteral("2 file(s), 15 Bytes"));
+
+  // 37 characters of the list font fit a list line.
+  const QFont listFont = QtSurface::FontFor(GetFontRequest(form.ListFont()), form.FileList(Side::Pc)->viewport());
+  const QFontMetrics fm(listFont);
+  EXPECT_TRUE(listFont.fixedPitch());
+  EXPECT_LE(fm.horizontalAdvance(QString(37, QLatin1Char('M'))), form.FileList(Side::Pc)->viewport()->width() + 2);
+  EXPECT_GE(fm.horizontalAdvance(QString(37, QLatin1Char('M'))), form.FileList(Side::Pc)->viewport()->width() * 8 / 10);
+
+  // A click on a palmtop line makes the palmtop side active and shows its status line.
+  PaneList* hp = form.FileList(Side::Palmtop);
+  const int readme = 3;  // BASIC, _DAT, AUTOEXEC.BAT, README.TXT (sorted by name)
+  s.frame.SendCommand(ID_SORT_BY_NAME);
+  ASSERT_EQ(EntryFileName(s.view().Files(Side::Palmtop)[readme]), "README.TXT");
+  QTest::mouseClick(hp->viewport(), Qt::LeftButton, {}, hp->LineRect(readme).center());
+  EXPECT_EQ(s.view().ActiveSide(), Side::Palmtop);
+  EXPECT_NE(s.frame.StatusText().indexOf(QStringLiteral(" KB free, 1 file(s) selected, 6 Bytes")), -1);
+  // Type-ahead: A jumps to AUTOEXEC.BAT.
+  QTest::keyClick(hp, Qt::Key_A);
+  EXPECT_EQ(s.view().Form().hp.files.caret, 2);
+
+  fs::create_directories(cache_.path());
+  QApplication::processEvents();
+  const std::string shot = std::string(std::getenv("VARDEL_BUILD_DIR") ? std::getenv("VARDEL_BUILD_DIR") : ".") + "/mainwin-connected.png";
+  EXPECT_TRUE(s.frame.grab().save(QString::fromStdString(shot)));
+
+  // Tree mode on the palmtop side and back.
+  s.frame.SendCommand(ID_TREE);
+  EXPECT_TRUE(form.TreeList(Side::Palmtop)->isVisible());
+  EXPECT_FALSE(form.FileList(Side::Palmtop)->isVisible());
+  EXPECT_EQ(Lines(form.TreeList(Side::Palmtop)), 3);
+  EXPECT_EQ(form.SummaryLabel(Side::Palmtop)->text(), QStringLiteral("2 directories"));
+  s.frame.SendCommand(ID_TREE);
+  EXPECT_TRUE(form.FileList(Side::Palmtop)->isVisible());
+
+  // PC On Left Side and back.
+  const int pcLeft = form.FileList(Side::Pc)->x();
+  s.frame.SendCommand(ID_PC_ON_LEFT);
+  EXPECT_GT(form.FileList(Side::Pc)->x(), form.FileList(Side::Palmtop)->x());
+  EXPECT_FALSE(s.frame.QueryCommand(ID_PC_ON_LEFT).checked);
+  s.frame.SendCommand(ID_PC_ON_LEFT);
+  EXPECT_EQ(form.FileList(Side::Pc)->x(), pcLeft);
+}
+
+TEST_F(MainWindow, SettingsAreWrittenAtExitAndReadAtTheNextStart) {
+  {
+    vdtest::Emulator emulator(palmtop_.path());
+    Session s(ini_, cache_.path());
+    s.view().Link().SetPort(MakePortAndSpeed(1, 57600));
+    s.app.Speed = 57600;
+    s.frame.SendCommand(ID_CONNECT);
+    ASSERT_TRUE(s.view().Link().IsConnected());
+    s.view().OnListFocus(Side::Palmtop);
+    s.frame.SendCommand(ID_TREE);
+    s.view().OnListFocus(Side::Pc);
+    s.frame.SendCommand(ID_SORT_BY_SIZE);
+    s.window.reset();  // the view disconnects but keeps the connection flag
+    EXPECT_EQ(s.app.Connect, 1);
+    EXPECT_TRUE(s.app.SaveSettings());
+  }
+  vdtest::Emulator emulator(palmtop_.path());
+  Session s(ini_, cache_.path());
+  EXPECT_EQ(s.app.SortOrderPC, 3);
+  EXPECT_EQ(s.app.TreeOG, 1);
+  EXPECT_EQ(s.app.Speed, 57600);
+  // The palmtop was connected at the last exit: the start connects again, in tree mode.
+  EXPECT_TRUE(s.view().Link().IsConnected());
+  EXPECT_TRUE(s.form().TreeList(Side::Palmtop)->isVisible());
+}
+
+}  // namespace
+}  // namespace vd::ui

@@ -1,0 +1,83 @@
+#include "ui/view/mainwindow.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include "resources/ids.h"
+#include "ui/app/mainframe.h"
+#include "ui/view/tesselform.h"
+
+namespace vd::ui {
+
+using namespace res;
+
+const std::vector<unsigned>& MainWindowView::Commands() {
+    static const std::vector<unsigned> commands = {
+        ID_SELECT_DRIVE,     ID_REFRESH,         ID_REREAD,          ID_TREE,          ID_SORT_BY_NAME,
+        ID_SORT_BY_TYPE,     ID_SORT_BY_SIZE,    ID_SORT_BY_DATE,    ID_FILTER,        ID_SELECT,
+        ID_DESELECT_ALL,     ID_EXPAND_ONE_LEVEL, ID_EXPAND_BRANCH,  ID_EXPAND_ALL,    ID_COLLAPSE_BRANCH,
+        ID_CONNECT,          ID_DISCONNECT,      ID_CONNECT_TOGGLE,  ID_SERIAL_SETTINGS, ID_CONFIRMATION,
+        ID_INCLUDE_SUBDIRS,  ID_PC_ON_LEFT,      ID_HELP_CONNECTING, ID_HELP_USING};
+    return commands;
+}
+
+MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
+    : frame_(frame), app_(app), dialogs_(&frame) {
+    view_ = std::make_unique<CTesselView>(app, frame.Handle(), dialogs_, std::move(cache));
+    form_ = new TesselFormWidget(*view_, &frame);
+    view_->onStatusText = [this](const std::string& text) { frame_.SetStatusText(QString::fromStdString(text)); };
+    for (unsigned command : Commands()) {
+        frame.SetCommandHandler(command, [this, command] { RunCommand(command); });
+        frame.SetUpdateHandler(command, [this, command](CommandState& state) {
+            if (const std::optional<vd::CommandState> s = view_->OnUpdate(command)) {
+                state.enabled = s->enabled;
+                state.checked = s->checked;
+            }
+        });
+    }
+    // The refresh of the View command runs the lost-connection rule.
+    frame.SetUpdateHandler(ID_VIEW_FILE, [this](CommandState&) {
+        view_->OnIdleUpdate();
+        form_->Sync();
+    });
+    connect(form_, &TesselFormWidget::commandRequested, this, [this](unsigned command) { frame_.SendCommand(command); });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        const bool active = state == Qt::ApplicationActive;
+        const bool becameActive = active && !app_.Active;
+        app_.Active = active;
+        if (becameActive && postStartDone_) RunCommand(ID_REREAD);
+    });
+}
+
+MainWindowView::~MainWindowView() {
+    for (unsigned command : Commands()) {
+        frame_.SetCommandHandler(command, {});
+        frame_.SetUpdateHandler(command, {});
+    }
+    frame_.SetUpdateHandler(ID_VIEW_FILE, {});
+    view_.reset();
+}
+
+void MainWindowView::Start() {
+    frame_.SetView(form_);
+    view_->labelFont = 0;
+    view_->InitialLayout();
+    form_->Sync();
+    // The frame takes the size of the form with its bars.
+    frame_.setMinimumSize(0, 0);
+    frame_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    frame_.adjustSize();
+    frame_.setFixedSize(frame_.sizeHint());
+    QTimer::singleShot(0, this, [this] {
+        view_->PostStart();
+        postStartDone_ = true;
+        form_->Sync();
+    });
+}
+
+void MainWindowView::RunCommand(unsigned command) {
+    view_->OnCommand(command);
+    form_->Sync();
+}
+
+}  // namespace vd::ui

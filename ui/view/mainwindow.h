@@ -1,0 +1,51 @@
+// The two-pane view inside the main frame: creates the view (with the program's palmtop
+// adapter, owned by the frame's window), puts its form in the frame, routes the view's
+// commands and update handlers through the frame, shows the status lines in the message
+// pane, rereads the PC side when the program becomes active and runs the post-start
+// sequence once the event loop is idle.
+//
+// The shell creates one after the frame and the application object:
+//     vd::ui::MainWindowView view(frame, app);
+//     view.Start();
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+#include "view/tesselview.h"
+#include "ui/view/viewdialogs.h"
+
+namespace vd::ui {
+
+class MainFrame;
+class TesselFormWidget;
+
+class MainWindowView : public QObject {
+    Q_OBJECT
+public:
+    MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache = TreeCache());
+    ~MainWindowView() override;
+
+    // The first display: the initial layout, the frame fitted round the form, and the
+    // post-start sequence queued for the first idle moment.
+    void Start();
+    // Runs a view command as the menu would, then shows the result.
+    void RunCommand(unsigned command);
+
+    CTesselView& View() { return *view_; }
+    TesselFormWidget& Form() { return *form_; }
+
+    // Every command the view handles.
+    static const std::vector<unsigned>& Commands();
+
+private:
+    MainFrame& frame_;
+    CMainApp& app_;
+    QtViewDialogs dialogs_;
+    std::unique_ptr<CTesselView> view_;
+    TesselFormWidget* form_;
+    bool postStartDone_ = false;
+};
+
+}  // namespace vd::ui

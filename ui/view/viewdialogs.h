@@ -1,0 +1,29 @@
+// The view's dialogs in Qt: Filter (107), Select Files (108), Select Drive (105) and
+// Serial Communication (111).
+#pragma once
+
+#include <QWidget>
+
+#include "view/tesselview.h"
+
+namespace vd::ui {
+
+class QtViewDialogs : public ViewDialogs {
+public:
+    explicit QtViewDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    void SetParent(QWidget* parent) { parent_ = parent; }
+
+    bool Filter(std::string& text) override;
+    bool SelectFiles(std::string& pattern) override;
+    bool SelectDrive(CSelectDriveDialog& dialog) override;
+    bool SerialSettings(CSerialDialog& dialog) override;
+
+    // Dialog 107 or 108: the text in the edit, OK only while it is a valid pattern.
+    static bool RunPatternDialog(unsigned dialogId, unsigned editId, unsigned helpContext, std::string& text,
+                                 QWidget* parent);
+
+private:
+    QWidget* parent_;
+};
+
+}  // namespace vd::ui
