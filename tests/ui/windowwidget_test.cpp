@@ -152,9 +152,20 @@ TEST_F(WindowWidgetTest, CaretIsDrawnWhileTheWindowHasTheFocus) {
     EXPECT_EQ(image.pixel(20, 5), qRgb(255, 255, 95));  // dark blue inverted
     EXPECT_EQ(image.pixel(21, 14), qRgb(255, 255, 95));
     EXPECT_EQ(image.pixel(22, 5), qRgb(0, 0, 160));
+    // It blinks: off after half a period, on again after the next.
+    EXPECT_TRUE(widget->CaretShown());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !widget->CaretShown(); }, 3 * WindowWidget::kCaretBlinkMs));
+    EXPECT_EQ(widget->grab().toImage().pixel(20, 5), qRgb(0, 0, 160));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return widget->CaretShown(); }, 3 * WindowWidget::kCaretBlinkMs));
+    // Moving it shows it at once.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !widget->CaretShown(); }, 3 * WindowWidget::kCaretBlinkMs));
+    SetCaretPos(30, 5);
+    EXPECT_TRUE(widget->CaretShown());
+    EXPECT_EQ(widget->grab().toImage().pixel(30, 5), qRgb(255, 255, 95));
     HideCaret(window.hwnd);
     image = widget->grab().toImage();
-    EXPECT_EQ(image.pixel(20, 5), qRgb(0, 0, 160));
+    EXPECT_EQ(image.pixel(30, 5), qRgb(0, 0, 160));
+    EXPECT_FALSE(widget->CaretShown());
     DestroyCaret();
 }
 

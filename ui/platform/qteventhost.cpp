@@ -134,9 +134,11 @@ void QtEventHost::WindowChanged(HWND hwnd, vd::WindowChange what) {
             break;
         case vd::WindowChange::Focus:
             if (vd::GetFocus() == hwnd && !widget->hasFocus()) widget->setFocus(Qt::OtherFocusReason);
-            widget->update();  // the caret shows only with the focus
+            widget->CaretChanged();  // the caret shows only with the focus
             break;
         case vd::WindowChange::Caret:
+            widget->CaretChanged();
+            break;
         case vd::WindowChange::ScrollBars:
             widget->update();
             break;

@@ -44,6 +44,11 @@ WindowWidget::WindowWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(
     setAttribute(Qt::WA_OpaquePaintEvent);
     setEnabled(IsWindowEnabled(hwnd_));
     FollowWindowGeometry();
+    blink_.setInterval(kCaretBlinkMs);
+    connect(&blink_, &QTimer::timeout, this, [this] {
+        caret_on_ = !caret_on_;
+        update(CaretRect());
+    });
 }
 
 WindowWidget::~WindowWidget() { Detach(); }
@@ -54,6 +59,7 @@ WindowWidget* WindowWidget::Find(HWND hwnd) {
 }
 
 void WindowWidget::Detach() {
+    blink_.stop();
     if (hwnd_ == 0) return;
     const auto it = Registry().find(hwnd_);
     if (it != Registry().end() && it->second == this) Registry().erase(it);
@@ -68,6 +74,27 @@ void WindowWidget::FollowWindowGeometry() {
     following_ = true;
     setGeometry(rect);
     following_ = false;
+}
+
+QRect WindowWidget::CaretRect() const {
+    const CaretState caret = GetCaretState();
+    return QRect(caret.position.x, caret.position.y, std::max(1, caret.width), caret.height);
+}
+
+bool WindowWidget::CaretShown() const {
+    const CaretState caret = GetCaretState();
+    return hwnd_ != 0 && caret.owner == hwnd_ && caret.Visible() && hasFocus() && caret_on_;
+}
+
+void WindowWidget::CaretChanged() {
+    const CaretState caret = GetCaretState();
+    caret_on_ = true;
+    if (hwnd_ != 0 && caret.owner == hwnd_ && caret.Visible() && hasFocus()) {
+        blink_.start();
+    } else {
+        blink_.stop();
+    }
+    update();
 }
 
 void WindowWidget::TellGeometry() {
@@ -90,10 +117,9 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
         QtSurface surface(painter);
         PaintWindow(hwnd_, surface);
     }
-    const CaretState caret = GetCaretState();
-    if (caret.owner == hwnd_ && caret.Visible() && hasFocus()) {
+    if (CaretShown()) {
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        painter.fillRect(caret.position.x, caret.position.y, std::max(1, caret.width), caret.height, Qt::white);
+        painter.fillRect(CaretRect(), Qt::white);
     }
 }
 
@@ -183,11 +209,13 @@ void WindowWidget::keyReleaseEvent(QKeyEvent* event) {
 void WindowWidget::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     if (hwnd_ != 0 && GetFocus() != hwnd_) SetFocus(hwnd_);
+    CaretChanged();
 }
 
 void WindowWidget::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     if (hwnd_ != 0 && GetFocus() == hwnd_) SetFocus(0);
+    CaretChanged();
 }
 
 }  // namespace vd::ui

@@ -7,6 +7,7 @@
 // invalidation, painting and window changes.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/types.h"
@@ -29,6 +30,13 @@ public:
     void Detach();
     // Takes over the window's place and size (after MoveWindow).
     void FollowWindowGeometry();
+    // The caret or the focus changed: the caret shows again at once and blinks.
+    void CaretChanged();
+    // Whether the caret is drawn now (it blinks while the window has the focus).
+    bool CaretShown() const;
+
+    // Half a blink period of the caret, in milliseconds.
+    static constexpr int kCaretBlinkMs = 530;
 
     // The virtual-key code of a Qt key (0 when there is none).
     static unsigned VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
@@ -50,8 +58,12 @@ private:
     void SendMouse(unsigned message, QMouseEvent* event);
     void TellGeometry();
 
+    QRect CaretRect() const;
+
     HWND hwnd_;
     bool following_ = false;  // taking over the window's geometry: do not send it back
+    QTimer blink_;
+    bool caret_on_ = true;    // blink phase
 };
 
 }  // namespace vd::ui
