@@ -58,8 +58,7 @@ void CTesselView::OnSelectDrive() {
 
 void CTesselView::OnRefreshDriveInfo() {
   const Side side = ActiveSide();
-  const std::string& path = PathOf(side);
-  if (InTreeMode(side) && !path.empty()) cache_.Delete(side, path[0]);
+  if (InTreeMode(side)) RemoveTreeCache(side);
   if (side == Side::Pc)
     RefreshPcPane();
   else if (PalmtopUsable())
@@ -89,7 +88,7 @@ void CTesselView::OnTree() {
     side == Side::Pc ? ChangePcDirAndShow(root) : ChangePalmtopDirAndShow(root);
   } else {
     controls.treeShown = false;
-    if (!former.empty()) cache_.Save(side, former[0], Tree(side));
+    SaveTreeCache(side);
   }
   side == Side::Pc ? RefreshPcPane() : RefreshPalmtopPane();
   if (side == Side::Palmtop && !link_->IsConnected()) {

@@ -31,9 +31,9 @@ CTesselView::CTesselView(CMainApp& app, HWND window, ViewDialogs& dialogs, TreeC
 }
 
 CTesselView::~CTesselView() {
-  if (app_.TreePC && !app_.PathPC.empty()) cache_.Save(Side::Pc, app_.PathPC[0], pcTree_);
+  if (app_.TreePC) SaveTreeCache(Side::Pc);
   if (link_->IsConnected()) {
-    if (app_.TreeOG && !app_.PathOG.empty()) cache_.Save(Side::Palmtop, app_.PathOG[0], hpTree_);
+    if (app_.TreeOG) SaveTreeCache(Side::Palmtop);
     const std::int16_t wasConnected = app_.Connect;
     link_->Disconnect();
     app_.Connect = wasConnected;
@@ -245,6 +245,34 @@ void CTesselView::SetActiveSide(Side side) {
 }
 
 bool CTesselView::InTreeMode(Side side) const { return side == Side::Pc ? app_.TreePC != 0 : app_.TreeOG != 0; }
+
+void CTesselView::SetTreeMode(Side side, bool tree) {
+  if (InTreeMode(side) == tree) return;
+  const std::uint16_t saved = activeSide_;
+  SetActiveSide(side);
+  if (ActiveSide() == side) OnTree();
+  activeSide_ = saved;
+  SetActiveSide(ActiveSide());
+  Changed();
+}
+
+bool CTesselView::ChangeDirAndShow(Side side, const std::string& path) {
+  return side == Side::Pc ? ChangePcDirAndShow(path) : ChangePalmtopDirAndShow(path);
+}
+
+void CTesselView::RefreshPane(Side side) { side == Side::Pc ? RefreshPcPane() : RefreshPalmtopPane(); }
+
+void CTesselView::UpdateStatus(Side side) { side == Side::Pc ? UpdatePcStatus() : UpdatePalmtopStatus(); }
+
+void CTesselView::RemoveTreeCache(Side side) {
+  const std::string path = CurrentPath(side);
+  if (!path.empty()) cache_.Delete(side, path[0]);
+}
+
+void CTesselView::SaveTreeCache(Side side) {
+  const std::string path = CurrentPath(side);
+  if (!path.empty()) cache_.Save(side, path[0], Tree(side));
+}
 
 bool CTesselView::PalmtopUsable() { return link_->IsConnected() && link_->CheckConnection(); }
 

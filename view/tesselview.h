@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/mainapp.h"
+#include "fileops/viewservices.h"
 #include "palmtop/connection.h"
 #include "palmtop/hplink.h"
 #include "platform/surface.h"
@@ -49,7 +50,7 @@ class ViewDialogs {
 // ("C:\...\DDD\*.*"). `measure` gives a text's width.
 std::string ShortenPathLabel(const std::string& text, int width, const std::function<int(std::string_view)>& measure);
 
-class CTesselView : public ConnectionView {
+class CTesselView : public ConnectionView, public ViewServices {
  public:
   // `window` owns the message boxes and is the adapter's owner window. The view creates
   // the program's one adapter (g_pHPLink).
@@ -87,7 +88,7 @@ class CTesselView : public ConnectionView {
   // Services of the view.
   void RefreshPcPane();
   void RefreshPalmtopPane();
-  void FocusActivePane();
+  void FocusActivePane() override;
   void ShowPathLabel(const std::string& path, Side side);
   bool ChangePcDirAndShow(const std::string& path);
   bool ChangePalmtopDirAndShow(const std::string& path);
@@ -109,19 +110,37 @@ class CTesselView : public ConnectionView {
   void FocusPcPane() override;
   std::string PalmtopPath() const override { return app_.PathOG; }
 
+  // ViewServices (the file operations' access to the view).
+  CMainApp& App() override { return app_; }
+  CHPLink& Link() override { return *link_; }
+  HWND Window() const override { return window_; }
+  // The front end sets the file operations' dialogs before any file operation runs.
+  FileOpsDialogs& OpsDialogs() override { return *opsDialogs_; }
+  void SetOpsDialogs(FileOpsDialogs* dialogs) { opsDialogs_ = dialogs; }
+  ScanWindow* DriveScanWindow() override { return dialogs_.DriveScanWindow(); }
+  Side ActiveSide() const override { return activeSide_ ? Side::Pc : Side::Palmtop; }
+  // The palmtop side becomes active only while connected.
+  void SetActiveSide(Side side) override;
+  FileList& Files(Side side) override { return side == Side::Pc ? pcFiles_ : hpFiles_; }
+  FileListBox& FileBox(Side side) override { return form_.Of(side).files; }
+  DirTree& Tree(Side side) override { return side == Side::Pc ? pcTree_ : hpTree_; }
+  TreeList& TreeBox(Side side) override { return form_.Of(side).tree; }
+  bool InTreeMode(Side side) const override;
+  void SetTreeMode(Side side, bool tree) override;
+  std::string CurrentPath(Side side) const override { return side == Side::Pc ? app_.PathPC : app_.PathOG; }
+  bool ChangeDirAndShow(Side side, const std::string& path) override;
+  void RefreshPane(Side side) override;
+  void UpdateStatus(Side side) override;
+  void Repaint() override { Changed(); }
+  void RemoveTreeCache(Side side) override;
+  void SaveTreeCache(Side side) override;
+  int ShowBox(const std::string& text, unsigned captionId, unsigned flags) override;
+
   // State.
   TesselForm& Form() { return form_; }
   const TesselForm& Form() const { return form_; }
-  Side ActiveSide() const { return activeSide_ ? Side::Pc : Side::Palmtop; }
-  void SetActiveSide(Side side);
-  bool InTreeMode(Side side) const;
-  FileList& Files(Side side) { return side == Side::Pc ? pcFiles_ : hpFiles_; }
-  DirTree& Tree(Side side) { return side == Side::Pc ? pcTree_ : hpTree_; }
-  CHPLink& Link() { return *link_; }
   CConnection& Connection() { return connection_; }
-  CMainApp& App() { return app_; }
   const std::string& StatusText() const { return status_; }
-  HWND Window() const { return window_; }
   int Drive(Side side) const { return side == Side::Pc ? pcDrive_ : hpDrive_; }
   // Free-space figures of the status lines.
   float PcCapacityMb() const { return pcCapacityMb_; }
@@ -154,7 +173,6 @@ class CTesselView : public ConnectionView {
   std::string& PathOf(Side side) { return side == Side::Pc ? app_.PathPC : app_.PathOG; }
   void Changed() { ++form_.revision; }
   void SetStatus(std::string text);
-  int ShowBox(const std::string& text, unsigned captionId, unsigned flags);
   bool PalmtopUsable();  // connected and the connection check succeeds
   std::vector<std::string> PalmtopDrivePaths();
   void SelectPalmtopCurrentDrive();
@@ -163,6 +181,7 @@ class CTesselView : public ConnectionView {
   CMainApp& app_;
   HWND window_;
   ViewDialogs& dialogs_;
+  FileOpsDialogs* opsDialogs_ = nullptr;
   TreeCache cache_;
   std::unique_ptr<CHPLink> link_;
   CConnection connection_;

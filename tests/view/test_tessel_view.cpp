@@ -310,3 +310,43 @@ TEST_F(TesselPc, RereadAfterActivationShowsFilesMadeMeanwhile) {
 
 }  // namespace
 }  // namespace vd
+
+namespace vd {
+namespace {
+
+using TesselServices = TesselPc;
+
+TEST_F(TesselServices, TheFileOperationsReachTheViewThroughItsServices) {
+  CTesselView& view = MakeView();
+  view.RefreshPcPane();
+  ViewServices& services = view;
+  services.SetTreeMode(Side::Pc, true);
+  EXPECT_TRUE(services.InTreeMode(Side::Pc));
+  EXPECT_TRUE(view.Form().pc.treeShown);
+  EXPECT_EQ(services.TreeBox(Side::Pc).Count(), 3);
+  const std::filesystem::path cacheFile = cache_ / "~PCC.VTD";
+  services.RemoveTreeCache(Side::Pc);
+  EXPECT_FALSE(std::filesystem::exists(cacheFile));
+  services.SaveTreeCache(Side::Pc);
+  EXPECT_TRUE(std::filesystem::exists(cacheFile));
+  services.SetTreeMode(Side::Pc, false);
+  EXPECT_FALSE(services.InTreeMode(Side::Pc));
+  EXPECT_EQ(services.FileBox(Side::Pc).Count(), static_cast<int>(services.Files(Side::Pc).size()));
+  EXPECT_TRUE(services.ChangeDirAndShow(Side::Pc, "C:\\DOCS"));
+  EXPECT_EQ(services.CurrentPath(Side::Pc), "C:\\DOCS");
+  // Without a connection the palmtop side neither changes nor becomes active.
+  EXPECT_FALSE(services.ChangeDirAndShow(Side::Palmtop, "C:\\"));
+  services.SetActiveSide(Side::Palmtop);
+  EXPECT_EQ(services.ActiveSide(), Side::Pc);
+  services.SetTreeMode(Side::Palmtop, true);
+  EXPECT_FALSE(services.InTreeMode(Side::Palmtop));
+  // A box keeps the active side.
+  boxes_.Clear();
+  boxes_.Answer(IDNO);
+  EXPECT_EQ(services.ShowBox("Sure?", IDS_CONFIRMATION, MB_YESNO), IDNO);
+  ASSERT_EQ(boxes_.Count(), 1u);
+  EXPECT_EQ(boxes_.Boxes()[0].caption, "Confirmation");
+}
+
+}  // namespace
+}  // namespace vd
