@@ -241,7 +241,7 @@ TEST_F(HPLinkTest, MemoryTransfersRoundTrip) {
 
   HPMemXfer get{"C:\\MEM.BIN", 0, 0, 0};
   ASSERT_EQ(link->GetMemory(get), 0);
-  ASSERT_EQ(get.byteCount, content.size());
+  ASSERT_EQ(std::size_t{get.byteCount}, content.size());  // (a copy: the record is packed)
   EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(get.memory)), get.byteCount), content);
   GlobalUnlock(get.memory);
   GlobalFree(get.memory);
@@ -260,7 +260,7 @@ TEST_F(HPLinkTest, DirectoryAndFileCommandsChangeThePalmtop) {
   EXPECT_FALSE(std::filesystem::exists(palmtop / "NEW"));
   HPDiskFree free{};
   EXPECT_EQ(link->GetDiskFree(free), 0);
-  EXPECT_EQ(free.freeBytes, 123456u);
+  EXPECT_EQ(std::uint32_t{free.freeBytes}, 123456u);  // (a copy: the record is packed)
   char letters[64] = {};
   EXPECT_EQ(link->GetDriveList(letters), 0);
   EXPECT_STREQ(letters, "C");
