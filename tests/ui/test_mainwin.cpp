@@ -39,6 +39,12 @@ void Write(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// A file in the build folder, where screenshots are kept for a look.
+std::string ShotPath(const std::string& name) {
+  const char* build = std::getenv("VARDEL_BUILD_DIR");
+  return std::string(build ? build : ".") + "/" + name;
+}
+
 class MainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -103,6 +109,7 @@ TEST_F(MainWindow, StartConnectBrowseAndScreenshot) {
   EXPECT_EQ(form.PathLabel(Side::Pc)->text(), QStringLiteral("C:\\*.*"));
   EXPECT_FALSE(s.frame.QueryCommand(ID_DISCONNECT).enabled);
   EXPECT_TRUE(s.frame.QueryCommand(ID_CONNECT).enabled);
+  EXPECT_TRUE(s.frame.grab().save(QString::fromStdString(ShotPath("mainwin-disconnected.png"))));
 
   s.app.Speed = 57600;
   s.view().Link().SetPort(MakePortAndSpeed(1, 57600));
@@ -135,10 +142,8 @@ TEST_F(MainWindow, StartConnectBrowseAndScreenshot) {
   QTest::keyClick(hp, Qt::Key_A);
   EXPECT_EQ(s.view().Form().hp.files.caret, 2);
 
-  fs::create_directories(cache_.path());
   QApplication::processEvents();
-  const std::string shot = std::string(std::getenv("VARDEL_BUILD_DIR") ? std::getenv("VARDEL_BUILD_DIR") : ".") + "/mainwin-connected.png";
-  EXPECT_TRUE(s.frame.grab().save(QString::fromStdString(shot)));
+  EXPECT_TRUE(s.frame.grab().save(QString::fromStdString(ShotPath("mainwin-connected.png"))));
 
   // Tree mode on the palmtop side and back.
   s.frame.SendCommand(ID_TREE);
@@ -153,6 +158,9 @@ TEST_F(MainWindow, StartConnectBrowseAndScreenshot) {
   const int pcLeft = form.FileList(Side::Pc)->x();
   s.frame.SendCommand(ID_PC_ON_LEFT);
   EXPECT_GT(form.FileList(Side::Pc)->x(), form.FileList(Side::Palmtop)->x());
+  EXPECT_GT(form.PcIcon()->x(), form.PalmtopIcon(true)->x());
+  EXPECT_GT(form.Drives(Side::Pc)->x(), form.Drives(Side::Palmtop)->x());
+  EXPECT_TRUE(s.frame.grab().save(QString::fromStdString(ShotPath("mainwin-pc-right.png"))));
   EXPECT_FALSE(s.frame.QueryCommand(ID_PC_ON_LEFT).checked);
   s.frame.SendCommand(ID_PC_ON_LEFT);
   EXPECT_EQ(form.FileList(Side::Pc)->x(), pcLeft);

@@ -195,7 +195,7 @@ void TesselFormWidget::Layout() {
     // needs the room of the hidden lists.
     hpPath_->setWordWrap(!connected);
     hpPath_->setAlignment(connected ? Qt::AlignVCenter | Qt::AlignLeft : Qt::AlignTop | Qt::AlignLeft);
-    if (!connected) hpPath_->setGeometry(hpPath_->geometry().united(hpFiles_->geometry()));
+    if (!connected) hpPath_->setGeometry(QRect(hpPath_->geometry().topLeft(), hpFiles_->geometry().bottomRight()));
     // Tab order: the left side's list first with its tree directly after it, then the
     // drive lists.
     PaneList* order[] = {pcLeft ? pcFiles_ : hpFiles_, pcLeft ? pcTree_ : hpTree_, pcLeft ? hpFiles_ : pcFiles_,
