@@ -1,7 +1,5 @@
 // Palmtop detection: which ports open, and the order of the port and speed combinations.
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -9,30 +7,12 @@
 #include <vector>
 
 #include "palmtop/detect.h"
-#include "palmtop/child_process.h"
 #include "palmtop/hplink.h"
+#include "palmtop/hplink_fixture.h"
 #include "platform/msgbox.h"
 
 namespace vd {
 namespace {
-
-// Pseudo-terminals nobody answers on, mapped to COM ports.
-struct SilentPorts {
-  explicit SilentPorts(std::vector<int> ports) {
-    for (int port : ports) {
-      int master = -1, slave = -1;
-      char name[256];
-      if (openpty(&master, &slave, name, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
-      fds.push_back(master);
-      fds.push_back(slave);
-      setenv(("VARDEL_COM" + std::to_string(port)).c_str(), name, 1);
-    }
-  }
-  ~SilentPorts() {
-    for (int fd : fds) ::close(fd);
-  }
-  std::vector<int> fds;
-};
 
 class DetectTest : public ::testing::Test {
  protected:
@@ -52,7 +32,9 @@ class DetectTest : public ::testing::Test {
 };
 
 TEST_F(DetectTest, AvailablePortsAreThoseThatOpen) {
-  SilentPorts silent({2, 4});
+  test::SilentLine two, four;
+  setenv("VARDEL_COM2", two.path().c_str(), 1);
+  setenv("VARDEL_COM4", four.path().c_str(), 1);
   EXPECT_EQ(AvailablePorts(), (std::vector<int>{2, 4}));
   EXPECT_EQ(AvailablePorts(4, 4), (std::vector<int>{4}));
   EXPECT_EQ(AvailablePorts(1, 1), std::vector<int>{});
