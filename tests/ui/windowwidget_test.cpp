@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTest>
 
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/caret.h"
 #include "platform/eventhost.h"
 #include "platform/paint.h"
+#include "platform/scrollbar.h"
 #include "platform/window.h"
 #include "platform/winmsg.h"
 #include "ui/platform/qteventhost.h"
@@ -167,6 +169,49 @@ TEST_F(WindowWidgetTest, CaretIsDrawnWhileTheWindowHasTheFocus) {
     EXPECT_EQ(image.pixel(30, 5), qRgb(0, 0, 160));
     EXPECT_FALSE(widget->CaretShown());
     DestroyCaret();
+}
+
+// The window's scroll bars stand beside its area; using them sends the
+// scroll messages and the thumb goes where the window puts it.
+TEST_F(WindowWidgetTest, ScrollBarsSendScrollMessages) {
+    QScrollBar* vbar = widget->ScrollBar(SB_VERT);
+    ASSERT_NE(vbar, nullptr);
+    EXPECT_TRUE(vbar->isHidden());
+    SetScrollRange(window.hwnd, SB_VERT, 0, 100, true);
+    SetScrollPos(window.hwnd, SB_VERT, 10, true);
+    EXPECT_FALSE(vbar->isHidden());
+    EXPECT_EQ(vbar->maximum(), 100);
+    EXPECT_EQ(vbar->value(), 10);
+    // The window keeps its 60 x 40 pixels; the bar is added on the right.
+    EXPECT_EQ(GetClientRect(window.hwnd), (RECT{0, 0, 60, 40}));
+    EXPECT_EQ(widget->width(), 60 + vbar->width());
+    EXPECT_EQ(vbar->geometry().left(), 60);
+    EXPECT_TRUE(widget->ScrollBar(SB_HORZ)->isHidden());
+
+    window.received.clear();
+    vbar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    vbar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    const auto scrolls = window.Of(WM_VSCROLL);
+    ASSERT_EQ(scrolls.size(), 4u);
+    EXPECT_EQ(LOWORD(scrolls[0].wParam), SB_LINEDOWN);
+    EXPECT_EQ(LOWORD(scrolls[1].wParam), SB_ENDSCROLL);
+    EXPECT_EQ(LOWORD(scrolls[2].wParam), SB_PAGEUP);
+    EXPECT_EQ(vbar->value(), 10);  // the window did not move it
+
+    window.received.clear();
+    vbar->setSliderDown(true);
+    vbar->setSliderPosition(42);
+    const auto tracks = window.Of(WM_VSCROLL);
+    ASSERT_FALSE(tracks.empty());
+    EXPECT_EQ(LOWORD(tracks.back().wParam), SB_THUMBTRACK);
+    EXPECT_EQ(HIWORD(tracks.back().wParam), 42);
+    vbar->setSliderDown(false);
+    EXPECT_EQ(LOWORD(window.Of(WM_VSCROLL).back().wParam), SB_ENDSCROLL);
+
+    // Equal ends hide the bar; the widget shrinks back to the window.
+    SetScrollRange(window.hwnd, SB_VERT, 0, 0, true);
+    EXPECT_TRUE(vbar->isHidden());
+    EXPECT_EQ(widget->width(), 60);
 }
 
 TEST_F(WindowWidgetTest, DestroyedWindowLeavesAQuietWidget) {

@@ -140,7 +140,7 @@ void QtEventHost::WindowChanged(HWND hwnd, vd::WindowChange what) {
             widget->CaretChanged();
             break;
         case vd::WindowChange::ScrollBars:
-            widget->update();
+            widget->ScrollBarsChanged();
             break;
         case vd::WindowChange::Destroyed:
             widget->Detach();

@@ -4,12 +4,14 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <map>
 
 #include "platform/caret.h"
 #include "platform/codepage.h"
 #include "platform/paint.h"
+#include "platform/scrollbar.h"
 #include "platform/window.h"
 #include "platform/winmsg.h"
 #include "ui/platform/qtsurface.h"
@@ -43,6 +45,23 @@ WindowWidget::WindowWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setEnabled(IsWindowEnabled(hwnd_));
+    for (int bar : {SB_HORZ, SB_VERT}) {
+        auto* qbar = new QScrollBar(bar == SB_VERT ? Qt::Vertical : Qt::Horizontal, this);
+        qbar->setObjectName(bar == SB_VERT ? "vscroll" : "hscroll");
+        qbar->setFocusPolicy(Qt::NoFocus);
+        qbar->hide();
+        connect(qbar, &QScrollBar::actionTriggered, this, [this, bar](int action) { OnBarAction(bar, action); });
+        connect(qbar, &QScrollBar::sliderReleased, this, [this, bar] {
+            if (hwnd_ == 0) return;
+            const UINT message = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+            const int pos = bars_[bar]->sliderPosition();
+            SendMessage(hwnd_, message, MAKELONG(SB_THUMBPOSITION, static_cast<std::uint16_t>(pos)), 0);
+            if (IsWindow(hwnd_)) SendMessage(hwnd_, message, SB_ENDSCROLL, 0);
+            ScrollBarsChanged();
+        });
+        bars_[bar] = qbar;
+    }
+    ScrollBarsChanged();
     FollowWindowGeometry();
     blink_.setInterval(kCaretBlinkMs);
     connect(&blink_, &QTimer::timeout, this, [this] {
@@ -69,11 +88,74 @@ void WindowWidget::Detach() {
 void WindowWidget::FollowWindowGeometry() {
     if (hwnd_ == 0) return;
     const RECT r = GetWindowRect(hwnd_);
-    const QRect rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    if (rect.isEmpty() || rect == geometry()) return;
+    const QRect rect(QPoint(r.left, r.top), QSize(r.right - r.left, r.bottom - r.top) + BarsExtent());
+    if (r.right <= r.left || r.bottom <= r.top || rect == geometry()) return;
     following_ = true;
     setGeometry(rect);
     following_ = false;
+    PlaceBars();
+}
+
+QScrollBar* WindowWidget::ScrollBar(int bar) const {
+    return bar == SB_HORZ || bar == SB_VERT ? bars_[bar] : nullptr;
+}
+
+QSize WindowWidget::BarsExtent() const {
+    return QSize(bars_[SB_VERT] && !bars_[SB_VERT]->isHidden() ? bars_[SB_VERT]->sizeHint().width() : 0,
+                 bars_[SB_HORZ] && !bars_[SB_HORZ]->isHidden() ? bars_[SB_HORZ]->sizeHint().height() : 0);
+}
+
+void WindowWidget::PlaceBars() {
+    const QSize extent = BarsExtent();
+    const int w = width() - extent.width(), h = height() - extent.height();
+    bars_[SB_VERT]->setGeometry(w, 0, extent.width(), h);
+    bars_[SB_HORZ]->setGeometry(0, h, w, extent.height());
+}
+
+void WindowWidget::ScrollBarsChanged() {
+    if (hwnd_ == 0) return;
+    const QSize before = BarsExtent();
+    for (int bar : {SB_HORZ, SB_VERT}) {
+        const ScrollBarState state = GetScrollBar(hwnd_, bar);
+        QScrollBar* qbar = bars_[bar];
+        const QSignalBlocker quiet(qbar);
+        qbar->setRange(state.min, state.max);
+        if (!qbar->isSliderDown()) qbar->setValue(state.pos);
+        qbar->setEnabled(state.enabled);
+        qbar->setHidden(!state.shown);
+    }
+    if (BarsExtent() != before) {
+        // The window keeps its size; the widget grows or shrinks by the bars.
+        following_ = true;
+        resize(size() - before + BarsExtent());
+        following_ = false;
+    }
+    PlaceBars();
+}
+
+void WindowWidget::OnBarAction(int bar, int action) {
+    if (hwnd_ == 0) return;
+    const UINT message = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+    UINT code = 0;
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+        case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+        case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+        case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+        case QAbstractSlider::SliderMove: {
+            const int pos = bars_[bar]->sliderPosition();
+            SendMessage(hwnd_, message, MAKELONG(SB_THUMBTRACK, static_cast<std::uint16_t>(pos)), 0);
+            return;
+        }
+        default: return;
+    }
+    SendMessage(hwnd_, message, code, 0);
+    if (IsWindow(hwnd_)) SendMessage(hwnd_, message, SB_ENDSCROLL, 0);
+    // The thumb stays where the window puts it.
+    const int pos = hwnd_ != 0 ? GetScrollPos(hwnd_, bar) : 0;
+    bars_[bar]->setSliderPosition(pos);
 }
 
 QRect WindowWidget::CaretRect() const {
@@ -98,8 +180,9 @@ void WindowWidget::CaretChanged() {
 }
 
 void WindowWidget::TellGeometry() {
+    PlaceBars();
     if (hwnd_ == 0 || following_) return;
-    const QRect g = geometry();
+    const QRect g(geometry().topLeft(), geometry().size() - BarsExtent());
     MoveWindow(hwnd_, RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
 }
 
@@ -109,8 +192,12 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
         painter.fillRect(event->rect(), palette().window());
         return;
     }
-    // What Qt asks to paint is what the window paints.
-    const QRect area = event->rect();
+    // What Qt asks to paint is what the window paints; the corner between two
+    // scroll bars is the widget's own.
+    const QRect client(QPoint(0, 0), size() - BarsExtent());
+    if (!client.contains(event->rect())) painter.fillRect(event->rect(), palette().window());
+    const QRect area = event->rect() & client;
+    if (area.isEmpty()) return;
     const RECT invalid{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
     InvalidateRect(hwnd_, &invalid, true);
     {

@@ -5,10 +5,19 @@
 // focus is shared, and the caret of the window is drawn over it. The Qt event
 // host (qteventhost.h) finds the widget of a handle with Find and passes on
 // invalidation, painting and window changes.
+//
+// The window's scroll bars are Qt scroll bars beside the window's area (the
+// platform's client area is the whole window, so the bars add to the widget:
+// on the right for the vertical bar, at the bottom for the horizontal one).
+// Using them sends WM_VSCROLL / WM_HSCROLL (low word the SB_ code, high word
+// the thumb position for SB_THUMBTRACK and SB_THUMBPOSITION); the thumb moves
+// when the window sets its position, as on Windows.
 #pragma once
 
 #include <QTimer>
 #include <QWidget>
+
+class QScrollBar;
 
 #include "platform/types.h"
 
@@ -35,6 +44,11 @@ public:
     // Whether the caret is drawn now (it blinks while the window has the focus).
     bool CaretShown() const;
 
+    // Shows the window's scroll bars as the platform holds them.
+    void ScrollBarsChanged();
+    // The Qt scroll bar standing for SB_HORZ or SB_VERT.
+    QScrollBar* ScrollBar(int bar) const;
+
     // Half a blink period of the caret, in milliseconds.
     static constexpr int kCaretBlinkMs = 530;
 
@@ -59,11 +73,16 @@ private:
     void TellGeometry();
 
     QRect CaretRect() const;
+    // The widget's extra width and height for the shown bars.
+    QSize BarsExtent() const;
+    void PlaceBars();
+    void OnBarAction(int bar, int action);
 
     HWND hwnd_;
     bool following_ = false;  // taking over the window's geometry: do not send it back
     QTimer blink_;
     bool caret_on_ = true;    // blink phase
+    QScrollBar* bars_[2] = {nullptr, nullptr};  // SB_HORZ, SB_VERT
 };
 
 }  // namespace vd::ui
