@@ -72,14 +72,19 @@ class Walker {
     return true;
   }
 
-  // A directory below the root: its record, its files, then its subdirectories in the
-  // reverse of their listing order.
-  void Directory(const DriveWalkEntry& dir) {
+  // A directory below the root: its record, its files, then its subdirectories. The
+  // backup scans the branch of each of the root's directories on its own; that scan
+  // lists the directory's own subdirectories in listing order and inserts those it finds
+  // deeper right after their parent, which reverses them.
+  void Directory(const DriveWalkEntry& dir, bool branchTop) {
     Listing listing;
     if (!List(dir.host, dir.path, listing)) return;
     out_.entries.push_back(dir);
     for (auto& f : listing.files) out_.entries.push_back(std::move(f));
-    for (auto it = listing.dirs.rbegin(); it != listing.dirs.rend(); ++it) Directory(*it);
+    if (branchTop)
+      for (const auto& d : listing.dirs) Directory(d, false);
+    else
+      for (auto it = listing.dirs.rbegin(); it != listing.dirs.rend(); ++it) Directory(*it, false);
   }
 
   void Refuse(const std::string& host, const std::string& reason) {
@@ -100,7 +105,7 @@ DriveWalk WalkHostFolder(const std::string& hostRoot, char drive) {
   Listing listing;
   if (!walker.List(root, std::string(1, drive) + ":", listing)) return walk;
   for (auto& f : listing.files) walk.entries.push_back(std::move(f));
-  for (const auto& d : listing.dirs) walker.Directory(d);
+  for (const auto& d : listing.dirs) walker.Directory(d, true);
   return walk;
 }
 

@@ -1,9 +1,10 @@
 // The entries of a backup made from a host folder seen as a palmtop drive, in the order
-// the file manager's drive scan visits directories: the root's files first; then every
-// directory in depth-first order, each with its directory record followed by its files.
-// The root's subdirectories come in listing order, those of deeper directories in the
-// reverse of it (the scan inserts each one found right after its parent). Listings are
-// in byte order of the host names, as the PC side lists them.
+// the backup visits directories: the root's files first; then, for each of the root's
+// subdirectories in listing order, that directory and its branch as the drive scan
+// lists the branch, depth first, each directory with its directory record followed by
+// its files. Within a branch the directory's own subdirectories come in listing order,
+// deeper ones in the reverse of it (the scan inserts each one found right after its
+// parent). Listings are in byte order of the host names, as the PC side lists them.
 //
 // Host names become OEM 8.3 names in capitals (backup/dosname.h). A name without that
 // form, two names that give the same DOS name, a path longer than 127 bytes, a symbolic

@@ -56,17 +56,22 @@ TEST(DriveWalk, RootFilesThenDirectoriesInScanOrder) {
   const auto& r = dir.path();
   for (const char* f : {"b.txt", "a.txt", "A/y/f.txt", "A/x/g.txt", "B/h.txt"})
     test::WriteFile(r / f, test::FromText(f));
-  for (const char* d : {"A/z", "C"}) std::filesystem::create_directories(r / d);
+  for (const char* d : {"A/z", "A/x/p/deep", "A/x/q", "A/x/r", "C"}) std::filesystem::create_directories(r / d);
   const DriveWalk walk = WalkHostFolder(r.string(), 'C');
   EXPECT_TRUE(walk.refused.empty());
-  // Root subdirectories in listing order, deeper ones in the reverse of it.
+  // The root's subdirectories and theirs in listing order (each root directory's branch
+  // is scanned on its own); below that the scan's reverse order.
   const std::vector<std::string> expected = {
       "C:\\A.TXT", "C:\\B.TXT",
-      "C:\\A <DIR>", "C:\\A\\Z <DIR>", "C:\\A\\Y <DIR>", "C:\\A\\Y\\F.TXT", "C:\\A\\X <DIR>", "C:\\A\\X\\G.TXT",
+      "C:\\A <DIR>",
+      "C:\\A\\X <DIR>", "C:\\A\\X\\G.TXT",
+      "C:\\A\\X\\R <DIR>", "C:\\A\\X\\Q <DIR>", "C:\\A\\X\\P <DIR>", "C:\\A\\X\\P\\DEEP <DIR>",
+      "C:\\A\\Y <DIR>", "C:\\A\\Y\\F.TXT",
+      "C:\\A\\Z <DIR>",
       "C:\\B <DIR>", "C:\\B\\H.TXT",
       "C:\\C <DIR>"};
   EXPECT_EQ(Paths(walk), expected);
-  EXPECT_EQ(walk.entries[5].host, (r / "A/y/f.txt").string());
+  EXPECT_EQ(walk.entries[10].host, (r / "A/y/f.txt").string());
 }
 
 TEST(DriveWalk, RefusesWhatHasNoPalmtopFormAndKeepsTheRest) {
