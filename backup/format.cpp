@@ -23,9 +23,11 @@ std::uint32_t Get32(const std::uint8_t* p) {
          (std::uint32_t{p[3]} << 24);
 }
 
-// Copies at most `max` bytes of text into a zeroed field.
+// Copies the text up to its first NUL, at most `max` bytes, into a zeroed field, so the
+// rest of the field stays zero.
 void PutText(std::uint8_t* field, std::string_view text, std::size_t max) {
-  if (!text.empty()) std::memcpy(field, text.data(), std::min(text.size(), max));
+  text = text.substr(0, std::min(text.find('\0'), max));
+  if (!text.empty()) std::memcpy(field, text.data(), text.size());
 }
 // The text of a field up to its first NUL, or all of it.
 std::string GetText(const std::uint8_t* field, std::size_t size) {

@@ -68,7 +68,7 @@ struct BackupHeader {
   // The drive's letter, or '?' for a drive number other than 0, 1 and 2.
   char DriveLetter() const;
 
-  // The 122 bytes. The description is cut to 80 bytes.
+  // The 122 bytes. The description is cut to 80 bytes and at a NUL.
   BackupHeaderBytes Encode() const;
   // Nothing when the bytes are not a backup header: the first eight bytes are not
   // "VDLBACK" and a NUL, or the description has 81 characters or more.
@@ -85,7 +85,7 @@ struct BackupRecord {
 
   bool IsDirectory() const { return (attribute & kBackupDirAttribute) != 0; }
 
-  // The 142 bytes. The path is cut to 127 bytes.
+  // The 142 bytes. The path is cut to 127 bytes and at a NUL.
   BackupRecordBytes Encode() const;
   // Always succeeds; a path field without a NUL gives all 128 bytes.
   static BackupRecord Decode(std::span<const std::uint8_t, kBackupRecordSize> bytes);

@@ -92,6 +92,32 @@ TEST(BackupRecord, FieldsSitAtTheirOffsetsAndReadBack) {
   EXPECT_TRUE(back.IsDirectory());
 }
 
+TEST(BackupTextFields, AreCutAtTheirLimitAndAtANulWithTheRestZero) {
+  const struct {
+    std::string text;
+    std::string description;  // as the header keeps it
+    std::string path;         // as a record keeps it
+  } cases[] = {
+      {std::string("AB\0CD", 5), "AB", "AB"},
+      {std::string(200, 'x'), std::string(80, 'x'), std::string(127, 'x')},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    BackupHeader h;
+    h.description = c.text;
+    BackupRecord r;
+    r.path = c.text;
+    const auto hb = h.Encode();
+    const auto rb = r.Encode();
+    EXPECT_EQ(0, std::memcmp(&hb[8], c.description.data(), c.description.size()));
+    for (std::size_t i = 8 + c.description.size(); i < 90; ++i) EXPECT_EQ(hb[i], 0) << i;
+    EXPECT_EQ(0, std::memcmp(rb.data(), c.path.data(), c.path.size()));
+    for (std::size_t i = c.path.size(); i < 128; ++i) EXPECT_EQ(rb[i], 0) << i;
+    EXPECT_EQ(BackupHeader::Decode(hb)->description, c.description);
+    EXPECT_EQ(BackupRecord::Decode(rb).path, c.path);
+  }
+}
+
 TEST(BackupRecord, PathFieldWithoutTerminatorGivesAll128Bytes) {
   BackupRecordBytes b{};
   std::memset(b.data(), 'X', 128);
