@@ -1,7 +1,5 @@
 // vardel-cli on lines where nobody answers: these wait for the link's real time-outs.
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <unistd.h>
 
 #include "cli/cli_fixture.h"
 
@@ -14,19 +12,15 @@ using test::kServerMode;
 using test::RunResult;
 
 TEST_F(CliTest, ConnectionFailuresSayHowToCheckTheCable) {
-  int master = -1, slave = -1;
-  char name[256];
-  ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+  test::SilentLine silent;
   // Nobody answers on the line: probe, and a command that must connect.
   for (const char* command : {"probe", "drives"}) {
-    const RunResult r = CliOnly({"--device", name, command});
+    const RunResult r = CliOnly({"--device", silent.path(), command});
     EXPECT_EQ(r.status, 1) << command;
     EXPECT_NE(r.err.find(kNoPalmtop), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(kServerMode), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
   }
-  ::close(master);
-  ::close(slave);
   // No device behind the port at all.
   const RunResult r = CliOnly({"--port", "2", "dir"}, {"VARDEL_COM2=/nonexistent/tty"});
   EXPECT_EQ(r.status, 1);

@@ -1,10 +1,11 @@
 // Test support: running a program of the build as a child process with its output
-// captured, whole files as text, and binary test content. The emulator and temporary
+// captured, a line nobody answers on, whole files as text, and binary test content. The emulator and temporary
 // folders are those of the link's tests.
 #pragma once
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -84,6 +85,25 @@ inline pid_t Spawn(const std::string& program, const std::vector<std::string>& a
   if (rc != 0) throw std::runtime_error("cannot start " + program);
   return pid;
 }
+
+// A pseudo-terminal nobody answers on.
+class SilentLine {
+ public:
+  SilentLine() {
+    char name[256];
+    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+    path_ = name;
+  }
+  ~SilentLine() {
+    ::close(master_);
+    ::close(slave_);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  int master_ = -1, slave_ = -1;
+  std::string path_;
+};
 
 // What a finished child process left.
 struct RunResult {

@@ -1,9 +1,6 @@
 // Test support for CHPLink: the owner window, an adapter on COM1, the emulator mapped to a
-// port, a line nobody answers on, and a message-box recorder.
+// port, and a message-box recorder.
 #pragma once
-
-#include <pty.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
@@ -25,25 +22,6 @@ inline const char kNoConnection[] =
     "Palmtop.\n2. Make sure that the filer application is running on your HP and server mode is enabled.";
 
 inline LRESULT PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
-
-// A pseudo-terminal nobody answers on.
-class SilentLine {
- public:
-  SilentLine() {
-    char name[256];
-    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
-    path_ = name;
-  }
-  ~SilentLine() {
-    ::close(master_);
-    ::close(slave_);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  int master_ = -1, slave_ = -1;
-  std::string path_;
-};
 
 // The owner window, an adapter on COM1 (mapped to the emulator when one is started), and
 // the settings folder of the run.
