@@ -154,8 +154,11 @@ TEST_F(TesselPalmtop, TheToggleConnectsAndDisconnects) {
 
 TEST_F(TesselPalmtop, AFailedConnectSaysNoPalmtopWasDetected) {
   CTesselView& view = MakeView();
-  StartEmulator();
-  emulator_->Stop();
+  test::DeadLine silent;
+  setenv("VARDEL_COM1", silent.path().c_str(), 1);
+  FakeClock clock(TimerCount());
+  clock.SetAutoAdvance(250);
+  ScopedClock scoped(clock);
   view.OnCommand(ID_CONNECT);
   EXPECT_FALSE(view.Link().IsConnected());
   EXPECT_EQ(app_.Connect, 0);

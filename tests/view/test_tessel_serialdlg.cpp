@@ -1,9 +1,6 @@
 // The Serial Communication dialog and the Select Drive dialog: their lists, buttons and
 // results, and detection trying every port and speed in order against the emulator on
 // COM2 while COM1 is a line where nobody answers.
-#include <pty.h>
-#include <unistd.h>
-
 #include "platform/clock.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
@@ -13,6 +10,7 @@ namespace vd {
 namespace {
 
 using namespace res;
+using test::DeadLine;
 
 // A window that shows the dialog by recording it; `onPump` plays the user's clicks.
 class ScriptedSerialWindow : public SerialDialogWindow {
@@ -40,24 +38,6 @@ class ScriptedSerialWindow : public SerialDialogWindow {
 
  private:
   CSerialDialog& dialog_;
-};
-
-// A pseudo-terminal where nobody answers.
-class DeadLine {
- public:
-  DeadLine() {
-    char name[128];
-    if (::openpty(&master_, &slave_, name, nullptr, nullptr) == 0) path_ = name;
-  }
-  ~DeadLine() {
-    ::close(master_);
-    ::close(slave_);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  int master_ = -1, slave_ = -1;
-  std::string path_;
 };
 
 class SerialDialog : public test::TesselFixture {
