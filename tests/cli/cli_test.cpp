@@ -187,6 +187,22 @@ TEST_F(CliTest, FailuresEndWithANonzeroStatusAndLeaveNoPcFile) {
   EXPECT_EQ(Names(palmtop.path()), std::vector<std::string>{"FULL"});
 }
 
+TEST_F(CliTest, ATransferThatFailsMidwayLeavesNoPartialFile) {
+  // The palmtop refuses the second block of every transfer: a full drive when writing.
+  StartPalmtop({"--fault", "t21#2:status", "--fault", "t12#2:status"});
+  const std::string content = test::BinaryBytes(5000);
+  WriteFile(palmtop / "DATA.BIN", content);
+  WriteFile(pc / "up.bin", content);
+  RunResult r = Cli({"put", pc / "up.bin", "C:\\UP.BIN"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Drive full. No free space available."), std::string::npos) << r.err;
+  EXPECT_EQ(Names(palmtop.path()), std::vector<std::string>{"DATA.BIN"});
+  r = Cli({"get", "C:\\DATA.BIN", pc / "data.bin"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot copy C:\\DATA.BIN"), std::string::npos) << r.err;
+  EXPECT_EQ(Names(pc.path()), std::vector<std::string>{"up.bin"});
+}
+
 TEST_F(CliTest, BadOptionsAreUsageErrors) {
   const std::vector<std::vector<std::string>> cases = {
       {"--port", "5", "probe"}, {"--port", "x", "probe"}, {"--speed", "1234", "probe"},
