@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include "view/drivescan.h"
 #include "view/tesselview.h"
 
 namespace vd::ui {
@@ -17,6 +18,9 @@ public:
     bool SelectFiles(std::string& pattern) override;
     bool SelectDrive(CSelectDriveDialog& dialog) override;
     bool SerialSettings(CSerialDialog& dialog) override;
+    // The drive scan keeps the program's windows repainting between entries; it shows no
+    // window of its own yet.
+    ScanWindow* DriveScanWindow() override { return &scanWindow_; }
 
     // Dialog 107 or 108: the text in the edit, OK only while it is a valid pattern.
     static bool RunPatternDialog(unsigned dialogId, unsigned editId, unsigned helpContext, std::string& text,
@@ -24,6 +28,7 @@ public:
 
 private:
     QWidget* parent_;
+    PlainScanWindow scanWindow_;
 };
 
 }  // namespace vd::ui
