@@ -79,13 +79,16 @@ bool Session::PortUsable(int port) const {
     case SerialOpen::Failed:
       break;
   }
-  Fail(PortName(port) + " cannot be opened (check its permissions: is the user in the group \"dialout\"?).");
+  Fail(PortName(port) +
+       " cannot be opened: it is no serial device, or you may not use it (is your user in the group \"dialout\"?).");
   return false;
 }
 
 void Session::ExplainNoPalmtop(int port, unsigned speed) const {
-  std::fprintf(stderr, "%s\n(tried %s at %u bit/s)\n", std::string(res::LoadString(res::IDS_NO_HP_DETECTED)).c_str(),
-               PortName(port).c_str(), speed);
+  std::fprintf(stderr,
+               "%s\n(tried %s at %u bit/s; the Filer's server must use the same speed: see --speed, or try "
+               "\"vardel-cli detect\")\n",
+               std::string(res::LoadString(res::IDS_NO_HP_DETECTED)).c_str(), PortName(port).c_str(), speed);
 }
 
 bool Session::Connect() {
