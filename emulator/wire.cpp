@@ -127,8 +127,20 @@ void Wire::OnFrame(const vd::lx::RawFrame& frame, const std::vector<std::uint8_t
   const std::optional<Fault> fault = faults_.Next(frame.type);
   if (fault && fault->kind == FaultKind::Drop) return;
   const std::uint32_t forced = fault && fault->kind == FaultKind::Status ? fault->arg : 0;
-  std::optional<std::vector<std::uint8_t>> fields = server_.Handle(frame, forced);
-  if (!fields) return;
+  const bool resent = lastRequest_ && lastRequest_->type == frame.type && lastRequest_->sequence == frame.sequence &&
+                      lastRequest_->fields == frame.fields;
+  std::optional<std::vector<std::uint8_t>> fields;
+  if (resent && !forced) {
+    fields = lastReply_;  // the same reply again: a block is written or read only once
+  } else {
+    fields = server_.Handle(frame, forced);
+    lastRequest_.reset();
+    if (!fields) return;
+    if (!forced) {
+      lastRequest_ = frame;
+      lastReply_ = *fields;
+    }
+  }
   std::vector<std::uint8_t> reply = FaultyReply(fault ? fault->kind : FaultKind::Drop, frame.type, frame.sequence,
                                                 std::move(*fields));
   if (options_.baud) SleepUntil(arrival_);  // the request has not fully arrived before this

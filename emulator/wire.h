@@ -6,7 +6,9 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "emulator/faults.h"
 #include "emulator/filer.h"
@@ -43,6 +45,11 @@ class Wire {
   WireOptions options_;
   int received_ = 0;
   double arrival_ = 0;  // line emulation: when the last byte received has come in
+  // The last request carried out and the fields of its reply: the link sends a request
+  // again, with the same sequence, when it did not get the reply intact, and that resent
+  // request is answered again without being carried out a second time.
+  std::optional<vd::lx::RawFrame> lastRequest_;
+  std::vector<std::uint8_t> lastReply_;
 };
 
 }  // namespace vd::emu

@@ -283,6 +283,48 @@ TEST_F(TransferTest, FailureCodes) {
   }
 }
 
+// A block whose reply is damaged is sent or asked for again with the same sequence
+// number; the palmtop answers the resent request without carrying it out twice, so the
+// copy holds every block exactly once.
+TEST_F(TransferTest, ADamagedReplyInTheMiddleOfATransferLosesAndRepeatsNothing) {
+  const Bytes data = vdtest::RandomBytes(5000, 21);
+  vdtest::WriteFile(pc_ / "src", data);
+  vdtest::WriteFile(drive_ / "SRC.DAT", data);
+  struct Case {
+    const char* fault;
+    bool put;
+    int resentType;
+  } cases[] = {
+      {"t21#2:badcrc", true, 21},
+      {"t21#2:silence", true, 21},  // carried out, but only half the reply comes
+      {"t12#2:badcrc", false, 12},
+      {"t12#3:noise", false, 0},  // found through the noise: nothing is resent
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    Start(9600, {"--fault", c.fault});
+    if (c.put) {
+      ASSERT_EQ(Put((pc_ / "src").string(), "C:\\PUT.DAT"), 0);
+      EXPECT_EQ(vdtest::ReadFile(drive_ / "PUT.DAT"), data);
+      EXPECT_EQ(WriteCounts(), (std::vector<int>{1024, 1024, 1024, 1024, 1024, 904}));
+    } else {
+      ASSERT_EQ(Get("C:\\SRC.DAT", (pc_ / "got").string()), 0);
+      EXPECT_EQ(vdtest::ReadFile(pc_ / "got"), data);
+    }
+    // The resent request went with the sequence number of the first try.
+    const auto frames = emu_->Frames();
+    int repeats = 0;
+    for (std::size_t i = 1; i < frames.size(); ++i)
+      if (frames[i].type == frames[i - 1].type && frames[i].sequence == frames[i - 1].sequence) {
+        ++repeats;
+        EXPECT_EQ(frames[i].type, c.resentType);
+        EXPECT_EQ(frames[i].raw, frames[i - 1].raw);
+      }
+    EXPECT_EQ(repeats, c.resentType ? 1 : 0);
+    EXPECT_EQ(TALKTOHP(TH_DISCONNECT, 0), 0);
+  }
+}
+
 TEST_F(TransferTest, MemoryBlockThatCannotGrowEndsTheGetWithoutLoss) {
   vdtest::WriteFile(drive_ / "M.DAT", vdtest::RandomBytes(3000, 4));
   Start(1200);
