@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/cli_fixture.h"
+#include "platform/serial.h"
 
 namespace vd {
 namespace {
@@ -233,6 +234,27 @@ TEST_F(CliTest, ProbeAndDetectFindThePalmtop) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "COM3 57600\n");
   EXPECT_EQ(r.err, "Testing COM3 with 57600 baud ...\nHP Palmtop detected.\n");
+}
+
+TEST_F(CliTest, APortThatCannotBeUsedIsNamedWithTheReason) {
+  test::SilentLine held;
+  SerialPort holder;  // another program holds this line
+  ASSERT_EQ(holder.OpenDevice(held.path()), SerialOpen::Ok);
+  const struct {
+    std::string device;
+    const char* reason;
+  } cases[] = {
+      {"/nonexistent/tty", ": no such serial device"},
+      {"/dev/null", " cannot be opened: it is no serial device, or you may not use it"},
+      {held.path(), " is in use by another program."},
+  };
+  for (const auto& c : cases) {
+    for (const char* command : {"probe", "dir", "detect"}) {
+      const RunResult r = CliOnly({"--device", c.device, command});
+      EXPECT_EQ(r.status, 1) << c.device << " " << command;
+      EXPECT_NE(r.err.find("COM1 (" + c.device + ")" + c.reason), std::string::npos) << command << ": " << r.err;
+    }
+  }
 }
 
 // Runs vardel-cli with standard error on a terminal, presses Ctrl+C once the progress
