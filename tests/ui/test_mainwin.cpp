@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -190,6 +191,34 @@ TEST_F(MainWindow, SettingsAreWrittenAtExitAndReadAtTheNextStart) {
   // The palmtop was connected at the last exit: the start connects again, in tree mode.
   EXPECT_TRUE(s.view().Link().IsConnected());
   EXPECT_TRUE(s.form().TreeList(Side::Palmtop)->isVisible());
+}
+
+}  // namespace
+}  // namespace vd::ui
+
+namespace vd::ui {
+namespace {
+
+TEST_F(MainWindow, ARunReadsTheSettingsAndWritesThemAtTheEnd) {
+  Write(ini_, "[Install]\nFirstTime=0\n[Tessel3]\nSortOrderPC=2\nPCLeftSide=0\nSpeed=57600\n");
+  MainFrame frame;
+  int commands = 0;
+  QTimer::singleShot(50, [&] {
+    // The PC side shows on the right, as the file says; then Tree mode is switched on.
+    EXPECT_FALSE(frame.QueryCommand(ID_PC_ON_LEFT).checked);
+    EXPECT_TRUE(frame.QueryCommand(ID_SORT_BY_TYPE).checked);
+    commands += frame.SendCommand(ID_TREE);
+    QApplication::quit();
+  });
+  EXPECT_EQ(RunProgram(frame, ini_), 0);
+  EXPECT_EQ(commands, 1);
+  CMainApp next;
+  next.LoadSettings(ini_);
+  EXPECT_EQ(next.TreePC, 1);
+  EXPECT_EQ(next.SortOrderPC, 2);
+  EXPECT_EQ(next.PCLeftSide, 0);
+  EXPECT_EQ(next.Speed, 57600);
+  EXPECT_EQ(next.PathPC, "C:\\");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "platform/paths.h"
 #include "resources/ids.h"
 #include "ui/app/mainframe.h"
 #include "ui/view/tesselform.h"
@@ -78,6 +79,22 @@ void MainWindowView::Start() {
 void MainWindowView::RunCommand(unsigned command) {
     view_->OnCommand(command);
     form_->Sync();
+}
+
+int RunProgram(MainFrame& frame, const std::string& iniFile) {
+    CMainApp app;
+    app.LoadSettings(iniFile.empty() ? IniFilePath() : iniFile);
+    app.MainWindow = frame.Handle();
+    int result = 0;
+    {
+        MainWindowView view(frame, app);
+        view.Start();
+        frame.show();
+        app.Active = QGuiApplication::applicationState() == Qt::ApplicationActive;
+        result = QApplication::exec();
+    }
+    app.SaveSettings();
+    return result;
 }
 
 }  // namespace vd::ui

@@ -7,6 +7,7 @@
 // The shell creates one after the frame and the application object:
 //     vd::ui::MainWindowView view(frame, app);
 //     view.Start();
+// or lets RunProgram do the whole run.
 #pragma once
 
 #include <QObject>
@@ -47,5 +48,11 @@ private:
     TesselFormWidget* form_;
     bool postStartDone_ = false;
 };
+
+// The program's run with the two-pane view: reads the settings file `iniFile` (the
+// program's VARDEL.INI when empty), shows the frame with the view, runs the event loop
+// and, after the view is gone (it disconnects but keeps the connection flag), writes the
+// settings. Answers the event loop's exit code.
+int RunProgram(MainFrame& frame, const std::string& iniFile = {});
 
 }  // namespace vd::ui
