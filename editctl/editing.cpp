@@ -12,12 +12,15 @@ namespace vd::quillet {
 bool Editor::RoomForOne() const { return s_.charCount + s_.lineCount < s_.textLimit; }
 
 // Puts `c` at the cursor: overwrites the character there in overwrite mode
-// (unless the cursor is at a line end or the end of the text), else inserts.
+// (a line end too: the paragraphs join), else inserts. With no character
+// under the cursor (the end of the text or of a display line) overwrite
+// mode inserts.
 bool Editor::StoreCharacter(unsigned char c) {
     int line = s_.cursorLine;
     int column = std::min<int>(s_.cursorColumn, Length(line));
     std::string text(Text(line));
-    bool overwrite = s_.insertMode == 0 && column < static_cast<int>(text.size()) && text[column] != '\r';
+    bool overwrite = s_.insertMode == 0 && column < static_cast<int>(text.size());
+    const char replaced = overwrite ? text[column] : '\0';
     if (!overwrite && !RoomForOne()) {
         SendCommand(EN_MAXTEXT);
         Beep();
@@ -30,7 +33,7 @@ bool Editor::StoreCharacter(unsigned char c) {
     }
     if (!SetLineText(line, text)) return false;
     if (overwrite) {
-        if (c == '\r') ++s_.charCount;  // a line end counts two
+        s_.charCount += (c == '\r' ? 2 : 1) - (replaced == '\r' ? 2 : 1);  // a line end counts two
         ClearUndo();
     } else {
         s_.charCount += c == '\r' ? 2 : 1;
@@ -125,9 +128,6 @@ bool Editor::DeleteSelection() {
     if (head.empty() && tail.empty() && s_.lineCount > 1 && start.line < s_.lineCount - 1) RemoveLine(start.line);
     Recount();
     SetCursor(PositionOf(offset, false));
-    // As after Delete: from the line before (which may pull characters back)
-    // and from the changed line itself.
-    EdReformat(std::max(start.line - 1, 0), false, false);
     EdReformat(std::min<int>(start.line, s_.lineCount - 1), false, false);
     std::int16_t top = s_.firstVisibleLine;
     GoToOffset(offset);

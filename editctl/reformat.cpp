@@ -38,7 +38,9 @@ void Editor::PullBack(int i, bool& changed) {
         bool movedEnd = false;
         while (src[k] != '\0') {
             int nx = CharAdvance(s_, x, static_cast<unsigned char>(src[k]));
-            if (nx > WrapWidth() || n + k + 1 > s_.lineLengthLimit) break;
+            // Stops before the width would pass the wrap width or the line
+            // would reach the line length limit.
+            if (nx > WrapWidth() || n + k + 1 >= s_.lineLengthLimit) break;
             x = nx;
             if (src[k++] == '\r') {
                 movedEnd = true;
@@ -134,13 +136,10 @@ bool Editor::EdReformat(int firstLine, bool full, bool stopAtWindow) {
     if (busy) BeginBusyCursor();
 
     int first = std::clamp(s_.wordWrap != 0 ? firstLine - 1 : firstLine, 0, s_.lineCount - 1);
-    // Progress is measured in line capacities. A run that is not full stops
-    // after two paragraphs and never lasts long enough to report, so only a
-    // full run sums them.
+    // Progress is measured in line capacities: those before the run and those
+    // from its first line to the end, as they were when it started.
     std::int64_t before = 0, runTotal = 0;
-    if (full) {
-        for (int i = 0; i < s_.lineCount; ++i) (i < first ? before : runTotal) += s_.lines[i].capacity;
-    }
+    for (int i = 0; i < s_.lineCount; ++i) (i < first ? before : runTotal) += s_.lines[i].capacity;
 
     // Where the cursor is, relative to the first line of the run.
     const bool track = s_.cursorLine >= first && s_.cursorLine < s_.lineCount;

@@ -154,10 +154,11 @@ void OnReplaceSelection(Editor& e, const char* text) {
     std::int32_t start = e.CursorOffset();
     std::int32_t inserted = 0;
     e.InsertAtCursor(text != nullptr ? text : "", &inserted);
-    // Undo takes the replacement out again and brings the selection back.
-    if (inserted > 0) {
-        if (!replacing) e.ClearUndo();
-        s.undoKind = replacing ? UNDO_REPLACE : UNDO_TYPING;
+    // Undo of a replacement takes the inserted text out again and brings the
+    // selection back (the deleted selection alone would come back beside the
+    // new text). Text inserted where nothing was selected leaves no record.
+    if (replacing && inserted > 0) {
+        s.undoKind = UNDO_REPLACE;
         s.undoPosition = start;
         s.undoTyped = static_cast<std::uint32_t>(inserted);
     }

@@ -77,10 +77,10 @@ TEST_P(RandomEditing, KeepsTheTextAndTheLineRules) {
         auto at = static_cast<std::size_t>(SendMessage(w, EM_LINEINDEX, 0, 0));
         ASSERT_LE(at, model.size());
         int action = static_cast<int>(random() % 20);
-        // Overwrite mode replaces the character under the cursor, but never a
-        // line end, and inserts at the end of a display line.
+        // Overwrite mode replaces the character under the cursor, a line end
+        // too, and inserts at the end of a display line.
         const char* line = s.lines[s.cursorLine].text;
-        bool overwrite = s.insertMode == 0 && line[s.cursorColumn] != '\0' && line[s.cursorColumn] != '\r';
+        bool overwrite = s.insertMode == 0 && line[s.cursorColumn] != '\0';
         if (action < 11) {
             char c = action < 10 ? letters[random() % (sizeof letters - 1)] : '\r';
             SendMessage(w, WM_CHAR, static_cast<unsigned char>(c), 1);
