@@ -101,8 +101,11 @@ int CmdDetect(Session& s, const Args& a) {
   const LinkOptions& o = s.options();
   const std::vector<int> ports = o.portGiven ? AvailablePorts(o.port, o.port) : AvailablePorts();
   if (ports.empty()) {
-    if (o.portGiven) s.PortUsable(o.port);
-    return Fail(o.portGiven ? "no palmtop can be looked for" : "none of COM1 to COM4 can be opened");
+    if (o.portGiven) {
+      s.PortUsable(o.port);  // tells why the port cannot be used
+      return kExitFailed;
+    }
+    return Fail("none of COM1 to COM4 can be opened");
   }
   const std::string testing(res::LoadString(res::IDS_TESTING_PORT));
   const std::uint32_t found = DetectPalmtop(
