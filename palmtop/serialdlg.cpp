@@ -40,11 +40,26 @@ void CSerialDialog::Refresh() {
   if (window_) window_->Refresh();
 }
 
-void CSerialDialog::OnInitDialog() {
+void CSerialDialog::FillPortEntries() {
   portEntries_.clear();
   // The port map offers at least COM1..COM4 and every further port that is mapped.
   const int highest = HighestPortNumber(iniFile_);
   for (int port = 1; port <= highest; ++port) portEntries_.push_back(PortDisplayName(port, iniFile_));
+}
+
+bool CSerialDialog::SetPortDevice(int index, const std::string& device) {
+  if (detecting_ || index < 0 || index >= static_cast<int>(portEntries_.size())) return false;
+  if (!SetPortDevicePath(index + 1, device, iniFile_)) return false;
+  FillPortEntries();
+  Refresh();
+  return true;
+}
+
+std::string CSerialDialog::PortDevice(int index) const { return PortDevicePath(index + 1, iniFile_); }
+
+void CSerialDialog::OnInitDialog() {
+  FillPortEntries();
+  const int highest = static_cast<int>(portEntries_.size());
   selectedPort_ = (m_nPort >= 1 && m_nPort <= highest) ? m_nPort - 1 : -1;
   checkedRadio_ = RadioOfSpeed(m_nSpeed);
   detecting_ = 0;

@@ -52,6 +52,13 @@ class CSerialDialog {
   void OnRadio(unsigned id);
   // The user picks drop-down entry `index`.
   void OnSelectPort(int index);
+  // The user gives the device path of drop-down entry `index` (stored in the settings
+  // file's port map; an empty path removes it). False, and nothing changed, while
+  // detecting or when it cannot be stored. A port given by the environment keeps
+  // showing that device.
+  bool SetPortDevice(int index, const std::string& device);
+  // The device path of drop-down entry `index` (empty when none is mapped).
+  std::string PortDevice(int index) const;
   void OnOK();
   void OnCancel();
   void OnHelp();
@@ -82,6 +89,7 @@ class CSerialDialog {
   // Runs the detection; true when a palmtop answered.
   bool Detect();
   void ShowPortAndSpeed(int port, unsigned speed);
+  void FillPortEntries();
   void RunDetection(bool fromTimer);
   void Refresh();
 

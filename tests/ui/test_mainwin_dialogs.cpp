@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "link/emulator_process.h"
 #include "palmtop/hplink.h"
 #include "platform/window.h"
 #include "resources/ids.h"
@@ -88,7 +89,9 @@ LRESULT Plain(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w
 TEST(MainWinDialogs, SerialCommunicationShowsAndTakesTheChoice) {
   const HWND owner = CreateWindowHandle(Plain);
   CHPLink link(owner);
-  CSerialDialog core(link, "/nonexistent/VARDEL.INI");
+  vdtest::TempDir config;
+  unsetenv("VARDEL_COM3");
+  CSerialDialog core(link, (config / "VARDEL.INI").string());
   core.m_nPort = 2;
   core.m_nSpeed = 4800;
   SerialDialog dialog(core);
@@ -102,6 +105,14 @@ TEST(MainWinDialogs, SerialCommunicationShowsAndTakesTheChoice) {
     EXPECT_FALSE(Find<QRadioButton>(window, IDC_BAUD_4800)->isChecked());
     port->setCurrentIndex(2);
     emit port->activated(2);
+    // A device for COM3: the entry shows it.
+    auto* device = window.findChild<QLineEdit*>(QStringLiteral("portDevice"));
+    ASSERT_NE(device, nullptr);
+    device->setText(QStringLiteral("/dev/ttyUSB3"));
+    window.findChild<QPushButton*>(QStringLiteral("setPortDevice"))->click();
+    EXPECT_EQ(port->itemText(2), QStringLiteral("COM3 (/dev/ttyUSB3)"));
+    const char* build = std::getenv("VARDEL_BUILD_DIR");
+    EXPECT_TRUE(window.grab().save(QString::fromStdString(std::string(build ? build : ".") + "/mainwin-serial.png")));
     Find<QPushButton>(window, IDC_OK)->click();
   });
   EXPECT_TRUE(dialog.Run());

@@ -2,6 +2,7 @@
 // results, and detection trying every port and speed in order against the emulator on
 // COM2 while COM1 is a line where nobody answers.
 #include "platform/clock.h"
+#include "platform/portmap.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
 #include "view/test_tessel_fixture.h"
@@ -107,6 +108,24 @@ TEST_F(SerialDialog, OkTakesThePortDigitAndTheCheckedSpeed) {
   dialog.OnOK();
   EXPECT_EQ(window.result, IDOK);
   EXPECT_EQ(dialog.PortAndSpeed(), MakePortAndSpeed(3, 38400));
+}
+
+TEST_F(SerialDialog, TheUserGivesTheDeviceOfAPort) {
+  CTesselView& view = MakeView();
+  unsetenv("VARDEL_COM3");
+  CSerialDialog dialog(view.Link(), ini_);
+  ScriptedSerialWindow window(dialog);
+  dialog.OnInitDialog();
+  ASSERT_TRUE(dialog.SetPortDevice(2, dead_.path()));
+  EXPECT_EQ(dialog.PortEntries()[2], "COM3 (" + dead_.path() + ")");
+  EXPECT_EQ(dialog.PortDevice(2), dead_.path());
+  EXPECT_EQ(PortDevicePath(3, ini_), dead_.path());  // kept in the settings file
+  // The environment's device wins over the settings file.
+  EXPECT_TRUE(dialog.SetPortDevice(3, "/dev/ttyUSB7"));
+  EXPECT_EQ(dialog.PortEntries()[3], "COM4 (/nonexistent/tty4)");
+  EXPECT_FALSE(dialog.SetPortDevice(99, "/dev/null"));
+  ASSERT_TRUE(dialog.SetPortDevice(2, ""));
+  EXPECT_EQ(PortDevicePath(3, ini_), PortDevicePath(3, ini_ + ".none"));
 }
 
 TEST_F(SerialDialog, SerialSettingsStoresTheChoiceOnOkOnly) {

@@ -3,11 +3,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "app/mainapp.h"
 #include "palmtop/selectdrive.h"
@@ -49,6 +53,24 @@ SerialDialog::SerialDialog(CSerialDialog& dialog, QWidget* parent)
                 dialog_.OnRadio(id);
                 Refresh();
             });
+    // The device of the chosen port, which the user may change (the port map).
+    if (auto* top = qobject_cast<QBoxLayout*>(layout())) {
+        auto* row = new QHBoxLayout;
+        auto* label = new QLabel(tr("De&vice:"), this);
+        device_ = new QLineEdit(this);
+        device_->setObjectName(QStringLiteral("portDevice"));
+        label->setBuddy(device_);
+        auto* set = new QPushButton(tr("&Set"), this);
+        set->setObjectName(QStringLiteral("setPortDevice"));
+        set->setAutoDefault(false);
+        row->addWidget(label);
+        row->addWidget(device_, 1);
+        row->addWidget(set);
+        top->insertLayout(std::max(0, top->count() - 1), row);
+        connect(set, &QPushButton::clicked, this, [this] {
+            dialog_.SetPortDevice(dialog_.SelectedPort(), device_->text().toStdString());
+        });
+    }
 }
 
 bool SerialDialog::Run() {
@@ -64,8 +86,13 @@ void SerialDialog::Refresh() {
             port->clear();
             for (const std::string& entry : dialog_.PortEntries()) port->addItem(QString::fromStdString(entry));
         }
+        if (port->count() == static_cast<int>(dialog_.PortEntries().size()))
+            for (int i = 0; i < port->count(); ++i) port->setItemText(i, QString::fromStdString(dialog_.PortEntries()[static_cast<size_t>(i)]));
         port->setCurrentIndex(dialog_.SelectedPort());
     }
+    if (device_ && !device_->hasFocus())
+        device_->setText(QString::fromStdString(dialog_.PortDevice(dialog_.SelectedPort())));
+    if (device_) device_->setEnabled(dialog_.ButtonsEnabled());
     for (unsigned id = res::IDC_BAUD_1200; id <= res::IDC_BAUD_57600; ++id)
         if (auto* radio = Control<QRadioButton>(id)) radio->setChecked(id == dialog_.CheckedRadio());
     if (auto* status = Control<QLabel>(res::IDC_SERIAL_STATUS)) status->setText(QString::fromStdString(dialog_.StatusLine()));

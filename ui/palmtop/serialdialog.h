@@ -1,11 +1,14 @@
 // The Serial Communication dialog (111) in Qt: shows the state of CSerialDialog and
 // passes the user's clicks to it; a detection repaints and sees Cancel between probes.
+// Below the controls of the resource, a device field shows the chosen port's device and
+// "Set" stores a new one in the port map.
 #pragma once
 
 #include "palmtop/selectdrive.h"
 #include "palmtop/serialdlg.h"
 #include "ui/resources/qtdialogs.h"
 
+class QLineEdit;
 class QTimer;
 
 namespace vd::ui {
@@ -32,6 +35,7 @@ public:
 private:
     CSerialDialog& dialog_;
     QTimer* timer_;
+    QLineEdit* device_ = nullptr;
 };
 
 // The Select Drive dialog (105): true when OK chose a line.
