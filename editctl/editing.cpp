@@ -47,7 +47,10 @@ bool Editor::StoreCharacter(unsigned char c) {
 void Editor::TypeCharacter(unsigned char c, int repeat) {
     for (int n = 0; n < repeat; ++n) {
         if (HasSelection()) DeleteSelection();
-        if (!StoreCharacter(c)) return;
+        if (!StoreCharacter(c)) {
+            if (n == 0) return;
+            break;  // what was typed before the refusal is notified
+        }
         EdReformat(s_.cursorLine, false, false);  // keeps the cursor on the typed character
         MoveRight();
     }
