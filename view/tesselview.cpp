@@ -19,6 +19,13 @@ const char* const kTemplateDrives[] = {"[-A-]", "[-B-]", "[-C-]", "[-D-]", "[-E-
 
 }  // namespace
 
+std::optional<AddHelpItem> ParseAddHelp(const std::string& value) {
+  if (value == "NONE") return std::nullopt;
+  const size_t comma = value.find(',', 1);
+  if (comma == std::string::npos) return std::nullopt;
+  return AddHelpItem{value.substr(0, comma), value.substr(comma + 1)};
+}
+
 CTesselView::CTesselView(CMainApp& app, HWND window, ViewDialogs& dialogs, TreeCache cache)
     : app_(app),
       window_(window),

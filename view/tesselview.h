@@ -50,6 +50,14 @@ class ViewDialogs {
 // ("C:\...\DDD\*.*"). `measure` gives a text's width.
 std::string ShortenPathLabel(const std::string& text, int width, const std::function<int(std::string_view)>& measure);
 
+// The extra Help menu item of the "AddHelp" setting ("text,file"): nothing when the
+// setting is "NONE" or has no comma after its first character.
+struct AddHelpItem {
+  std::string text;  // the menu item's text, before the comma
+  std::string file;  // the help file the item opens, after the comma
+};
+std::optional<AddHelpItem> ParseAddHelp(const std::string& value);
+
 class CTesselView : public ConnectionView, public ViewServices {
  public:
   // `window` owns the message boxes and is the adapter's owner window. The view creates

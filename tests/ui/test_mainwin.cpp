@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +27,7 @@
 #include "resources/strings.h"
 #include "ui/app/mainframe.h"
 #include "ui/platform/qtsurface.h"
+#include "ui/resources/qtresources.h"
 #include "ui/view/mainwindow.h"
 #include "ui/view/panelist.h"
 #include "ui/view/tesselform.h"
@@ -198,6 +201,29 @@ TEST_F(MainWindow, SettingsAreWrittenAtExitAndReadAtTheNextStart) {
 
 namespace vd::ui {
 namespace {
+
+TEST_F(MainWindow, TheMenusLoseToolsSetupAndGainTheAddHelpItem) {
+  Write(ini_, "[Install]\nFirstTime=0\n[Tessel3]\nAddHelp=Palmtop Manual,/usr/share/doc/palmtop.html\n");
+  Session s(ini_, cache_.path());
+  std::vector<unsigned> optionsCommands;
+  QMenu* help = nullptr;
+  for (QAction* top : s.frame.menuBar()->actions()) {
+    if (!top->menu()) continue;
+    for (QAction* a : top->menu()->actions()) {
+      if (CommandOf(a) == ID_CONFIRMATION)
+        for (QAction* b : top->menu()->actions()) optionsCommands.push_back(b->isSeparator() ? 0 : CommandOf(b));
+      if (CommandOf(a) == ID_HELP_INDEX) help = top->menu();
+    }
+  }
+  EXPECT_EQ(optionsCommands, (std::vector<unsigned>{ID_CONFIRMATION, ID_INCLUDE_SUBDIRS, ID_PC_ON_LEFT}));
+  ASSERT_NE(help, nullptr);
+  const QList<QAction*> items = help->actions();
+  ASSERT_GE(items.size(), 7);
+  EXPECT_EQ(items[4]->text(), QStringLiteral("Palmtop Manual"));
+  EXPECT_EQ(CommandOf(items[4]), ID_ADD_HELP);
+  EXPECT_TRUE(items[5]->isSeparator());
+  EXPECT_EQ(s.app.AddHelp, "/usr/share/doc/palmtop.html");
+}
 
 TEST_F(MainWindow, ARunReadsTheSettingsAndWritesThemAtTheEnd) {
   Write(ini_, "[Install]\nFirstTime=0\n[Tessel3]\nSortOrderPC=2\nPCLeftSide=0\nSpeed=57600\n");

@@ -314,6 +314,30 @@ TEST_F(TesselPc, RereadAfterActivationShowsFilesMadeMeanwhile) {
 namespace vd {
 namespace {
 
+TEST(ParseAddHelp, TextBeforeTheCommaAndTheFileAfterIt) {
+  struct Case {
+    std::string value;
+    bool item;
+    std::string text, file;
+  };
+  const Case cases[] = {
+      {"NONE", false, "", ""},
+      {"My Help,/usr/share/doc/my.html", true, "My Help", "/usr/share/doc/my.html"},
+      {",starts with a comma", false, "", ""},
+      {"no comma at all", false, "", ""},
+      {"A,", true, "A", ""},
+      {"A,b,c", true, "A", "b,c"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<AddHelpItem> item = ParseAddHelp(c.value);
+    ASSERT_EQ(item.has_value(), c.item) << c.value;
+    if (item) {
+      EXPECT_EQ(item->text, c.text);
+      EXPECT_EQ(item->file, c.file);
+    }
+  }
+}
+
 using TesselServices = TesselPc;
 
 TEST_F(TesselServices, TheFileOperationsReachTheViewThroughItsServices) {

@@ -1,11 +1,16 @@
 #include "ui/view/mainwindow.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
+
+#include "app/settings.h"
 
 #include "platform/paths.h"
 #include "resources/ids.h"
 #include "ui/app/mainframe.h"
+#include "ui/resources/qtresources.h"
 #include "ui/view/tesselform.h"
 
 namespace vd::ui {
@@ -41,7 +46,6 @@ MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
         view_->OnIdleUpdate();
         form_->Sync();
     });
-    connect(form_, &TesselFormWidget::commandRequested, this, [this](unsigned command) { frame_.SendCommand(command); });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         const bool active = state == Qt::ApplicationActive;
         const bool becameActive = active && !app_.Active;
@@ -56,11 +60,45 @@ MainWindowView::~MainWindowView() {
         frame_.SetUpdateHandler(command, {});
     }
     frame_.SetUpdateHandler(ID_VIEW_FILE, {});
+    frame_.SetCommandHandler(ID_ADD_HELP, {});
     view_.reset();
+}
+
+void MainWindowView::AdjustMenus() {
+    QMenuBar* bar = frame_.menuBar();
+    // The Options popup loses its separator and "Too&ls..." (the last two items).
+    for (QAction* top : bar->actions()) {
+        QMenu* popup = top->menu();
+        if (!popup) continue;
+        const QList<QAction*> items = popup->actions();
+        for (int i = 0; i < items.size(); ++i) {
+            if (CommandOf(items[i]) != ID_TOOLS_CONFIGURE) continue;
+            if (i > 0 && items[i - 1]->isSeparator()) popup->removeAction(items[i - 1]);
+            popup->removeAction(items[i]);
+        }
+    }
+    // The extra Help item of "AddHelp": at position 4 of the Help popup, a separator after it.
+    const std::optional<AddHelpItem> extra = ParseAddHelp(ReadAddHelp(app_.IniFile()));
+    const QList<QAction*> tops = bar->actions();
+    const int helpPosition = tops.size() == frame_.StartupMenuCount() ? 7 : 6;
+    if (!extra || helpPosition >= tops.size() || !tops[helpPosition]->menu()) return;
+    app_.AddHelp = extra->file;
+    QMenu* help = tops[helpPosition]->menu();
+    const QList<QAction*> items = help->actions();
+    QAction* before = items.size() > 4 ? items[4] : nullptr;
+    QAction* separator = new QAction(help);
+    separator->setSeparator(true);
+    help->insertAction(before, separator);
+    QAction* item = new QAction(QString::fromStdString(extra->text), help);
+    item->setProperty("vardelCommand", ID_ADD_HELP);
+    connect(item, &QAction::triggered, this, [this] { frame_.SendCommand(ID_ADD_HELP); });
+    help->insertAction(separator, item);
+    frame_.SetCommandHandler(ID_ADD_HELP, [this] { app_.WinHelp(ID_ADD_HELP); });
 }
 
 void MainWindowView::Start() {
     frame_.SetView(form_);
+    AdjustMenus();
     view_->labelFont = 0;
     view_->InitialLayout();
     form_->Sync();

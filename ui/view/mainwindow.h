@@ -41,6 +41,9 @@ public:
     static const std::vector<unsigned>& Commands();
 
 private:
+    // The initial layout's menu changes: Options without "Too&ls...", the "AddHelp" item.
+    void AdjustMenus();
+
     MainFrame& frame_;
     CMainApp& app_;
     QtViewDialogs dialogs_;

@@ -39,7 +39,6 @@ PaneList::PaneList(CTesselView& view, Side side, Kind kind, QWidget* parent)
 }
 
 int PaneList::LineHeight() const {
-    ScreenSurface();
     return kind_ == Kind::Files ? FileListLineHeight(ScreenSurface(), font_) : TreeLineHeight(ScreenSurface());
 }
 

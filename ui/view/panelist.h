@@ -39,8 +39,6 @@ public:
 signals:
     // After any change the view made (the form shows it).
     void changed();
-    // Return or a double-click on a file that the view hands to the View command.
-    void commandRequested(unsigned command);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

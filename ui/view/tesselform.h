@@ -47,10 +47,6 @@ public:
     // The symbols 115 (PC), 116 (palmtop, connected) and 117 (palmtop, not connected).
     static QPixmap Icon(unsigned id);
 
-signals:
-    // A command the form asks the frame to run (Return in a file list: View).
-    void commandRequested(unsigned command);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
