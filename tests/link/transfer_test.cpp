@@ -279,6 +279,10 @@ TEST_F(TransferTest, FailureCodes) {
         std::string(c.what) == "PC source unreadable") {
       EXPECT_NE(std::find(types.begin(), types.end(), 1), types.end()) << c.what << ": palmtop file closed";
     }
+    if (std::string(c.what) == "read fails in a get") {
+      // The link counts as broken: no close request, and no resynchronisation after 22.
+      EXPECT_EQ(types, (std::vector<int>{64, 11, 22, 12, 12})) << c.what;
+    }
     EXPECT_EQ(TALKTOHP(TH_DISCONNECT, 0), 0);
   }
 }
