@@ -190,6 +190,11 @@ void PaneList::focusInEvent(QFocusEvent* event) {
     viewport()->update();
 }
 
+void PaneList::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();  // the focus rectangle goes
+}
+
 void PaneList::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     Sync();
