@@ -132,8 +132,7 @@ void DriveScanDialog::ScanPc() {
   if (ChangePcDir(startPath_) != 0) return;
   const std::optional<std::string> start = DosGetCurDir();
   ListPc(start ? *start : startPath_, 1, 0, true);
-  if (full_) return;
-  if (tree_.empty() || !(collection_.empty() || recurse_)) return;
+  if (full_ || tree_.empty() || !Descends()) return;
   Descend(
       [&](size_t i) {
         if (ChangePcDir(tree_[i].name) != 0) return Entered::kDrop;
@@ -199,7 +198,7 @@ std::string ParentPath(const std::string& path) {
 void DriveScanDialog::ScanPalmtop() {
   if (link_->ChangeDir(startPath_.c_str()) != LX_OK) return;
   ListPalmtop(startPath_, 1, 0, true, false);
-  if (tree_.empty() || !(collection_.empty() || recurse_)) return;
+  if (tree_.empty() || !Descends()) return;
   std::string path = startPath_;
   Descend(
       [&](size_t i) {

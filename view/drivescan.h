@@ -83,6 +83,9 @@ class DriveScanDialog {
   // How entering a directory of the descent went.
   enum class Entered { kOk, kDrop, kStop };
 
+  // A tree scan always descends below the start directory; a search only when it
+  // includes subdirectories (hits in the start directory or not).
+  bool Descends() const { return !collect_ || recurse_; }
   void ScanPc();
   void ScanPalmtop();
   // The common descent: Enter(i) makes node i current and lists it (inserting its

@@ -20,9 +20,34 @@ void SplitFileName(std::string_view fileName, std::string& name, std::string& ex
   }
 }
 
+namespace {
+
+// The time of an entry from its DOS words. Only the date is checked: converted at
+// midnight it must come back as the same day, else the entry gets 1 January 1980
+// 00:00:00. The time fields are then taken as they stand; one out of range carries over
+// into the next minute, hour or day as mktime does.
+std::time_t EntryTime(std::uint16_t date, std::uint16_t time, bool standardTime) {
+  std::tm tm{};
+  tm.tm_year = (date >> 9) + 80;
+  tm.tm_mon = ((date >> 5) & 0x0F) - 1;
+  tm.tm_mday = date & 0x1F;
+  tm.tm_isdst = standardTime ? 0 : -1;
+  std::tm midnight = tm;
+  if (std::mktime(&midnight) == -1 || midnight.tm_mday != tm.tm_mday ||
+      midnight.tm_mon != tm.tm_mon || midnight.tm_year != tm.tm_year) {
+    return FromDosDateTime(0, 0, standardTime);  // date 0 is impossible: the fallback
+  }
+  tm.tm_hour = time >> 11;
+  tm.tm_min = (time >> 5) & 0x3F;
+  tm.tm_sec = 2 * (time & 0x1F);
+  return std::mktime(&tm);
+}
+
+}  // namespace
+
 FileEntry::FileEntry(std::string_view fileName, std::uint16_t dosDate, std::uint16_t dosTime,
                      std::int32_t entrySize, std::int16_t attr, bool standardTime)
-    : time(FromDosDateTime(dosDate, dosTime, standardTime)), size(entrySize), attribute(attr) {
+    : time(EntryTime(dosDate, dosTime, standardTime)), size(entrySize), attribute(attr) {
   SplitFileName(fileName, name, extension);
 }
 

@@ -22,7 +22,8 @@ struct FileEntry {
   std::int16_t localTime = 1;  // 0: the date is shown without daylight-saving adjustment
 
   FileEntry() = default;
-  // From a DOS date and time word. An impossible date gives 1 January 1980 00:00:00.
+  // From a DOS date and time word. An impossible date gives 1 January 1980 00:00:00;
+  // the time word is not checked (fields out of range carry over, as mktime does).
   // With standardTime the date is taken as standard time (palmtop entries).
   FileEntry(std::string_view fileName, std::uint16_t dosDate, std::uint16_t dosTime,
             std::int32_t size, std::int16_t attribute, bool standardTime = false);

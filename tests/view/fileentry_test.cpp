@@ -61,6 +61,13 @@ TEST_F(FileEntryTest, DosDateOrItsFallback) {
       {0, 0, jan1980},                           // month 0, day 0
       {Date(1995, 13, 1), 0, jan1980},           // month 13
       {Date(1995, 2, 30), 0, jan1980},           // 30 February
+      {Date(1996, 2, 29), 0, 825552000},         // a leap day is a date
+      {Date(2100, 2, 29), Time(12, 0, 0), jan1980},  // 2100 is no leap year
+      // Only the date is checked: time fields out of range carry over.
+      {Date(1995, 3, 12), Time(24, 0, 0), 795052800},   // 13 March 00:00
+      {Date(1995, 3, 12), Time(14, 60, 0), 795020400},  // 15:00
+      {Date(1995, 3, 12), (14 << 11) | (7 << 5) | 30, 795017280},  // 60 seconds: 14:08
+      {Date(1995, 3, 12), 0xFFFF, 795081842},  // 31:63:62 = 13 March 08:04:02
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FileEntry("A", c.date, c.time, 0, 0).time, c.expected) << c.date;

@@ -212,6 +212,22 @@ TEST_F(PcScan, CollectMatchingFilesWithAndWithoutSubdirectories) {
   EXPECT_EQ(paths, (std::vector<std::string>{"C:\\TOP.TXT", "C:\\SUB\\IN.TXT", "C:\\SUB\\DEEP\\LOW.TXT"}));
 }
 
+TEST_F(PcScan, SearchWithoutSubdirectoriesStaysInItsFolder) {
+  // The start folder has no hit of its own: the files below it are still not searched.
+  File("TOP.BAS");
+  File("SUB/IN.TXT");
+  File("SUB/DEEP/LOW.TXT");
+  DriveScanDialog dialog(&window_);
+  dialog.SetStartPath("C:\\");
+  dialog.SetPattern("*.TXT");
+  dialog.SetCollect(true);
+  EXPECT_EQ(Scan(dialog), DriveScanDialog::kCompleted);
+  EXPECT_TRUE(dialog.Collection().empty());
+  EXPECT_EQ(dialog.CollectedBytes(), 0u);
+  EXPECT_EQ(Names(dialog.Tree()), "SUB:1");  // the start folder's own subdirectory only
+  EXPECT_EQ(DosGetCurDir(), "C:\\");          // the scan never went down
+}
+
 TEST_F(PcScan, CollectionEndsPast64000Bytes) {
   // 60 folders of 20 files whose paths are 64 bytes each: 76800 bytes in all.
   for (int d = 0; d < 60; ++d)
