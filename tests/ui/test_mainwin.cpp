@@ -13,6 +13,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <pty.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -245,6 +248,65 @@ TEST_F(MainWindow, ARunReadsTheSettingsAndWritesThemAtTheEnd) {
   EXPECT_EQ(next.PCLeftSide, 0);
   EXPECT_EQ(next.Speed, 57600);
   EXPECT_EQ(next.PathPC, "C:\\");
+}
+
+}  // namespace
+}  // namespace vd::ui
+
+namespace vd::ui {
+namespace {
+
+// A pseudo-terminal where nobody answers.
+struct SilentLine {
+  int master = -1, slave = -1;
+  std::string path;
+  SilentLine() {
+    char name[128];
+    if (::openpty(&master, &slave, name, nullptr, nullptr) == 0) path = name;
+  }
+  ~SilentLine() {
+    ::close(master);
+    ::close(slave);
+  }
+};
+
+TEST_F(MainWindow, TheFirstStartDetectsThePalmtopOnCom2At19200AndConnects) {
+  Write(ini_, "");
+  SilentLine com1;
+  // The emulator ignores its first four requests: the probes at 57600 and 38400 fail.
+  vdtest::Emulator emulator(palmtop_.path(), {"--fault", "1:drop", "--fault", "2:drop", "--fault", "3:drop", "--fault", "4:drop"});
+  setenv("VARDEL_COM2", emulator.pty().c_str(), 1);
+  setenv("VARDEL_COM1", com1.path.c_str(), 1);
+  setenv("VARDEL_COM3", "/nonexistent/tty3", 1);
+  setenv("VARDEL_COM4", "/nonexistent/tty4", 1);
+  FakeClock clock(TimerCount());
+  clock.SetAutoAdvance(250);  // probes on the silent line end by their time-out at once
+  ScopedClock scoped(clock);
+  {
+    Session s(ini_, cache_.path());
+    for (int i = 0; i < 200 && !s.view().Link().IsConnected(); ++i) QTest::qWait(10);
+    ASSERT_TRUE(s.view().Link().IsConnected());
+    EXPECT_EQ(s.app.Device, 2);
+    EXPECT_EQ(s.app.Speed, 19200);
+    EXPECT_EQ(s.app.Connect, 1);
+    EXPECT_TRUE(s.form().FileList(Side::Palmtop)->isVisible());
+    // The first-start prompt, then the detection's answer.
+    ASSERT_GE(boxes_.Count(), 2u);
+    EXPECT_EQ(boxes_.Boxes()[0].text, LoadString(IDS_FIRST_TIME_SETUP));
+    EXPECT_EQ(boxes_.Boxes()[1].text, LoadString(IDS_HP_DETECTED));
+    // The palmtop goes away: the next palmtop command says so once; the state stays.
+    emulator.Stop();
+    boxes_.Clear();
+    s.view().OnListFocus(Side::Palmtop);
+    s.frame.SendCommand(ID_REFRESH);
+    ASSERT_GE(boxes_.Count(), 1u);
+    EXPECT_EQ(boxes_.Boxes()[0].text, LoadString(IDS_NO_CONNECTION));
+    EXPECT_TRUE(s.frame.QueryCommand(ID_DISCONNECT).enabled);
+    s.frame.SendCommand(ID_DISCONNECT);
+    EXPECT_FALSE(s.form().FileList(Side::Palmtop)->isVisible());
+    EXPECT_EQ(s.view().ActiveSide(), Side::Pc);
+  }
+  for (const char* v : {"VARDEL_COM2", "VARDEL_COM3", "VARDEL_COM4"}) unsetenv(v);
 }
 
 }  // namespace
