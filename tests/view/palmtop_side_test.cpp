@@ -6,6 +6,7 @@
 #include <utime.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -162,6 +163,37 @@ TEST_F(PalmtopSide, SearchCollectsFullPaths) {
   }
   EXPECT_EQ(paths, expected);
   EXPECT_EQ(dialog.CollectedBytes(), 11u + 14u + 20u + 18u);
+  EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(PalmtopSide, SearchPast64000BytesInTheStartFolderStillDescendsOnce) {
+  // Paths of 66 characters (67 bytes each): the 956th file of the start folder passes
+  // 64000 bytes and ends its listing; the descent then stops at its first hit.
+  const std::string start = "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF";
+  const std::string host = "AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFFFF/";
+  for (int i = 0; i < 1000; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%04d.TXT", i);
+    WriteFile(palmtop / (host + name), "");
+  }
+  WriteFile(palmtop / (host + "A/X1.TXT"), "");  // "A" is listed before the files
+  WriteFile(palmtop / (host + "A/X2.TXT"), "");
+  Connect();
+  ScriptedEventHost events;
+  ScopedEventHost scoped(events);
+  DriveScanDialog dialog(nullptr, link.get());
+  dialog.SetSide(Side::Palmtop);
+  dialog.SetStartPath(start);
+  dialog.SetPattern("*.TXT");
+  dialog.SetCollect(true);
+  dialog.SetRecurse(true);
+  EXPECT_EQ(dialog.Run(), DriveScanDialog::kCompleted);
+  const DirTree& found = dialog.Collection();
+  ASSERT_EQ(found.size(), 957u);
+  EXPECT_EQ(found[955].name, start + "\\F0955.TXT");
+  EXPECT_EQ(found[956].name, start + "\\A\\X1.TXT");
+  EXPECT_EQ(dialog.CollectedBytes(), 956u * 67u + 66u);
+  EXPECT_EQ(Names(dialog.Tree()), "A:1");
   EXPECT_EQ(boxes.Count(), 0u);
 }
 
