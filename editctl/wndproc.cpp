@@ -111,6 +111,13 @@ void OnSetReadOnly(Editor& e, bool readOnly) {
     e.Repaint();
 }
 
+// A key that cannot be applied: the wait cursor briefly, then a beep.
+void Refuse(Editor& e) {
+    BeginBusyCursor();
+    EndBusyCursor();
+    e.Beep();
+}
+
 void OnChar(Editor& e, WPARAM wParam, LPARAM lParam) {
     EditState& s = e.State();
     if (s.readOnly != 0 || s.memoryReady == 0) return;
@@ -119,7 +126,7 @@ void OnChar(Editor& e, WPARAM wParam, LPARAM lParam) {
     bool modified = KeyHeld(VK_SHIFT) || KeyHeld(VK_CONTROL);
     if (c == '\b') {
         if (modified) {
-            e.Beep();
+            Refuse(e);
         } else if (e.HasSelection()) {
             e.DeleteSelection();
         } else {
@@ -127,16 +134,14 @@ void OnChar(Editor& e, WPARAM wParam, LPARAM lParam) {
         }
     } else if (c == '\t') {
         if (modified) {
-            e.Beep();
+            Refuse(e);
         } else {
             e.Tab();
         }
     } else if (c == '\r') {
         e.Enter();
     } else if (c < 32) {
-        BeginBusyCursor();
-        EndBusyCursor();
-        e.Beep();
+        Refuse(e);
     } else {
         e.TypeCharacter(c, repeat);
     }

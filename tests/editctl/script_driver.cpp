@@ -279,6 +279,7 @@ private:
             }
         } else if (op == "forget") {
             notes_.clear();
+            busyAtForget_ = BusyShows();
         } else if (op == "expect") {
             Expect(t);
         } else {
@@ -357,6 +358,8 @@ private:
             std::vector<std::string> want;
             for (std::size_t i = 2; i < t.size(); ++i) want.push_back(t[i].text);
             EXPECT_EQ(notes_, want);
+        } else if (what == "busy") {
+            EXPECT_EQ(BusyShows() - busyAtForget_, static_cast<std::size_t>(num(2)));
         } else if (what == "beeps") {
             EXPECT_EQ(BeepCount() - beepsAtStart_, static_cast<unsigned>(num(2)));
         } else if (what == "global") {
@@ -372,6 +375,12 @@ private:
         }
     }
 
+    // How often the wait cursor has been shown.
+    std::size_t BusyShows() const {
+        const std::vector<bool>& changes = host_.BusyChanges();
+        return static_cast<std::size_t>(std::count(changes.begin(), changes.end(), true));
+    }
+
     const ScriptCase& script_;
     ScriptedEventHost host_;
     ScopedEventHost hostScope_;
@@ -384,6 +393,7 @@ private:
     HWND control_ = 0;
     LRESULT result_ = 0;
     unsigned beepsAtStart_ = 0;
+    std::size_t busyAtForget_ = 0;
     int line_ = 0;
 };
 

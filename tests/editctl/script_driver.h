@@ -33,6 +33,7 @@
 //                                 a note is "NAME" or "NAME WPARAM LPARAM"
 //   expect notsent NAME           no note of that name since the last forget
 //   expect beeps N                beeps during this script
+//   expect busy N                 times the wait cursor was shown since the last forget
 //   expect global "T"             text of the memory block the last send answered
 //   expect lastparam "T"          the last string parameter, as the control left it
 // Strings know \r \n \t \f \\ \" and \xNN; "TEXT"*N is TEXT N times. Lines
