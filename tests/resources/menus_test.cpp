@@ -37,7 +37,9 @@ std::string ShortcutText(const Accelerator& a) {
     if (a.modifiers & ACCEL_ALT) s += "Alt+";
     if (a.key >= 0x70 && a.key <= 0x7B) return s + "F" + std::to_string(a.key - 0x70 + 1);
     switch (a.key) {
+        case 0x08: return s + "Backspace";
         case 0x0D: return s + "Return";
+        case 0x2D: return s + "Ins";
         case 0x2E: return s + "Del";
         case kKeyNumpadAdd: return s + "+";
         case kKeyNumpadMultiply: return s + "*";
@@ -104,6 +106,147 @@ TEST(Menus, ItemTextsByCommand) {
     EXPECT_EQ(MenuItemShortcut(*view), "Return");
     EXPECT_EQ(MenuItemShortcut(*FindMenuItem(MainMenu(), ID_BACKUP)), "");
     EXPECT_EQ(FindMenuItem(MainMenu(), ID_EDITOR_SEND_TO_HP), nullptr);
+}
+
+// One entry of a popup as the user sees it; an empty text is a separator.
+struct Entry {
+    const char* text;
+    unsigned id;
+};
+
+void ExpectPopup(const MenuItem& popup, const char* title, std::span<const Entry> want) {
+    EXPECT_EQ(popup.text, std::string_view(title));
+    ASSERT_EQ(popup.children.size(), want.size()) << title;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const MenuItem& item = popup.children[i];
+        if (*want[i].text == '\0') {
+            EXPECT_TRUE(item.flags & MF_SEPARATOR) << title << " item " << i;
+            continue;
+        }
+        EXPECT_FALSE(item.flags & (MF_SEPARATOR | MF_POPUP)) << title << " item " << i;
+        EXPECT_EQ(item.text, std::string_view(want[i].text)) << title << " item " << i;
+        EXPECT_EQ(item.id, want[i].id) << title << " item " << i;
+    }
+}
+
+// Menu 2 item by item: order, separators, mnemonics, key texts, commands.
+TEST(Menus, MainMenuComplete) {
+    const Entry file[] = {{"&View\tReturn", 32775},
+                          {"&Edit\tF4", 32776},
+                          {"&New\tF2", 57600},
+                          {"", 0},
+                          {"&Copy\tF8", 32778},
+                          {"&Move\tF7", 32777},
+                          {"&Delete\tDel", 32779},
+                          {"&Rename...\tF6", 32780},
+                          {"", 0},
+                          {"Crea&te Directory...\tF9", 32782},
+                          {"", 0},
+                          {"&Search File...\tF3", 32783},
+                          {"", 0},
+                          {"E&xit\tAlt+F4", 57665}};
+    const Entry disk[] = {{"&Select Drive...\tCtrl+D", 32769},
+                          {"&Refresh Drive Info\tCtrl+R", 32770}};
+    const Entry tree[] = {{"&Expand One Level\t+", 32771},
+                          {"Expand &Branch\t*", 32772},
+                          {"Expand &All\tCtrl+*", 32773},
+                          {"&Collapse Branch\t-", 32774}};
+    const Entry view[] = {{"&Tree\tCtrl+T", 32784},
+                          {"", 0},
+                          {"Sort By &Name\tCtrl+N", 32785},
+                          {"Sort By Ty&pe\tCtrl+Y", 32786},
+                          {"Sort By &Size\tCtrl+S", 32787},
+                          {"Sort By &Date\tCtrl+A", 32788},
+                          {"", 0},
+                          {"&Filter...\tCtrl+F", 32797},
+                          {"", 0},
+                          {"Se&lect...\tCtrl+E", 32789},
+                          {"Deselect &All\tCtrl+X", 32790}};
+    const Entry palmtop[] = {{"&Connect To HP", 32794},
+                             {"&Disconnect From HP", 32795},
+                             {"&Serial Communications...", 32796},
+                             {"", 0},
+                             {"&Backup HP", 32901},
+                             {"&Restore HP", 32902}};
+    const Entry tools[] = {{"", 0}};
+    const Entry options[] = {{"&Confirmation", 32792},
+                             {"&Include Subdirectories", 32798},
+                             {"&PC On Left Side", 32843},
+                             {"", 0},
+                             {"Too&ls...", 32804}};
+    const Entry help[] = {{"&Contents", 57666},
+                          {"Connecting The &Link", 32801},
+                          {"&How To Use Help", 57667},
+                          {"", 0},
+                          {"&About...", 57664}};
+    const auto menu = MainMenu();
+    ASSERT_EQ(menu.size(), 8u);
+    ExpectPopup(menu[0], "&File", file);
+    ExpectPopup(menu[1], "&Disk", disk);
+    ExpectPopup(menu[2], "&Tree", tree);
+    ExpectPopup(menu[3], "&View", view);
+    ExpectPopup(menu[4], "H&P Palmtop", palmtop);
+    ExpectPopup(menu[5], "Too&ls", tools);
+    ExpectPopup(menu[6], "&Options", options);
+    ExpectPopup(menu[7], "&Help", help);
+}
+
+// Menu 137: the commands of each popup in order with their texts (where the
+// editor places separators is its own choice, so they are skipped here).
+TEST(Menus, EditorMenuCommandsInOrder) {
+    const Entry file[] = {{"&New\tF2", 32868},          {"&Open...\tF4", 32869},
+                          {"&Save\tF6", 32870},         {"Save &As...\tF7", 32871},
+                          {"&Print...", 32872},         {"Page &Layout...", 32873},
+                          {"Print Set&up...", 32874},   {"Send &To HP\tF8", 32875},
+                          {"E&xit Editor\tAlt+F4", 32876}};
+    const Entry edit[] = {{"&Undo\tCtrl+Z", 57643},
+                          {"Cu&t\tCtrl+X", 57635},
+                          {"&Copy\tCtrl+C", 57634},
+                          {"&Paste\tCtrl+V", 57637},
+                          {"&Delete\tDel", 57632}};
+    const Entry search[] = {{"&Find...\tShift+F3", 57636},
+                            {"&Replace...\tCtrl+F3", 57641},
+                            {"Find &Next\tF3", 57640},
+                            {"Find &Brace\tCtrl+B", 32877}};
+    const Entry options[] = {{"&Syntax Coloring", 32878}};
+    const Entry help[] = {{"Help On The &Editor\tCtrl+F1", 32863},
+                          {"&Contents\tF1", 57666},
+                          {"&How To Use Help", 57667},
+                          {"Connecting The &Link", 32801}};
+    struct Popup {
+        const char* title;
+        std::span<const Entry> items;
+    };
+    const Popup popups[] = {{"&File", file},
+                            {"&Edit", edit},
+                            {"&Search", search},
+                            {"&Options", options},
+                            {"&Help", help}};
+    const auto menu = EditorMenu();
+    ASSERT_EQ(menu.size(), std::size(popups));
+    for (std::size_t p = 0; p < menu.size(); ++p) {
+        EXPECT_EQ(menu[p].text, std::string_view(popups[p].title));
+        std::vector<const MenuItem*> commands;
+        for (const MenuItem& item : menu[p].children) {
+            EXPECT_FALSE(item.flags & MF_POPUP) << popups[p].title;
+            if (!(item.flags & MF_SEPARATOR)) commands.push_back(&item);
+        }
+        ASSERT_EQ(commands.size(), popups[p].items.size()) << popups[p].title;
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            EXPECT_EQ(commands[i]->text, std::string_view(popups[p].items[i].text))
+                << popups[p].title << " item " << i;
+            EXPECT_EQ(commands[i]->id, popups[p].items[i].id) << popups[p].title << " item " << i;
+        }
+        // No separator at either end of a popup nor two in a row.
+        const auto& items = menu[p].children;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (!(items[i].flags & MF_SEPARATOR)) continue;
+            EXPECT_TRUE(i > 0 && i + 1 < items.size()) << popups[p].title;
+            if (i > 0) {
+                EXPECT_FALSE(items[i - 1].flags & MF_SEPARATOR) << popups[p].title;
+            }
+        }
+    }
 }
 
 // Positions the program relies on: Options items 3 and 4 are removed at
@@ -182,6 +325,41 @@ TEST(Accelerators, MatchTheMenus) {
     }
     EXPECT_EQ(MainAccelerators().size(), 27u);
     EXPECT_EQ(LoadAccelerators(IDR_EDITOR).data(), EditorAccelerators().data());
+}
+
+// Both tables key by key. Keys are written as a menu would show them.
+TEST(Accelerators, CompleteTables) {
+    using Binding = std::pair<std::string, unsigned>;
+    const std::set<Binding> main = {
+        {"Ctrl+A", 32788}, {"Ctrl+D", 32769}, {"Ctrl+E", 32789}, {"Ctrl+F", 32797},
+        {"Ctrl+N", 32785}, {"Ctrl+R", 32770}, {"Ctrl+S", 32787}, {"Ctrl+T", 32784},
+        {"Ctrl+X", 32790}, {"Ctrl+Y", 32786}, {"+", 32771},      {"*", 32772},
+        {"Ctrl+*", 32773}, {"-", 32774},      {"Return", 32775}, {"Del", 32779},
+        {"F1", 57669},     {"Shift+F1", 57668}, {"F2", 57600},   {"F3", 32783},
+        {"F4", 32776},     {"F5", 32770},     {"F6", 32780},     {"F7", 32777},
+        {"F8", 32778},     {"F9", 32782},     {"Alt+F4", 57665},
+    };
+    const std::set<Binding> editor = {
+        {"F2", 32868},          {"F4", 32869},          {"F6", 32870},
+        {"F7", 32871},          {"F8", 32875},          {"Alt+F4", 32876},
+        {"Ctrl+Z", 57643},      {"Alt+Backspace", 57643}, {"Ctrl+X", 57635},
+        {"Shift+Del", 57635},   {"Ctrl+C", 57634},      {"Ctrl+Ins", 57634},
+        {"Ctrl+V", 57637},      {"Shift+Ins", 57637},   {"Shift+F3", 57636},
+        {"Ctrl+F3", 57641},     {"F3", 57640},          {"Ctrl+B", 32877},
+        {"Ctrl+F1", 32863},     {"F1", 57666},
+    };
+    auto bindings = [](std::span<const Accelerator> table) {
+        std::set<Binding> out;
+        for (const Accelerator& a : table) {
+            const std::string text = ShortcutText(a);
+            EXPECT_TRUE(out.insert({text, a.command}).second) << text;
+        }
+        return out;
+    };
+    EXPECT_EQ(bindings(MainAccelerators()), main);
+    EXPECT_EQ(bindings(EditorAccelerators()), editor);
+    EXPECT_EQ(LoadAccelerators(IDR_MAINFRAME).data(), MainAccelerators().data());
+    EXPECT_TRUE(LoadAccelerators(3).empty());
 }
 
 TEST(Toolbars, SlotsAndTips) {
