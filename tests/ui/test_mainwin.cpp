@@ -311,3 +311,40 @@ TEST_F(MainWindow, TheFirstStartDetectsThePalmtopOnCom2At19200AndConnects) {
 
 }  // namespace
 }  // namespace vd::ui
+
+namespace vd::ui {
+namespace {
+
+TEST_F(MainWindow, MouseAndKeysSelectLinesAndOpenDirectories) {
+  Write(pc_ / "another.txt", "a");
+  Write(pc_ / "zzz.txt", "z");
+  Session s(ini_, cache_.path());
+  s.frame.SendCommand(ID_SORT_BY_NAME);  // PROGRAMS, another.txt, budget.wk1, letter.txt, zzz.txt
+  PaneList* pc = s.form().FileList(Side::Pc);
+  const FileListBox& box = s.view().Form().pc.files;
+  const auto click = [pc](int line, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::mouseClick(pc->viewport(), Qt::LeftButton, modifiers, pc->LineRect(line).center());
+  };
+  click(1);
+  EXPECT_EQ(box.SelectedLines(), std::vector<int>{1});
+  click(3, Qt::ControlModifier);
+  EXPECT_EQ(box.SelectedLines(), (std::vector<int>{1, 3}));
+  click(4, Qt::ShiftModifier);
+  EXPECT_EQ(box.SelectedLines(), (std::vector<int>{3, 4}));
+  QTest::keyClick(pc, Qt::Key_Up);
+  EXPECT_EQ(box.SelectedLines(), std::vector<int>{3});
+  EXPECT_NE(s.frame.StatusText().indexOf(QStringLiteral("1 file(s) selected, 12 Bytes")), -1);
+  // A double-click on a directory opens it.
+  QTest::mouseDClick(pc->viewport(), Qt::LeftButton, {}, pc->LineRect(0).center());
+  EXPECT_EQ(s.app.PathPC, "C:\\PROGRAMS");
+  EXPECT_EQ(s.form().PathLabel(Side::Pc)->text(), QStringLiteral("C:\\PROGRAMS\\*.*"));
+  EXPECT_EQ(Lines(pc), 2);
+  // Choosing the drive again from the drive list rereads it.
+  QComboBox* drives = s.form().Drives(Side::Pc);
+  ASSERT_EQ(drives->count(), 1);
+  emit drives->activated(0);
+  EXPECT_EQ(s.app.PathPC, "C:\\PROGRAMS");
+}
+
+}  // namespace
+}  // namespace vd::ui

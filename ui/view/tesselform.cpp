@@ -124,14 +124,18 @@ TesselFormWidget::TesselFormWidget(CTesselView& view, QWidget* parent) : QWidget
     hpIconOn_->setPixmap(Icon(res::IDI_HP_CONNECTED));
     for (QLabel* l : {pcPath_, hpPath_, pcSummary_, hpSummary_}) l->setAutoFillBackground(false);
 
-    // The scale: a list line of 159 dialog units holds 37 characters of the list font
-    // besides its borders and scroll bar.
+    // The scale: a list line of 159 dialog units holds 37 average characters besides its
+    // borders and scroll bar, and a dialog unit is at least a quarter of the average
+    // letter of the labels' font (the average of A..Z and a..z, as dialog units are
+    // measured), so the labels hold what they were made for.
     const QFontMetrics fm(font());
-    const int cx = std::max(1, fm.averageCharWidth());
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const double cx = std::max(1.0, fm.horizontalAdvance(letters) / 52.0);
     const int cy = std::max(1, fm.height());
     const int border = pcFiles_->frameWidth();
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    sx_ = static_cast<double>(kCharsPerLine * cx + 2 * border + scrollBar) / kListWidthDu;
+    const int listChar = std::max(1, fm.averageCharWidth());
+    sx_ = std::max(static_cast<double>(kCharsPerLine * listChar + 2 * border + scrollBar) / kListWidthDu, cx / 4.0);
     sy_ = sx_ * cy / (2.0 * cx);
     const QRect listRect = ToPixels(3, 27, kListWidthDu, 173);
     listFont_ = CreateFontIndirect(ListFontRequest(listRect.width(), border, scrollBar));
