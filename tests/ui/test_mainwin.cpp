@@ -13,9 +13,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <pty.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -34,6 +31,7 @@
 #include "ui/view/mainwindow.h"
 #include "ui/view/panelist.h"
 #include "ui/view/tesselform.h"
+#include "view/test_tessel_deadline.h"
 
 namespace vd::ui {
 namespace {
@@ -256,27 +254,13 @@ TEST_F(MainWindow, ARunReadsTheSettingsAndWritesThemAtTheEnd) {
 namespace vd::ui {
 namespace {
 
-// A pseudo-terminal where nobody answers.
-struct SilentLine {
-  int master = -1, slave = -1;
-  std::string path;
-  SilentLine() {
-    char name[128];
-    if (::openpty(&master, &slave, name, nullptr, nullptr) == 0) path = name;
-  }
-  ~SilentLine() {
-    ::close(master);
-    ::close(slave);
-  }
-};
-
 TEST_F(MainWindow, TheFirstStartDetectsThePalmtopOnCom2At19200AndConnects) {
   Write(ini_, "");
-  SilentLine com1;
+  test::DeadLine com1;
   // The emulator ignores its first four requests: the probes at 57600 and 38400 fail.
   vdtest::Emulator emulator(palmtop_.path(), {"--fault", "1:drop", "--fault", "2:drop", "--fault", "3:drop", "--fault", "4:drop"});
   setenv("VARDEL_COM2", emulator.pty().c_str(), 1);
-  setenv("VARDEL_COM1", com1.path.c_str(), 1);
+  setenv("VARDEL_COM1", com1.path().c_str(), 1);
   setenv("VARDEL_COM3", "/nonexistent/tty3", 1);
   setenv("VARDEL_COM4", "/nonexistent/tty4", 1);
   FakeClock clock(TimerCount());

@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <pty.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -26,6 +23,7 @@
 #include "platform/window.h"
 #include "resources/ids.h"
 #include "view/tesselview.h"
+#include "view/test_tessel_deadline.h"
 
 namespace vd::test {
 
@@ -80,27 +78,6 @@ class ScriptedDialogs : public ViewDialogs {
     text = *answer;
     return true;
   }
-};
-
-// A pseudo-terminal where nobody answers, held for the life of the object (a stopped
-// emulator's terminal could be handed to another test meanwhile).
-class DeadLine {
- public:
-  DeadLine() {
-    char name[128];
-    if (::openpty(&master_, &slave_, name, nullptr, nullptr) == 0) path_ = name;
-  }
-  ~DeadLine() {
-    ::close(master_);
-    ::close(slave_);
-  }
-  DeadLine(const DeadLine&) = delete;
-  DeadLine& operator=(const DeadLine&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  int master_ = -1, slave_ = -1;
-  std::string path_;
 };
 
 inline LRESULT PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
