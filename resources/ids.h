@@ -195,6 +195,12 @@ inline constexpr unsigned IDI_PC = 115;
 inline constexpr unsigned IDI_HP_CONNECTED = 116;
 inline constexpr unsigned IDI_HP_DISCONNECTED = 117;
 inline constexpr unsigned IDCUR_ICON_BUTTON = 111;        // cursor over the program-icon button
+// Drag-and-drop cursors between the panes.
+inline constexpr unsigned IDCUR_MOVE_ONE = 300;
+inline constexpr unsigned IDCUR_COPY_ONE = 301;
+inline constexpr unsigned IDCUR_MOVE_SEVERAL = 302;
+inline constexpr unsigned IDCUR_COPY_SEVERAL = 303;
+inline constexpr unsigned IDCUR_NO_DROP = 134;
 
 // ---- Dialogs ---------------------------------------------------------------------
 inline constexpr unsigned IDD_RENAME = 101;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "resources/dialogs.h"
 #include "resources/ids.h"
@@ -70,6 +72,202 @@ TEST(Dialogs, ControlTexts) {
     EXPECT_EQ(FindControl(*FindDialog(145), 191)->limit, 80);
     EXPECT_TRUE(FindControl(*FindDialog(146), 1008)->style & CTL_PASSWORD);
     EXPECT_EQ(FindControl(*FindDialog(142), 181)->limit, 15);
+}
+
+// Every dialog's numbered controls (kind and text) and its unnumbered
+// labels and group boxes, complete.
+TEST(Dialogs, AllControls) {
+    using K = ControlKind;
+    struct Numbered {
+        unsigned id;
+        ControlKind kind;
+        const char* text;
+    };
+    struct Case {
+        unsigned dialog;
+        std::vector<Numbered> numbered;
+        std::multiset<std::string> labels;  // texts of the controls numbered IDC_STATIC
+    };
+    const Numbered ok{1, K::DefPushButton, "OK"}, cancel{2, K::PushButton, "Cancel"},
+        help{101, K::PushButton, "&Help"};
+    const Case cases[] = {
+        {101, {{104, K::Static, ""}, {105, K::Static, ""}, {106, K::Edit, ""}, ok, cancel, help},
+         {"Directory:", "From:", "&To:"}},
+        {102, {{104, K::Static, ""}, {106, K::Edit, ""}, ok, cancel, help},
+         {"Directory:", "&Name:"}},
+        {104,
+         {{114, K::Edit, ""},
+          {116, K::Edit, ""},
+          {117, K::CheckBox, "&Include Subdirectories"},
+          ok,
+          cancel,
+          help},
+         {"&Search for:", "S&tart with:"}},
+        {105, {{118, K::ListBox, ""}, ok, cancel, help}, {"&Available Drives:"}},
+        {106, {{141, K::Static, ""}, {2, K::DefPushButton, "Cancel"}}, {}},
+        {107, {{106, K::Edit, ""}, ok, cancel, help}, {"&Enter a File List Filter:"}},
+        {108, {{119, K::Edit, ""}, ok, cancel, help}, {"&Select a Range of Files:"}},
+        {109, {{175, K::Custom, "QUILLET:ED"}}, {}},
+        {111,
+         {{123, K::DropDownList, ""},
+          {124, K::RadioButton, "&1200 Baud"},
+          {125, K::RadioButton, "&2400 Baud"},
+          {126, K::RadioButton, "&4800 Baud"},
+          {127, K::RadioButton, "&9600 Baud"},
+          {128, K::RadioButton, "192&00 Baud"},
+          {129, K::RadioButton, "&38400 Baud"},
+          {130, K::RadioButton, "&57600 Baud"},
+          ok,
+          cancel,
+          {197, K::PushButton, "&Detect"},
+          help,
+          {199, K::Static, ""}},
+         {"&Com. Port:", "&Transfer Rate"}},
+        {112, {{126, K::ListBox, ""}, ok, cancel}, {}},
+        {114,
+         {{143, K::Static, ""}, {144, K::Static, ""}, {145, K::Static, ""},
+          {2, K::DefPushButton, "Cancel"}},
+         {"File:", "Done:", "Total:", "", "", ""}},
+        {115,
+         {{147, K::ListBox, ""},
+          {149, K::ScrollBar, ""},
+          {155, K::CheckBox, "ASCII"},
+          ok,
+          help,
+          {171, K::PushButton, "Copy"},
+          {170, K::PushButton, "Hex-View"},
+          {172, K::PushButton, "Grafic"},
+          {173, K::PushButton, ">>"},
+          {154, K::CheckBox, "Grayscale"},
+          {190, K::Static, "Pic: 1 / 2"}},
+         {}},
+        {130,
+         {{110, K::ListBox, ""},
+          {112, K::Edit, ""},
+          {111, K::Edit, ""},
+          {113, K::Edit, ""},
+          {114, K::Edit, ""},
+          {119, K::CheckBox, "A&sk for Arguments"},
+          {122, K::PushButton, "&Add"},
+          {123, K::PushButton, "De&lete"},
+          {120, K::PushButton, "Move &Up"},
+          {121, K::PushButton, "Move &Down"},
+          ok,
+          cancel,
+          help},
+         {"Menu &Contents:", "C&ommand Line:", "&Menu Text:", "Ar&guments:",
+          "&Initial Directory:"}},
+        {131, {{152, K::Edit, ""}, ok, {3, K::PushButton, "&No Arguments"}, cancel},
+         {"&Arguments:"}},
+        {142,
+         {{176, K::Edit, ""}, {177, K::Edit, ""}, {178, K::Edit, ""}, {179, K::Edit, ""},
+          {180, K::Edit, ""}, {181, K::Edit, ""}, ok, cancel, help},
+         {"Hea&der:", "&Footer:", "&Margins", "Left:", "Top:", "Right:", "Bottom:"}},
+        {143,
+         {{179, K::Static, ""}, {180, K::Static, ""}, {181, K::Static, ""},
+          {2, K::DefPushButton, "Cancel"}},
+         {}},
+        {144,
+         {{1000, K::Frame, ""}, {1001, K::Frame, ""}, {1002, K::OwnerButton, ""},
+          {1003, K::Static, ""}, {1008, K::OwnerButton, ""}, ok},
+         {}},
+        {145,
+         {{191, K::Edit, ""},
+          {1008, K::Edit, ""},
+          {192, K::RadioButton, "A:"},
+          {193, K::RadioButton, "B:"},
+          {194, K::RadioButton, "C:"},
+          {1004, K::CheckBox, "&Compress"},
+          ok,
+          cancel,
+          help},
+         {"&Description:", "&Password:", "&Available Drives"}},
+        {146,
+         {{192, K::RadioButton, "A:"},
+          {193, K::RadioButton, "B:"},
+          {194, K::RadioButton, "C:"},
+          {191, K::Static, ""},
+          {195, K::Static, "&Password:"},
+          {1008, K::Edit, ""},
+          {196, K::Static, ""},
+          ok,
+          cancel,
+          help},
+         {"&Available Drives", "Description:", "Saved at:"}},
+        {147,
+         {{1000, K::Frame, ""}, {1001, K::Frame, ""}, {1002, K::OwnerButton, ""},
+          {1003, K::Static, ""}, {1008, K::OwnerButton, ""}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        const DialogResource* d = FindDialog(c.dialog);
+        ASSERT_NE(d, nullptr) << c.dialog;
+        std::size_t numbered = 0;
+        std::multiset<std::string> labels;
+        for (const DialogControl& ctl : d->controls) {
+            if (ctl.id == IDC_STATIC) {
+                labels.emplace(ctl.text);
+            } else {
+                ++numbered;
+            }
+        }
+        EXPECT_EQ(numbered, c.numbered.size()) << "dialog " << c.dialog;
+        EXPECT_EQ(labels, c.labels) << "dialog " << c.dialog;
+        for (const Numbered& n : c.numbered) {
+            const DialogControl* ctl = FindControl(*d, n.id);
+            ASSERT_NE(ctl, nullptr) << c.dialog << "/" << n.id;
+            EXPECT_EQ(ctl->kind, n.kind) << c.dialog << "/" << n.id;
+            EXPECT_EQ(ctl->text, std::string_view(n.text)) << c.dialog << "/" << n.id;
+        }
+    }
+    // The form 113 is checked by place below; every other dialog is listed above.
+    EXPECT_EQ(Dialogs().size(), std::size(cases) + 1);
+}
+
+// Limits and conversions of the edits, and the controls that start hidden or
+// disabled.
+TEST(Dialogs, EditLimitsAndStates) {
+    struct Case {
+        unsigned dialog, control;
+        int limit;
+        unsigned style;  // the bits of interest below
+    };
+    const unsigned kBits = CTL_UPPERCASE | CTL_OEMCONVERT | CTL_PASSWORD | CTL_HIDDEN | CTL_DISABLED;
+    const Case cases[] = {
+        {101, 106, 12, CTL_UPPERCASE},
+        {102, 106, 12, CTL_UPPERCASE},
+        {104, 114, 12, CTL_UPPERCASE},
+        {104, 116, 0, CTL_UPPERCASE},
+        {107, 106, 12, CTL_UPPERCASE},
+        {108, 119, 12, CTL_UPPERCASE | CTL_OEMCONVERT},
+        {130, 112, 0, CTL_OEMCONVERT},
+        {130, 111, 0, 0},
+        {142, 176, 64, 0},
+        {142, 177, 64, 0},
+        {142, 178, 15, 0},
+        {142, 179, 15, 0},
+        {142, 180, 15, 0},
+        {142, 181, 15, 0},
+        {145, 191, 80, 0},
+        {145, 1008, 16, CTL_PASSWORD},
+        {146, 1008, 16, CTL_PASSWORD},
+        {115, 171, 0, CTL_HIDDEN},
+        {115, 170, 0, CTL_HIDDEN},
+        {115, 172, 0, CTL_HIDDEN},
+        {115, 173, 0, CTL_HIDDEN},
+        {115, 154, 0, CTL_HIDDEN},
+        {115, 190, 0, CTL_HIDDEN},
+        {147, 1001, 0, CTL_HIDDEN},
+        {147, 1002, 0, CTL_DISABLED},
+        {144, 1001, 0, 0},
+        {144, 1002, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const DialogControl* ctl = FindControl(*FindDialog(c.dialog), c.control);
+        ASSERT_NE(ctl, nullptr) << c.dialog << "/" << c.control;
+        EXPECT_EQ(ctl->limit, c.limit) << c.dialog << "/" << c.control;
+        EXPECT_EQ(ctl->style & kBits, c.style) << c.dialog << "/" << c.control;
+    }
 }
 
 TEST(Dialogs, SortedAndControlNumbersUniquePerDialog) {

@@ -25,6 +25,42 @@ TEST(KeywordList, DecodesTo225WordsIn226Entries) {
     }
 }
 
+// The whole list in the order of the resource, the second "LINE" left out.
+TEST(KeywordList, AllWordsInOrder) {
+    const std::vector<std::string> expected = {
+        "$DYNAMIC", "$INCLUDE", "$STATIC", "ABS", "ABSOLUTE", "ACCESS", "ALIAS", "AND", "ANY",
+        "APPEND", "AS", "ASC", "ATN", "BASE", "BEEP", "BINARY", "BLOAD", "BSAVE", "BYVAL",
+        "CALL", "CALLS", "CASE", "CDBL", "CDECL", "CHAIN", "CHDIR", "CHR$", "CINT", "CIRCLE",
+        "CLEAR", "CLNG", "CLOSE", "CLS", "COLOR", "COM", "COMMAND$", "COMMON", "CONST", "COS",
+        "CSNG", "CSRLIN", "CVD", "CVDMBF", "CVI", "CVL", "CVS", "CVSMBF", "DATA", "DATE$",
+        "DECLARE", "DEF", "DEFDBL", "DEFINT", "DEFLNG", "DEFSNG", "DEFSTR", "DIM", "DO",
+        "DOUBLE", "DRAW", "ELSE", "ELSEIF", "END", "ENVIRON", "ENVIRON$", "EOF", "EQV", "ERASE",
+        "ERDEV", "ERDEV$", "ERR", "ERL", "ERROR", "EXIT", "EXP", "FIELD", "FILEATTR", "FILES",
+        "FIX", "FN", "FOR", "FRE", "FREEFILE", "FUNCTION", "GET", "GOSUB", "GOTO", "HEX$", "IF",
+        "IMP", "INKEY$", "INP", "INPUT", "INPUT#", "INPUT$", "INSTR", "INT", "INTEGER",
+        "INTERRUPT", "IOCTL", "IOCTL$", "IS", "KEY", "KILL", "LBOUND", "LCASE$", "LEFT$", "LEN",
+        "LET", "LINE", "LIST", "LOC", "LOCATE", "LOCK", "LOF", "LOG", "LONG", "LOOP", "LPOS",
+        "LPRINT", "LSET", "LTRIM$", "MID$", "MKD$", "MKDIR", "MKDMBF$", "MKI$", "MKL$", "MKS$",
+        "MKSMBF$", "MOD", "NAME", "NEXT", "NOT", "OCT$", "OFF", "ON", "OPEN", "OPTION", "OR",
+        "OUT", "OUTPUT", "PAINT", "PALETTE", "PCOPY", "PEEK", "PEN", "PLAY", "PMAP", "POINT",
+        "POKE", "POS", "PRESET", "PRINT", "PSET", "PUT", "RANDOM", "RANDOMIZE", "READ", "REDIM",
+        "REM", "RESET", "RESTORE", "RESUME", "RETURN", "RIGHT$", "RMDIR", "RND", "RSET",
+        "RTRIM$", "RUN", "SADD", "SCREEN", "SEEK", "SEG", "SELECT", "SETMEM", "SGN", "SHARED",
+        "SHELL", "SIN", "SINGLE", "SLEEP", "SOUND", "SPACE$", "SPC", "SQR", "STATIC", "STEP",
+        "STICK", "STOP", "STR$", "STRIG", "STRING", "STRING$", "SUB", "SWAP", "SYSTEM", "TAB",
+        "TAN", "THEN", "TIME$", "TIMER", "TO", "TROFF", "TRON", "TYPE", "UBOUND", "UCASE$",
+        "UEVENT", "UNLOCK", "UNTIL", "USING", "VAL", "VARPTR", "VARPTR$", "VARSEG", "VIEW",
+        "WAIT", "WEND", "WHILE", "WIDTH", "WINDOW", "WRITE", "XOR",
+    };
+    ASSERT_EQ(expected.size(), 225u);
+    std::vector<std::string> words = DecodeKeywordList(KeywordListData());
+    const auto second_line = std::adjacent_find(words.begin(), words.end());
+    ASSERT_NE(second_line, words.end());
+    EXPECT_EQ(*second_line, "LINE");
+    words.erase(second_line);
+    EXPECT_EQ(words, expected);
+}
+
 // The bytes of the resource: each entry's high nibble counts the characters
 // taken over, the low nibble the new ones; the list ends with a zero byte.
 TEST(KeywordList, FrontCodedBytes) {
