@@ -5,17 +5,20 @@
 //   tT      every request of type T, or
 //   tT#K    the K-th request of type T;
 // and KIND is one of
-//   drop        no reply at all
+//   drop        the request is lost: not carried out, no reply
 //   badcrc      the reply's checksum is wrong
 //   noise       line noise with stray SYN bytes before the reply
 //   syn4        the reply starts with four SYN bytes (its preamble does not match)
 //   lateseq     the reply carries the previous sequence number
 //   status[=E]  the request is not carried out; the reply has status E (default 5)
-//   silence     only the first half of the reply is sent
+//   silence     the request is carried out, only the first half of the reply is sent
 //   die         the first half of the reply is sent, then the emulator exits
 //   wrongtype   a valid greeting reply answers the request
 //   tail16      a nonzero byte in the reply's zero tail, and a checksum ending in 0x16
 //               (for replies that end in a zero tail of two bytes or more)
+// A request that comes again with the sequence number and bytes of the last one carried out
+// (the link resends when a reply did not arrive intact) is answered again without being
+// carried out a second time; faults apply to that answer as to any other.
 #pragma once
 
 #include <cstdint>
