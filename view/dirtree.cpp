@@ -118,9 +118,10 @@ void RunTreeCommand(TreeList& list, DirTree& tree, TreeCommand command) {
       }
       break;
     case TreeCommand::kExpandAll:
+      // A refill starts the list at its first line; the root line is selected there.
       ExpandBranch(tree, 0);
       FillTreeList(list, tree);
-      list.top = top;
+      list.top = 0;
       list.selected = 0;
       return;
     case TreeCommand::kCollapseBranch:

@@ -74,7 +74,7 @@ void CollapseBranch(DirTree& tree, size_t start);
 // keeps the top line and reselects the same line:
 // - Expand One Level: the children of the selected node, when its first child is hidden.
 // - Expand Branch: the whole branch below the node (from the root line: everything).
-// - Expand All: everything; the root line is selected.
+// - Expand All: everything; the list starts at the root line, which is selected.
 // - Collapse Branch: below a node whose first child is shown; from the root line (or
 //   without a selection) the whole tree down to level 1.
 // - Double-click on a node with children: collapses its branch when the first child is

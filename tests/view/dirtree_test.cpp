@@ -181,9 +181,11 @@ TEST(TreeCommands, OnTheSelectedLine) {
   EXPECT_EQ(Lines(list, tree), "\\ DOS APPS GAMES");
 
   list.selected = LineOf(list, tree, "GAMES");
+  list.top = 2;
   RunTreeCommand(list, tree, TreeCommand::kExpandAll);
   EXPECT_EQ(Lines(list, tree), "\\ DOS SUB X SUB2 APPS A GAMES");
   EXPECT_EQ(list.selected, 0);
+  EXPECT_EQ(list.top, 0);  // the refilled list starts at the selected root line
 
   // Without a selection Collapse Branch works from the root.
   list.selected = -1;
