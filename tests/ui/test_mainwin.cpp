@@ -30,6 +30,7 @@
 #include "ui/resources/qtresources.h"
 #include "ui/view/mainwindow.h"
 #include "ui/view/panelist.h"
+#include "ui/view/singleinstance.h"
 #include "ui/view/tesselform.h"
 #include "view/test_tessel_deadline.h"
 
@@ -237,7 +238,7 @@ TEST_F(MainWindow, ARunReadsTheSettingsAndWritesThemAtTheEnd) {
     commands += frame.SendCommand(ID_TREE);
     QApplication::quit();
   });
-  EXPECT_EQ(RunProgram(frame, ini_), 0);
+  EXPECT_EQ(RunProgram(frame, ini_, "VardelTest-run-" + std::to_string(::getpid())), 0);
   EXPECT_EQ(commands, 1);
   CMainApp next;
   next.LoadSettings(ini_);
@@ -328,6 +329,54 @@ TEST_F(MainWindow, MouseAndKeysSelectLinesAndOpenDirectories) {
   ASSERT_EQ(drives->count(), 1);
   emit drives->activated(0);
   EXPECT_EQ(s.app.PathPC, "C:\\PROGRAMS");
+}
+
+}  // namespace
+}  // namespace vd::ui
+
+namespace vd::ui {
+namespace {
+
+TEST(SingleInstanceTest, ASecondStartAsksTheFirstToComeForward) {
+  const std::string name = "VardelTest-" + std::to_string(::getpid());
+  SingleInstance first(name);
+  ASSERT_TRUE(first.TryBecomeFirst());
+  int raised = 0;
+  QObject::connect(&first, &SingleInstance::raiseRequested, [&raised] { ++raised; });
+  {
+    SingleInstance second(name);
+    EXPECT_FALSE(second.TryBecomeFirst());
+  }
+  for (int i = 0; i < 100 && raised == 0; ++i) QTest::qWait(5);
+  EXPECT_EQ(raised, 1);
+  EXPECT_TRUE(std::filesystem::exists(first.SocketPath()));
+}
+
+TEST(SingleInstanceTest, ASocketLeftByAnEndedInstanceDoesNotStopTheNextStart) {
+  const std::string name = "VardelTest-stale-" + std::to_string(::getpid());
+  std::string path;
+  {
+    SingleInstance ended(name);
+    path = ended.SocketPath();
+  }
+  Write(path, "");  // a file where nobody listens
+  SingleInstance next(name);
+  EXPECT_TRUE(next.TryBecomeFirst());
+}
+
+TEST_F(MainWindow, AStartWhileAnotherRunsEndsWithoutTouchingTheSettings) {
+  const std::string name = "VardelTest-second-" + std::to_string(::getpid());
+  SingleInstance running(name);
+  ASSERT_TRUE(running.TryBecomeFirst());
+  Write(ini_, "[Tessel3]\nSortOrderPC=4\n");
+  const auto before = fs::last_write_time(ini_);
+  MainFrame frame;
+  EXPECT_EQ(RunProgram(frame, ini_, name), 0);
+  EXPECT_FALSE(frame.isVisible());
+  EXPECT_EQ(fs::last_write_time(ini_), before);
+  std::ifstream in(ini_);
+  std::string content((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(content, "[Tessel3]\nSortOrderPC=4\n");
 }
 
 }  // namespace

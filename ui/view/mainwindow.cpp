@@ -11,6 +11,7 @@
 #include "resources/ids.h"
 #include "ui/app/mainframe.h"
 #include "ui/resources/qtresources.h"
+#include "ui/view/singleinstance.h"
 #include "ui/view/tesselform.h"
 
 namespace vd::ui {
@@ -119,7 +120,15 @@ void MainWindowView::RunCommand(unsigned command) {
     form_->Sync();
 }
 
-int RunProgram(MainFrame& frame, const std::string& iniFile) {
+int RunProgram(MainFrame& frame, const std::string& iniFile, const std::string& instanceName) {
+    SingleInstance instance(instanceName);
+    if (!instance.TryBecomeFirst()) return 0;  // the running one comes to the front
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &frame, [&frame] {
+        if (frame.isMinimized()) frame.showNormal();
+        frame.raise();
+        frame.activateWindow();
+        if (QWidget* popup = QApplication::activeModalWidget(); popup && popup != &frame) popup->raise();
+    });
     CMainApp app;
     app.LoadSettings(iniFile.empty() ? IniFilePath() : iniFile);
     app.MainWindow = frame.Handle();

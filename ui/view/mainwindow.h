@@ -52,10 +52,13 @@ private:
     bool postStartDone_ = false;
 };
 
-// The program's run with the two-pane view: reads the settings file `iniFile` (the
+// The program's run with the two-pane view. A start while another instance runs asks that
+// one to come to the front and ends at once, touching no settings. Otherwise: reads the
+// settings file `iniFile` (the
 // program's VARDEL.INI when empty), shows the frame with the view, runs the event loop
 // and, after the view is gone (it disconnects but keeps the connection flag), writes the
-// settings. Answers the event loop's exit code.
-int RunProgram(MainFrame& frame, const std::string& iniFile = {});
+// settings. Answers the event loop's exit code. `instanceName` names the single-instance
+// socket (tests use their own).
+int RunProgram(MainFrame& frame, const std::string& iniFile = {}, const std::string& instanceName = "Tessel3_V2");
 
 }  // namespace vd::ui
