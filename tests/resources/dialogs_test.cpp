@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "resources/dialogs.h"
@@ -232,7 +233,8 @@ TEST(Dialogs, EditLimitsAndStates) {
         int limit;
         unsigned style;  // the bits of interest below
     };
-    const unsigned kBits = CTL_UPPERCASE | CTL_OEMCONVERT | CTL_PASSWORD | CTL_HIDDEN | CTL_DISABLED;
+    const unsigned kBits =
+        CTL_UPPERCASE | CTL_OEMCONVERT | CTL_PASSWORD | CTL_HIDDEN | CTL_DISABLED;
     const Case cases[] = {
         {101, 106, 12, CTL_UPPERCASE},
         {102, 106, 12, CTL_UPPERCASE},
@@ -309,6 +311,62 @@ TEST(Dialogs, FormSidesMirror) {
         EXPECT_EQ(b.x - a.x, 163);
     }
     EXPECT_EQ(FindControl(*form, IDC_HP_ICON_ON)->resource, IDI_HP_CONNECTED);
+}
+
+// The form's layout control by control, in dialog units.
+TEST(Dialogs, FormLayout) {
+    struct Case {
+        unsigned id;
+        ControlKind kind;
+        unsigned style;  // sorting, owner drawing and selection bits
+        DialogRect rect;
+    };
+    using K = ControlKind;
+    const unsigned kList = CTL_OWNERDRAW | CTL_EXTENDEDSEL;
+    const Case cases[] = {
+        {131, K::ListBox, kList, {3, 27, 159, 173}},
+        {138, K::ListBox, CTL_OWNERDRAW, {3, 27, 159, 173}},
+        {130, K::ListBox, kList, {166, 27, 159, 173}},
+        {140, K::ListBox, CTL_OWNERDRAW, {166, 27, 159, 173}},
+        {129, K::DropDownList, CTL_SORTED, {28, 11, 30, 93}},
+        {133, K::DropDownList, CTL_SORTED, {191, 11, 30, 73}},
+        {132, K::Icon, 0, {4, 4, 0, 0}},
+        {128, K::Icon, 0, {167, 4, 0, 0}},
+        {142, K::Icon, 0, {167, 4, 0, 0}},
+        {135, K::Static, 0, {62, 14, 98, 8}},
+        {134, K::Static, 0, {225, 14, 99, 8}},
+        {136, K::Static, 0, {5, 206, 154, 9}},
+        {137, K::Static, 0, {168, 206, 154, 9}},
+    };
+    const unsigned kBits = CTL_SORTED | CTL_OWNERDRAW | CTL_EXTENDEDSEL;
+    const DialogResource& form = *FindDialog(IDD_VIEW_FORM);
+    EXPECT_TRUE(form.caption.empty());
+    for (const Case& c : cases) {
+        const DialogControl* ctl = FindControl(form, c.id);
+        ASSERT_NE(ctl, nullptr) << c.id;
+        EXPECT_EQ(ctl->kind, c.kind) << c.id;
+        EXPECT_EQ(ctl->style & kBits, c.style) << c.id;
+        const DialogRect r = ctl->rect;
+        EXPECT_EQ(std::tie(r.x, r.y, r.width, r.height),
+                  std::tie(c.rect.x, c.rect.y, c.rect.width, c.rect.height))
+            << c.id;
+    }
+    EXPECT_EQ(FindControl(form, 132)->resource, IDI_PC);
+    EXPECT_EQ(FindControl(form, 128)->resource, IDI_HP_DISCONNECTED);
+    EXPECT_EQ(IDI_PC, 115u);
+    EXPECT_EQ(IDI_HP_CONNECTED, 116u);
+    EXPECT_EQ(IDI_HP_DISCONNECTED, 117u);
+    // The grey label backgrounds.
+    std::multiset<std::tuple<int, int, int, int>> frames;
+    for (const DialogControl& ctl : form.controls) {
+        if (ctl.kind == K::Frame) {
+            frames.insert({ctl.rect.x, ctl.rect.y, ctl.rect.width, ctl.rect.height});
+        }
+    }
+    const std::multiset<std::tuple<int, int, int, int>> want = {
+        {2, 204, 160, 13}, {165, 204, 161, 13}, {60, 11, 102, 13}, {223, 11, 103, 13}};
+    EXPECT_EQ(frames, want);
+    EXPECT_EQ(form.controls.size(), std::size(cases) + want.size());
 }
 
 }  // namespace
