@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "link/catalogue.h"
+#include "link/emulator_process.h"
 #include "link/frame.h"
 #include "link/lxlink.h"
 
@@ -69,6 +70,35 @@ TEST(SilentPalmtop, ProbeAndConnectGiveUpAfterTwoGreetingsAndTheirTimeOuts) {
   EXPECT_TRUE(FramesSent(master).empty());
   ::close(slave);
   ::close(master);
+}
+
+// A farewell that gets no answer (both sends lost) is exchanged once more, again with
+// sequence 0; the probe and the disconnect still succeed.
+TEST(SilentPalmtop, AnUnansweredFarewellIsExchangedOnceMore) {
+  vdtest::TempDir drive;
+  struct Case {
+    std::int16_t cmd;
+    double seconds;  // two reply time-outs of the first farewell
+  } cases[] = {{TH_PROBE, 4.0}, {TH_DISCONNECT, 6.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cmd);
+    vdtest::Emulator emu(drive.path(), {"--fault", "t65#1:drop", "--fault", "t65#2:drop"});
+    ASSERT_EQ(TALKTOHP(TH_SET_PORT, PackPortAndSpeed(1, 57600)), 0);
+    if (c.cmd == TH_DISCONNECT) {
+      ASSERT_EQ(TALKTOHP(TH_CONNECT, 0), 0);
+      ASSERT_EQ(TALKTOHP(TH_SELECT_DRIVE, 3), 0);
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(TALKTOHP(c.cmd, 0), 0);
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_GE(elapsed, c.seconds);
+    EXPECT_LT(elapsed, c.seconds + 0.5);
+    std::vector<int> farewells;
+    for (const auto& f : emu.Frames())
+      if (f.type == lx::kFarewell) farewells.push_back(f.sequence);
+    EXPECT_EQ(farewells, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(TALKTOHP(TH_SELECT_DRIVE, 3), LX_NO_CONNECTION);
+  }
 }
 
 }  // namespace
