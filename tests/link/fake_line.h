@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -39,7 +40,22 @@ class FakeLine final : public vd::lx::ByteLine {
     lastReadAt_ = clock_.Now();
     return vd::lx::kByteOk;
   }
+  // The byte offered at position `index` of what was sent is refused with `code`: once for
+  // a line error; for a full transmit queue until the clock reaches `until` (0: as long as
+  // that byte is offered again). The next byte offered is taken.
+  void RefuseWrite(std::size_t index, int code, std::uint32_t until = 0) {
+    refuseAt_ = index;
+    refuseCode_ = code;
+    refuseUntil_ = until;
+    refused_.reset();
+  }
   int WriteByte(std::uint8_t b) override {
+    if (refuseCode_ && sent_.size() == refuseAt_ && (!refused_ || *refused_ == b)) {
+      refused_ = b;
+      if (refuseCode_ != vd::lx::kLineQueueFull) return std::exchange(refuseCode_, 0);
+      if (!refuseUntil_ || static_cast<std::int32_t>(clock_.Now() - refuseUntil_) < 0) return refuseCode_;
+    }
+    if (refused_) refuseCode_ = 0;
     sent_.push_back(b);
     if (parser_.Feed(b) == vd::lx::FrameParser::Event::Frame) {
       frames_.push_back(parser_.frame());
@@ -81,6 +97,10 @@ class FakeLine final : public vd::lx::ByteLine {
   std::vector<vd::lx::RawFrame> frames_;
   std::vector<std::uint32_t> frameTimes_;
   Responder responder_;
+  std::size_t refuseAt_ = 0;
+  int refuseCode_ = 0;
+  std::uint32_t refuseUntil_ = 0;
+  std::optional<std::uint8_t> refused_;
   int read_ = 0, flushes_ = 0, waits_ = 0;
   std::uint32_t lastReadAt_ = 0;
 };

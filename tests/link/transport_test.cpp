@@ -248,6 +248,36 @@ TEST_F(TransportTest, SendRefusesOverlongDataAndUnknownTypes) {
             (Bytes{0x16, 0x16, 0x16, 0x10, 0x02, 0x01, 0x14, 0x00, 0x01, 0x02, 0x10, 0x03, 0x21, 0x73}));
 }
 
+// A byte the port will not take is dropped after its write time-out (or at once on a line
+// error); the checksum starts again from 0 after it and the rest of the frame still goes.
+TEST_F(TransportTest, AByteThatCannotBeWrittenIsDroppedAndTheChecksumRestarts) {
+  const Bytes whole = {0x16, 0x16, 0x16, 0x10, 0x02, 0x01, 0x14, 0x00, 0x01, 0x02, 0x10, 0x03, 0x21, 0x73};
+  const std::uint16_t restarted = Crc16Arc(Bytes{0x00, 0x01, 0x02, 0x03});
+  const Bytes dropped = {0x16, 0x16, 0x16, 0x10, 0x02, 0x01, 0x00, 0x01, 0x02, 0x10, 0x03,
+                         static_cast<std::uint8_t>(restarted & 0xFF), static_cast<std::uint8_t>(restarted >> 8)};
+  struct Case {
+    const char* what;
+    int code;
+    std::uint32_t refusedFor;  // ms; 0 = for good
+    Bytes sent;
+    std::uint32_t minMs, maxMs;
+  } cases[] = {
+      {"line error on the type byte", kLineOther, 0, dropped, 0, 10},
+      {"transmit queue full for 100 ms", kLineQueueFull, 100, whole, 100, 140},
+      {"transmit queue full for good", kLineQueueFull, 0, dropped, 3000, 3040},
+  };
+  for (const Case& c : cases) {
+    vdtest::FakeLine line(clock_);
+    t_.Attach(&line, 19200);
+    line.RefuseWrite(6, c.code, c.refusedFor ? clock_.Now() + c.refusedFor : 0);
+    const std::uint32_t start = clock_.Now();
+    EXPECT_EQ(t_.SendFrame(kDiskFree, 0, {}, 0), kFrameSent) << c.what;
+    EXPECT_EQ(line.sent(), c.sent) << c.what;
+    EXPECT_GE(clock_.Now() - start, c.minMs) << c.what;
+    EXPECT_LE(clock_.Now() - start, c.maxMs) << c.what;
+  }
+}
+
 TEST_F(TransportTest, ResynchronisationResetsTheSequence) {
   AnswerWith(Bytes(2, 0));
   c_.sequence = 200;
