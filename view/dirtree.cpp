@@ -25,7 +25,11 @@ bool HasLaterSiblingAtLevel(const DirTree& tree, size_t i, int level) {
 }
 
 bool IsLastSibling(const DirTree& tree, size_t i) {
-  return !HasLaterSiblingAtLevel(tree, i, tree[i].level);
+  for (size_t k = i + 1; k < tree.size(); ++k) {
+    if (tree[k].level < tree[i].level) return true;
+    if (tree[k].level == tree[i].level) return false;  // shown or not
+  }
+  return true;
 }
 
 namespace {

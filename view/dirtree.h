@@ -45,7 +45,8 @@ void FillTreeList(TreeList& list, const DirTree& tree);
 
 // Helpers of the drawing. A node has children when the next node is deeper.
 bool HasChildren(const DirTree& tree, size_t i);
-// True when no later visible node of the same level follows before a shallower one.
+// True when the node is the last child of its parent: no later node of the same level
+// (shown or not) follows before a shallower one.
 bool IsLastSibling(const DirTree& tree, size_t i);
 // True when a later visible node of `level` follows node i before a node shallower than
 // `level` (an ancestor at that level has a later sibling).

@@ -117,7 +117,7 @@ TEST(DirTree, DrawingHelpers) {
   struct Case { size_t i; bool children, last; };
   const Case cases[] = {
       {0, true, false},  // DOS: APPS follows
-      {1, true, true},   // SUB: its sibling SUB2 is hidden
+      {1, true, false},  // SUB: not the last child, though its sibling SUB2 is hidden
       {2, false, true},  // X
       {4, true, false},  // APPS: GAMES follows
       {5, false, true},  // A
