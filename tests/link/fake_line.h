@@ -64,13 +64,18 @@ class FakeLine final : public vd::lx::ByteLine {
     }
     return vd::lx::kByteOk;
   }
-  int PendingOutput() override { return 0; }
+  // What PendingOutput reports, by the clock (nothing pending when unset).
+  void SetPendingOutput(std::function<int(std::uint32_t now)> f) { pending_ = std::move(f); }
+  int PendingOutput() override { return pending_ ? pending_(clock_.Now()) : 0; }
   void FlushInput() override {
     // Only what has arrived so far is dropped; later bytes are still on their way.
     while (!in_.empty() && static_cast<std::int32_t>(in_.front().first - clock_.Now()) <= 0) in_.pop_front();
     ++flushes_;
   }
-  void FlushOutput() override {}
+  void FlushOutput() override {
+    pending_ = nullptr;
+    ++outputFlushes_;
+  }
   void Wait(std::uint32_t ms, bool) override {
     ++waits_;
     const std::uint32_t now = clock_.Now();
@@ -86,6 +91,7 @@ class FakeLine final : public vd::lx::ByteLine {
   const std::vector<std::uint32_t>& frameTimes() const { return frameTimes_; }
   std::size_t pending() const { return in_.size(); }
   int flushes() const { return flushes_; }
+  int outputFlushes() const { return outputFlushes_; }
   int waits() const { return waits_; }
   std::uint32_t lastReadAt() const { return lastReadAt_; }
 
@@ -101,7 +107,8 @@ class FakeLine final : public vd::lx::ByteLine {
   int refuseCode_ = 0;
   std::uint32_t refuseUntil_ = 0;
   std::optional<std::uint8_t> refused_;
-  int read_ = 0, flushes_ = 0, waits_ = 0;
+  std::function<int(std::uint32_t)> pending_;
+  int read_ = 0, flushes_ = 0, outputFlushes_ = 0, waits_ = 0;
   std::uint32_t lastReadAt_ = 0;
 };
 

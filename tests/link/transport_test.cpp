@@ -2,6 +2,7 @@
 // preamble hunt, time-outs measured after the last byte, retries and the sequence check.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "link/catalogue.h"
@@ -275,6 +276,31 @@ TEST_F(TransportTest, AByteThatCannotBeWrittenIsDroppedAndTheChecksumRestarts) {
     EXPECT_EQ(line.sent(), c.sent) << c.what;
     EXPECT_GE(clock_.Now() - start, c.minMs) << c.what;
     EXPECT_LE(clock_.Now() - start, c.maxMs) << c.what;
+  }
+}
+
+// The drain's time-out limits a stall, not the whole transmission: a queue that keeps
+// shrinking may take longer than 3 s; one that stops shrinking for 3 s fails the frame.
+TEST_F(TransportTest, DrainTimesOutOnAStallNotOnALongTransmission) {
+  struct Case {
+    const char* what;
+    std::function<int(std::uint32_t)> pending;  // by ms since the frame was sent
+    int result;
+    std::uint32_t minMs, maxMs;
+  } cases[] = {
+      {"one byte leaves every 100 ms for 5 s", [](std::uint32_t t) { return t >= 5000 ? 0 : 50 - int(t / 100); },
+       kFrameSent, 5000, 5040},
+      {"stalls after 1 s", [](std::uint32_t t) { return t >= 1000 ? 40 : 50 - int(t / 100); }, kTimeout, 3980, 4040},
+  };
+  for (const Case& c : cases) {
+    vdtest::FakeLine line(clock_);
+    t_.Attach(&line, 19200);
+    const std::uint32_t start = clock_.Now();
+    line.SetPendingOutput([&c, start](std::uint32_t now) { return c.pending(now - start); });
+    EXPECT_EQ(t_.SendFrame(kDiskFree, 0, {}, 0), c.result) << c.what;
+    EXPECT_GE(clock_.Now() - start, c.minMs) << c.what;
+    EXPECT_LE(clock_.Now() - start, c.maxMs) << c.what;
+    EXPECT_EQ(line.outputFlushes(), c.result == kTimeout ? 1 : 0) << c.what;
   }
 }
 
