@@ -316,6 +316,44 @@ TEST_F(TransportTest, ResynchronisationResetsTheSequence) {
   EXPECT_EQ(c_.sequence, 1);
 }
 
+// The resynchronisation: a time-out of the second greeting's reply gives 22 at once; the
+// first greeting's outcome does not count; the final exchange decides.
+TEST_F(TransportTest, ResynchronisationOutcomes) {
+  enum Answer { None, Good, BadCrc };
+  struct Case {
+    const char* what;
+    std::vector<Answer> answers;  // per greeting sent, in order; missing = None
+    int result;
+    std::size_t sends;
+  } cases[] = {
+      {"silent palmtop", {}, kNoReply, 2},
+      {"second greeting unanswered", {Good}, kNoReply, 2},
+      {"first unanswered, second damaged", {None, BadCrc, Good}, kExchangeOk, 3},
+      {"final exchange unanswered", {Good, Good}, kNoReply, 4},
+      {"final exchange answered on its second try", {BadCrc, Good, BadCrc, Good}, kExchangeOk, 4},
+  };
+  for (const Case& c : cases) {
+    vdtest::FakeLine line(clock_);
+    t_.Attach(&line, 19200);
+    line.SetResponder([&c](vdtest::FakeLine& l, const RawFrame& f) {
+      const std::size_t i = l.frames().size() - 1;
+      const Answer a = i < c.answers.size() ? c.answers[i] : None;
+      if (a == None) return;
+      Bytes frame = EncodeFrame(f.type, f.sequence, 0, Bytes(2, 0));
+      if (a == BadCrc) frame.back() ^= 1;
+      l.Arrive(frame, 5);
+    });
+    LinkConnection conn;
+    conn.sequence = 77;
+    EXPECT_EQ(t_.Resync(conn), c.result) << c.what;
+    EXPECT_EQ(line.frames().size(), c.sends) << c.what;
+    for (const RawFrame& f : line.frames()) EXPECT_EQ(f.type, kGreeting) << c.what;
+    if (c.result == kExchangeOk) {
+      EXPECT_EQ(conn.sequence, 1) << c.what;
+    }
+  }
+}
+
 TEST_F(TransportTest, IdleStepDiscardsTheLinkTickAndDispatchesOthers) {
   std::vector<vd::UINT> seen;
   const vd::HWND w = vd::CreateWindowHandle([&seen](vd::HWND, vd::UINT m, vd::WPARAM, vd::LPARAM) -> vd::LRESULT {
