@@ -233,3 +233,23 @@ TEST_F(TesselPalmtop, TheFirstStartAsksOnceAndDetectsInAutoMode) {
 
 }  // namespace
 }  // namespace vd
+
+namespace vd {
+namespace {
+
+TEST_F(TesselPalmtop, APalmtopDriveThatCannotBeSelectedGoesBackToTheRememberedDrive) {
+  CTesselView& view = MakeView();
+  Connect();
+  ASSERT_EQ(app_.PathOG, "C:\\");
+  // A drive the palmtop does not have (as a drive list from before a card was taken out).
+  view.Form().hp.drives.Add("[-E-]");
+  boxes_.Clear();
+  view.OnDriveSelChange(Side::Palmtop, view.Form().hp.drives.Find("[-E-]"));
+  EXPECT_EQ(boxes_.Count(), 1u);  // the adapter reports the failed drive change
+  EXPECT_EQ(view.Form().hp.drives.SelectedText(), "[-C-]");
+  EXPECT_EQ(app_.PathOG, "C:\\");
+  EXPECT_EQ(Names(Side::Palmtop).size(), 4u);
+}
+
+}  // namespace
+}  // namespace vd
