@@ -259,6 +259,50 @@ TEST(TalkToHpFaults, RepliesTheLinkRecoversFromOrNot) {
   }
 }
 
+// After a failed command the link resynchronises (three greetings with sequence 0), except
+// after 21, 22, 37 and 39; the end of a listing or a failed find next never resynchronises.
+TEST(TalkToHpFaults, WhichFailuresAreFollowedByAResynchronisation) {
+  TempDir drive;
+  char dir[kHpPathBufferSize] = {};
+  char letters[kHpPathBufferSize] = {};
+  HPDirEntry entry{};
+  auto arg = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p); };
+  struct Case {
+    const char* fault;
+    std::int16_t cmd;
+    std::uintptr_t arg;
+    int result;
+    std::vector<int> types;  // after the connection's greeting, select drive and find first
+  } cases[] = {
+      {"t9#1:status=18", TH_FIND_NEXT, arg(&entry), LX_NO_MORE_ENTRIES, {9}},
+      {"t9:badcrc", TH_FIND_NEXT, arg(&entry), LX_NO_MORE_ENTRIES, {9, 9}},  // no valid answer after two tries
+      {"t6:status=15", TH_GET_DIR, arg(dir), LX_GET_DIR_FAILED, {6, 64, 64, 64}},
+      {"t18#2:status=3", TH_FIND_FIRST, 0, LX_GET_DIR_FAILED, {18, 64, 64, 64}},
+      {"t27:status=5", TH_DRIVE_LIST, arg(letters), LX_DRIVE_LIST_FAILED, {27, 64, 64, 64}},
+      {"t16:status=3", TH_CHANGE_DIR, arg("C:\\X"), LX_CHANGE_DIR_FAILED, {16, 64, 64, 64}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    Emulator emu(drive.path(), {"--fault", c.fault});
+    ASSERT_EQ(TALKTOHP(TH_SET_PORT, PackPortAndSpeed(1, 57600)), 0);
+    ASSERT_EQ(TALKTOHP(TH_CONNECT, 0), 0);
+    ASSERT_EQ(TALKTOHP(TH_SELECT_DRIVE, 3), 0);
+    ASSERT_EQ(TALKTOHP(TH_FIND_FIRST, 0), 0);
+    EXPECT_EQ(TALKTOHP(c.cmd, c.arg), c.result);
+    std::vector<int> types = emu.Types();
+    ASSERT_GE(types.size(), 3u);
+    types.erase(types.begin(), types.begin() + 3);
+    EXPECT_EQ(types, c.types);
+    // Every resynchronisation greeting goes with sequence 0.
+    const auto frames = emu.Frames();
+    for (std::size_t i = 3; i < frames.size(); ++i)
+      if (frames[i].type == 64) {
+        EXPECT_EQ(frames[i].sequence, 0) << i;
+      }
+    EXPECT_EQ(TALKTOHP(TH_DISCONNECT, 0), 0);
+  }
+}
+
 TEST(TalkToHpProbe, FindsTheEmulatorAndReportsAMissingOne) {
   TempDir drive;
   {
