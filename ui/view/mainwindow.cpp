@@ -62,6 +62,7 @@ MainWindowView::~MainWindowView() {
     }
     frame_.SetUpdateHandler(ID_VIEW_FILE, {});
     frame_.SetCommandHandler(ID_ADD_HELP, {});
+    delete form_;  // it shows the view: it goes first
     view_.reset();
 }
 
