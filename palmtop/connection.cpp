@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "link/frame.h"
 #include "palmtop/hplink.h"
 #include "platform/eventhost.h"
 #include "resources/ids.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr std::size_t kDriveListBytes = 32;
 // The link copies the whole reply into the buffer, so the buffer has room for the
 // largest one; only its first kDriveListBytes are read.
-constexpr std::size_t kDriveReplyRoom = 2200;
+constexpr std::size_t kDriveReplyRoom = lx::kDataBufferSize + 1;
 
 }  // namespace
 
