@@ -236,6 +236,23 @@ TEST_F(CliTest, ProbeAndDetectFindThePalmtop) {
   EXPECT_EQ(r.err, "Testing COM3 with 57600 baud ...\nHP Palmtop detected.\n");
 }
 
+TEST_F(CliTest, DetectTriesEverySpeedOnEachOpenPortFastestFirstAndSaysWhenNoneAnswers) {
+  // On COM2 and COM4 every greeting arrives garbled, as at a wrong line speed.
+  test::Emulator two(palmtop.path(), {"--fault", "t64:badcrc"}), four(palmtop.path(), {"--fault", "t64:badcrc"});
+  const RunResult r = CliOnly({"detect"}, {"VARDEL_COM1=/nonexistent/tty", "VARDEL_COM2=" + two.pty(),
+                                           "VARDEL_COM3=/nonexistent/tty", "VARDEL_COM4=" + four.pty()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  std::string tried;
+  for (unsigned speed : {57600u, 38400u, 19200u, 9600u, 4800u, 2400u, 1200u})
+    for (int port : {2, 4}) tried += "Testing COM" + std::to_string(port) + " with " + std::to_string(speed) + " baud ...\n";
+  ASSERT_EQ(r.err.substr(0, tried.size()), tried);
+  const std::string rest = r.err.substr(tried.size());
+  EXPECT_EQ(rest.find(test::kNoPalmtop), 0u) << rest;
+  EXPECT_NE(rest.find("1. Check that your serial cable is connected to your PC and your HP Palmtop."), std::string::npos);
+  EXPECT_NE(rest.find(test::kServerMode), std::string::npos) << rest;
+}
+
 TEST_F(CliTest, APortThatCannotBeUsedIsNamedWithTheReason) {
   test::SilentLine held;
   SerialPort holder;  // another program holds this line

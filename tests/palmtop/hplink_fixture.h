@@ -14,6 +14,7 @@
 #include "palmtop/hplink.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
+#include "platform/winmsg.h"
 
 namespace vd::test {
 
@@ -23,13 +24,22 @@ inline const char kNoConnection[] =
 
 inline LRESULT PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 
+// An owner window that notes each change of its enable state (WM_ENABLE's new state) in the
+// vector of bool its user data points to.
+inline LRESULT EnableLogProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_ENABLE) {
+    if (auto* log = static_cast<std::vector<bool>*>(GetWindowUserData(h))) log->push_back(w != 0);
+  }
+  return DefWindowProc(h, m, w, l);
+}
+
 // The owner window, an adapter on COM1 (mapped to the emulator when one is started), and
 // the settings folder of the run.
 class HPLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("VARDEL_CONFIG_DIR", config.path().c_str(), 1);
-    owner = CreateWindowHandle(PlainProc);
+    owner = CreateWindowHandle(EnableLogProc, 0, &ownerEnables);
     link = std::make_unique<CHPLink>(owner);
     link->SetPort(MakePortAndSpeed(1, 19200));
   }
@@ -54,6 +64,7 @@ class HPLinkTest : public ::testing::Test {
 
   TempDir config, palmtop, pc;
   std::unique_ptr<Emulator> emulator;
+  std::vector<bool> ownerEnables;  // each change of the owner's enable state
   HWND owner = 0;
   std::unique_ptr<CHPLink> link;
   MessageBoxRecorder boxes;

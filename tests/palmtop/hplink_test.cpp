@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,9 @@ TEST_F(HPLinkTest, ConnectWhileConnectedSendsNothing) {
   // The connection on COM1 is still the one in use.
   EXPECT_EQ(link->SelectDrive(3), 0);
   EXPECT_EQ(boxes.Count(), 0u);
+  // But the link was told the new port: a connection it opens by itself now tries COM2.
+  link->Disconnect();
+  EXPECT_EQ(ResultCode(TALKTOHP(TH_CONNECT, static_cast<std::uintptr_t>(owner))), LX_NO_CONNECTION);
 }
 
 TEST_F(HPLinkTest, FailedConnectShowsNothingAndStaysDisconnected) {
@@ -138,17 +142,62 @@ TEST_F(HPLinkTest, ProbeFindsThePalmtopOnlyWhileDisconnected) {
   link->Connect();
   ASSERT_TRUE(link->IsConnected());
   const std::size_t before = emulator->Frames().size();
-  EXPECT_FALSE(link->Probe(MakePortAndSpeed(1, 19200)));
+  MapPort(2, "/nonexistent/tty");
+  EXPECT_FALSE(link->Probe(MakePortAndSpeed(2, 9600)));
   EXPECT_EQ(emulator->Frames().size(), before);
   EXPECT_TRUE(link->IsConnected());
   EXPECT_EQ(link->SelectDrive(3), 0);
   link->Disconnect();
   EXPECT_FALSE(link->IsConnected());
+  // The refused probe left the link's port alone: a connection it opens by itself is on COM1.
+  EXPECT_EQ(ResultCode(TALKTOHP(TH_CONNECT, static_cast<std::uintptr_t>(owner))), LX_OK);
+  EXPECT_EQ(ResultCode(TALKTOHP(TH_DISCONNECT, 0)), LX_OK);
   // A probe elsewhere leaves the link on the probed port; Connect takes the adapter's again.
-  MapPort(2, "/nonexistent/tty");
   EXPECT_FALSE(link->Probe(MakePortAndSpeed(2, 9600)));
   link->Connect();
   EXPECT_TRUE(link->IsConnected());
+  EXPECT_EQ(boxes.Count(), 0u);
+}
+
+// How many link commands each method issues: each one is a disable and an enable of the
+// owner; methods that need no link call leave the owner alone.
+TEST_F(HPLinkTest, EachMethodIssuesItsLinkCommandsWithTheOwnerDisabled) {
+  StartPalmtop();
+  HPDirEntry entry{};
+  HPDiskFree free{};
+  char text[kHpPathBufferSize] = {};
+  const struct {
+    const char* what;
+    std::function<void()> call;
+    std::size_t commands;
+  } steps[] = {
+      {"SetPort", [&] { link->SetPort(MakePortAndSpeed(1, 19200)); }, 0},
+      {"CheckConnection while disconnected", [&] { EXPECT_FALSE(link->CheckConnection()); }, 0},
+      {"Probe (set port, probe)", [&] { EXPECT_TRUE(link->Probe(MakePortAndSpeed(1, 19200))); }, 2},
+      {"Connect (set port, connect)", [&] { link->Connect(); }, 2},
+      {"IsConnected", [&] { EXPECT_TRUE(link->IsConnected()); }, 0},
+      {"Probe while connected", [&] { EXPECT_FALSE(link->Probe(MakePortAndSpeed(1, 19200))); }, 0},
+      {"Connect while connected (set port)", [&] { link->Connect(); }, 1},
+      {"CheckConnection (disk free)", [&] { EXPECT_TRUE(link->CheckConnection()); }, 1},
+      {"SelectDrive", [&] { EXPECT_EQ(link->SelectDrive(3), 0); }, 1},
+      {"GetCurrentDir", [&] { EXPECT_EQ(link->GetCurrentDir(text), 0); }, 1},
+      {"FindFirst", [&] { EXPECT_EQ(link->FindFirst(), 0); }, 1},
+      {"FindNext", [&] { EXPECT_EQ(link->FindNext(entry), LX_NO_MORE_ENTRIES); }, 1},
+      {"FindClose", [&] { EXPECT_EQ(link->FindClose(), 0); }, 1},
+      {"GetDiskFree", [&] { EXPECT_EQ(link->GetDiskFree(free), 0); }, 1},
+      {"GetDriveList", [&] { EXPECT_EQ(link->GetDriveList(text), 0); }, 1},
+      {"Disconnect", [&] { link->Disconnect(); }, 1},
+      {"Disconnect while disconnected", [&] { link->Disconnect(); }, 1},
+  };
+  for (const auto& step : steps) {
+    ownerEnables.clear();
+    step.call();
+    std::vector<bool> expected;
+    for (std::size_t i = 0; i < step.commands; ++i) expected.insert(expected.end(), {false, true});
+    EXPECT_EQ(ownerEnables, expected) << step.what;
+    EXPECT_TRUE(IsWindowEnabled(owner)) << step.what;
+  }
+  EXPECT_FALSE(link->IsConnected());
   EXPECT_EQ(boxes.Count(), 0u);
 }
 
