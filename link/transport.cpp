@@ -29,8 +29,11 @@ std::uint32_t LinkCounter::Step(std::uint32_t system) {
 }
 
 bool DeadlineReached(std::uint32_t now, std::uint32_t start, std::uint32_t deadline) {
-  if (deadline >= start) return now >= deadline;
-  return now >= deadline && now < start;
+  // Over once the counter has left [start, deadline), modulo 2^32: at or past a deadline
+  // that wrapped past zero but below the start, and also when the counter itself went past
+  // zero or the system count restarted while waiting (instead of waiting for the counter
+  // to come round again).
+  return static_cast<std::uint32_t>(now - start) >= static_cast<std::uint32_t>(deadline - start);
 }
 
 // ---- idle step, pause ----------------------------------------------------------------------

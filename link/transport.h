@@ -51,7 +51,7 @@ class LinkCounter {
 };
 
 // Whether a wait begun at `start` with the given deadline (start + time-out, modulo 2^32)
-// has ended at counter value `now`.
+// has ended at counter value `now`: `now` is no longer in [start, deadline) modulo 2^32.
 bool DeadlineReached(std::uint32_t now, std::uint32_t start, std::uint32_t deadline);
 
 // Link-wide settings.

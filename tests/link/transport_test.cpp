@@ -48,6 +48,9 @@ TEST(LinkCounter, DeadlinesWithWrapAround) {
       // deadline wrapped past zero
       {0xFFFFFF00u, 0xFFFFFF00u, 2744, false}, {5, 0xFFFFFF00u, 2744, false},
       {2744, 0xFFFFFF00u, 2744, true},          {0xFFFFFF80u, 0xFFFFFF00u, 2744, false},
+      // the counter went past zero (or the system count restarted) while the deadline did
+      // not wrap: the wait is over rather than lasting until the counter comes round again
+      {0x00000388u, 0xFFFFF000u, 0xFFFFFBB8u, true}, {200, 5000, 8000, true},
   };
   for (const Case& c : cases) EXPECT_EQ(DeadlineReached(c.now, c.start, c.deadline), c.reached) << c.now;
 }
