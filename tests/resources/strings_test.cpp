@@ -14,11 +14,11 @@ struct Expected {
     const char* text;
 };
 
-// Every string whose number and text are fixed for the program: messages,
-// captions, file-dialog filters, printf formats, status and tool-tip texts and
-// the command prompts, byte for byte ("\n" a line break). Not listed are the
-// prompts of the editor's and the framework's standard commands and the
-// Move question (32), whose wording is our own.
+// Every string whose text is fixed for the program: messages, captions,
+// file-dialog filters, printf formats, status and tool-tip texts and the
+// command prompts, byte for byte ("\n" a line break). The Move question's
+// text is fixed but its number (32) is our own. Not listed are the prompts of
+// the editor's and the framework's standard commands, whose wording is ours.
 const Expected kFixed[] = {
     {2, "VARDEL\nOrvane\nTESSEL Document"},
     {3, "%1 file(s), %2 Bytes"},
@@ -40,6 +40,7 @@ const Expected kFixed[] = {
     {29, "Could not create directory."},
     {30, "Delete %1 ?"},
     {31, "Could not delete file %1"},
+    {32, "Delete moved file(s) from source directory?"},
     {33, "Confirmation"},
     {34, "%1 of %2 file(s)"},
     {35, "Could not open %1"},
