@@ -159,7 +159,8 @@ TEST_F(PcScan, DriveWithoutSubdirectoriesGivesAnEmptyTree) {
 }
 
 TEST_F(PcScan, DirectoryThatCannotBeEnteredIsDropped) {
-  for (const char* d : {"A/GOES/UNDER", "A/STAYS", "B"}) Dir(d);
+  // Whichever node follows GOES (STAYS or B) is still entered: both have a child.
+  for (const char* d : {"A/GOES/UNDER", "A/STAYS/LOW", "B/BELOW"}) Dir(d);
   // GOES vanishes after it was listed and before the scan enters it.
   host_.OnEveryPump([&] {
     for (const CDirName& n : lastDialog_->Tree())
@@ -173,7 +174,9 @@ TEST_F(PcScan, DirectoryThatCannotBeEnteredIsDropped) {
   EXPECT_EQ(std::count(names.begin(), names.end(), "GOES"), 0);
   EXPECT_EQ(std::count(names.begin(), names.end(), "STAYS"), 1);
   EXPECT_EQ(std::count(names.begin(), names.end(), "B"), 1);
-  EXPECT_EQ(names.size(), 3u);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "LOW"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "BELOW"), 1);
+  EXPECT_EQ(names.size(), 5u);
 }
 
 TEST_F(PcScan, CancelKeepsWhatWasFound) {
