@@ -1,0 +1,59 @@
+#include "fileops/fileops_state.h"
+
+#include "fileops/viewservices.h"
+#include "platform/codepage.h"
+#include "platform/msgbox.h"
+#include "resources/strings.h"
+
+namespace vd {
+
+std::int16_t g_bCancel = 0;
+std::int16_t g_bQuiet = 0;
+DirTree g_NotCopied;
+
+void AddNotCopied(std::string_view path, Side side) {
+  CDirName name;
+  name.name = ShownName(side, path);
+  name.level = 0;
+  g_NotCopied.push_back(std::move(name));
+}
+
+std::string ShownName(Side side, std::string_view name) {
+  return side == Side::Palmtop ? OemToUtf8(name) : std::string(name);
+}
+
+std::optional<std::string> TypedName(Side side, std::string_view typed) {
+  if (side == Side::Pc) return std::string(typed);
+  return Utf8ToOem(typed);
+}
+
+std::string LastComponent(std::string_view path) {
+  const size_t slash = path.rfind('\\');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string ParentPath(std::string_view path) {
+  const size_t slash = path.rfind('\\');
+  std::string parent(slash == std::string_view::npos ? path : path.substr(0, slash));
+  if (parent.size() < 3) {
+    parent = std::string(path.substr(0, 2));
+    parent += '\\';
+  }
+  return parent;
+}
+
+void WarningBox(ViewServices& view, unsigned textId, std::string_view arg, unsigned captionId) {
+  view.ShowBox(res::FormatString(textId, arg), captionId, MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool WarningOkCancel(ViewServices& view, unsigned textId, std::string_view arg, unsigned captionId) {
+  if (g_bQuiet) return false;
+  return view.ShowBox(res::FormatString(textId, arg), captionId, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL;
+}
+
+int QuestionYesNoCancel(ViewServices& view, unsigned textId, std::string_view arg, unsigned captionId) {
+  if (g_bQuiet) return 0;
+  return view.ShowBox(res::FormatString(textId, arg), captionId, MB_YESNOCANCEL | MB_ICONQUESTION);
+}
+
+}  // namespace vd

@@ -1,0 +1,48 @@
+// The program-wide state of the file operations, and the small helpers they share: names
+// shown to the user, names typed by the user, and the message boxes with the quiet rule.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "view/dirtree.h"
+#include "view/treecache.h"
+
+namespace vd {
+
+class ViewServices;
+
+// Set by a progress dialog's Cancel, by Abort in an error box and by a failed transfer;
+// tested before each file and each directory of a walk. Its value is the answer to every
+// progress message, so a set flag also stops the link inside the current file.
+extern std::int16_t g_bCancel;
+// While set, the delete operation asks nothing and its error boxes do not stop it.
+extern std::int16_t g_bQuiet;
+// The files one Copy or Move did not transfer: one full path per entry, level 0, in the
+// form the user is shown (palmtop paths converted from OEM).
+extern DirTree g_NotCopied;
+
+// Adds a full path of `side` to g_NotCopied.
+void AddNotCopied(std::string_view path, Side side);
+
+// A name or path of `side` as the user sees it (palmtop names are OEM).
+std::string ShownName(Side side, std::string_view name);
+// A name typed by the user (UTF-8) in the form of `side`; nothing when a palmtop name has
+// no OEM form.
+std::optional<std::string> TypedName(Side side, std::string_view typed);
+// The text after the last backslash (all of it without one).
+std::string LastComponent(std::string_view path);
+// The text before the last backslash, never shorter than the drive root ("C:\").
+std::string ParentPath(std::string_view path);
+
+// Message boxes of the file operations; each keeps the active side.
+// A warning (exclamation icon, OK) with string `textId`, "%1" replaced by `arg`.
+void WarningBox(ViewServices& view, unsigned textId, std::string_view arg = {}, unsigned captionId = 5);
+// OK/Cancel warning; true for Cancel. Answers false at once while g_bQuiet is set.
+bool WarningOkCancel(ViewServices& view, unsigned textId, std::string_view arg, unsigned captionId = 5);
+// Yes/No/Cancel question; answers 0 at once while g_bQuiet is set.
+int QuestionYesNoCancel(ViewServices& view, unsigned textId, std::string_view arg, unsigned captionId);
+
+}  // namespace vd

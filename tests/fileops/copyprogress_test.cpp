@@ -1,0 +1,245 @@
+// The copy progress dialog against the emulator: transfers in both directions, the
+// questions, the not-copied list, Retry, the read-only source of a move, Cancel.
+#include <sys/stat.h>
+
+#include "fileops_fixture.h"
+#include "platform/messages.h"
+#include "resources/ids.h"
+
+namespace vd::test {
+namespace {
+
+// Records what the dialog showed; `onUpdate` acts as the user would while it is shown.
+class RecordingWindow : public PlainCopyProgressWindow {
+ public:
+  std::vector<std::string> done;  // every "Done" text shown, repeats of one file included
+  std::vector<RECT> fills;
+  std::function<void()> onUpdate;
+  std::string caption;
+  void Update(const CCopyProgressDlg& d, Change what) override {
+    caption = d.Caption();
+    if (what == Change::kFile) done.push_back(d.DoneText());
+    fills.push_back(d.GaugeFill());
+    if (onUpdate) onUpdate();
+  }
+};
+
+class CopyProgressTest : public FileOpsFixture {
+ protected:
+  // Runs one batch over the named entries of `source`.
+  int RunBatch(Side source, const std::vector<std::string>& names, bool move = false) {
+    EXPECT_TRUE(view_->Select(source, names));
+    CCopyProgressDlg dlg(*view_, &window);
+    dialog = &dlg;
+    dlg.Fill(view_->Selected(source), source, move);
+    const int r = dlg.Run();
+    dialog = nullptr;
+    return r;
+  }
+  RecordingWindow window;
+  CCopyProgressDlg* dialog = nullptr;
+};
+
+TEST_F(CopyProgressTest, CopiesBothWaysByteExactAndCountsDoneBySide) {
+  const std::string big(70000, 'x');
+  WriteText(pc_ / "A.TXT", "alpha");
+  WriteText(pc_ / "B.BIN", big);
+  fs::create_directories(pc_ / "SUB");
+  WriteText(palmtop_ / "P1.TXT", "one");
+  fs::create_directories(palmtop_ / "DIR1");
+  WriteText(palmtop_ / "P2.TXT", "two");
+  fs::create_directories(palmtop_ / "DIR2");
+  Connect();
+
+  EXPECT_EQ(RunBatch(Side::Pc, {"A.TXT", "SUB", "B.BIN"}), CCopyProgressDlg::kFinished);
+  EXPECT_EQ(window.caption, "Copy files to HP");
+  // From the PC only files count.
+  EXPECT_EQ(window.done, (std::vector<std::string>{"1 of 2 file(s)", "2 of 2 file(s)"}));
+  EXPECT_EQ(ReadText(palmtop_ / "A.TXT"), "alpha");
+  EXPECT_TRUE(ReadText(palmtop_ / "B.BIN") == big);
+
+  window.done.clear();
+  view_->RefreshPane(Side::Palmtop);
+  EXPECT_EQ(RunBatch(Side::Palmtop, {"P1.TXT", "DIR1", "P2.TXT", "DIR2"}), CCopyProgressDlg::kFinished);
+  EXPECT_EQ(window.caption, "Copy files to PC");
+  // From the palmtop every selected entry counts, directories too.
+  EXPECT_EQ(window.done, (std::vector<std::string>{"1 of 4 file(s)", "2 of 4 file(s)", "3 of 4 file(s)",
+                                                   "4 of 4 file(s)"}));
+  EXPECT_EQ(ReadText(pc_ / "P1.TXT"), "one");
+  EXPECT_EQ(ReadText(pc_ / "P2.TXT"), "two");
+  EXPECT_FALSE(fs::exists(pc_ / "DIR1"));
+  EXPECT_EQ(boxes_.Count(), 0u);
+  // No temporary file is left behind.
+  for (const auto& e : fs::directory_iterator(pc_.path()))
+    EXPECT_EQ(e.path().filename().string().rfind(".vardel", 0), std::string::npos) << e.path();
+}
+
+TEST_F(CopyProgressTest, GaugeFillsWithTheFileAndTheWindowAnswersTheCancelFlag) {
+  WriteText(pc_ / "G.BIN", std::string(9000, 'g'));
+  Connect();
+  ASSERT_EQ(RunBatch(Side::Pc, {"G.BIN"}), CCopyProgressDlg::kFinished);
+  const std::vector<RECT> fills = window.fills;
+  CCopyProgressDlg dlg(*view_, &window);
+  dlg.Fill({}, Side::Pc, false);
+  dlg.Run();
+  const RECT value = window.FileValueRect();
+  const int h = value.bottom - value.top;
+  EXPECT_EQ(dlg.GaugeFrame(), (RECT{value.right + h, value.top - 4, value.right + 2 * h, value.bottom + 3}));
+  EXPECT_EQ(dlg.GaugeFillArea(), (RECT{value.right + h + 1, value.top - 3, value.right + 2 * h - 1, value.bottom + 2}));
+  // The batch's last gauge: full for a finished file, the rectangles growing upwards.
+  ASSERT_GE(fills.size(), 3u);
+  EXPECT_EQ(fills.back().top, dlg.GaugeFillArea().top);
+  EXPECT_EQ(fills.back().bottom, dlg.GaugeFillArea().bottom);
+  for (size_t i = 1; i < fills.size(); ++i) EXPECT_LE(fills[i].top, fills[i - 1].top);
+  // A new run starts with an empty gauge.
+  EXPECT_EQ(window.fills.back().top, dlg.GaugeFillArea().bottom);
+  // The handle answers the link's progress message with the cancel flag.
+  const UINT status = RegisterWindowMessage("QV_HP_STATUS_CALLBACK");
+  EXPECT_EQ(SendMessage(dlg.Handle(), status, 0, 0), 0);
+  dlg.OnCancel();
+  EXPECT_EQ(SendMessage(dlg.Handle(), status, 0, 10), 1);
+  EXPECT_FALSE(dlg.CancelEnabled());
+}
+
+struct OverwriteCase {
+  Side source;
+  bool confirmation;
+  int answer;  // to "File %1 already exists.\nOverwrite?"; 0: no question expected
+  bool replaced;
+};
+
+class OverwriteTest : public CopyProgressTest, public ::testing::WithParamInterface<OverwriteCase> {};
+
+TEST_P(OverwriteTest, AsksUnderConfirmationAndListsADeclinedFileUnderThePalmtopPath) {
+  const OverwriteCase c = GetParam();
+  WriteText(pc_ / "SAME.TXT", "pc version");
+  WriteText(palmtop_ / "SAME.TXT", "palmtop version");
+  Connect();
+  app_.Confirmation = c.confirmation;
+  if (c.answer) boxes_.Answer(c.answer);
+  EXPECT_EQ(RunBatch(c.source, {"SAME.TXT"}), CCopyProgressDlg::kFinished);
+  const std::string sourceText = c.source == Side::Pc ? "pc version" : "palmtop version";
+  const std::string otherText = c.source == Side::Pc ? "palmtop version" : "pc version";
+  const fs::path destination = (c.source == Side::Pc ? palmtop_.path() : pc_.path()) / "SAME.TXT";
+  EXPECT_EQ(ReadText(destination), c.replaced ? sourceText : otherText);
+  if (c.answer) {
+    ASSERT_EQ(boxes_.Count(), 1u);
+    const std::string shown = c.source == Side::Pc ? "C:\\SAME.TXT" : "C:\\SAME.TXT";
+    EXPECT_EQ(boxes_.Boxes()[0].text, "File " + shown + " already exists.\nOverwrite?");
+    EXPECT_EQ(boxes_.Boxes()[0].caption, "Confirmation");
+    EXPECT_EQ(boxes_.Boxes()[0].flags & MB_TYPEMASK, MB_YESNO);
+  } else {
+    EXPECT_EQ(boxes_.Count(), 0u);
+  }
+  // The palmtop path of the file is listed, whichever way it was to travel.
+  EXPECT_EQ(NotCopied(), c.replaced ? std::vector<std::string>{} : std::vector<std::string>{"C:\\SAME.TXT"});
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDirections, OverwriteTest,
+                         ::testing::Values(OverwriteCase{Side::Pc, true, IDNO, false},
+                                           OverwriteCase{Side::Pc, true, IDYES, true},
+                                           OverwriteCase{Side::Pc, false, 0, true},
+                                           OverwriteCase{Side::Palmtop, true, IDNO, false},
+                                           OverwriteCase{Side::Palmtop, true, IDYES, true},
+                                           OverwriteCase{Side::Palmtop, false, 0, true}));
+
+TEST_F(CopyProgressTest, RetryShowsTheSameDoneNumberAndIgnoreListsOnlyUnderConfirmation) {
+  for (const bool confirmation : {true, false}) {
+    SCOPED_TRACE(confirmation);
+    g_NotCopied.clear();
+    boxes_.Clear();
+    window.done.clear();
+    WriteText(pc_ / "GONE.TXT", "soon gone");
+    WriteText(pc_ / "KEEP.TXT", "kept");
+    if (!link_->IsConnected()) Connect();
+    else Reread();
+    app_.Confirmation = confirmation;
+    fs::remove(pc_ / "GONE.TXT");  // listed, but no longer there
+    boxes_.Answer({IDRETRY, IDIGNORE});
+    EXPECT_EQ(RunBatch(Side::Pc, {"GONE.TXT", "KEEP.TXT"}), CCopyProgressDlg::kFinished);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Could not open C:\\GONE.TXT", "Could not open C:\\GONE.TXT"}));
+    EXPECT_EQ(boxes_.Boxes()[0].flags & MB_TYPEMASK, MB_ABORTRETRYIGNORE);
+    EXPECT_EQ(window.done, (std::vector<std::string>{"1 of 2 file(s)", "1 of 2 file(s)", "2 of 2 file(s)"}));
+    EXPECT_EQ(ReadText(palmtop_ / "KEEP.TXT"), "kept");
+    EXPECT_EQ(NotCopied(), confirmation ? std::vector<std::string>{"C:\\GONE.TXT"} : std::vector<std::string>{});
+  }
+}
+
+TEST_F(CopyProgressTest, AbortAfterAFailedOpenCancelsTheBatch) {
+  WriteText(pc_ / "A1.TXT", "a");
+  WriteText(pc_ / "A2.TXT", "b");
+  Connect();
+  fs::remove(pc_ / "A1.TXT");
+  boxes_.Answer(IDABORT);
+  EXPECT_EQ(RunBatch(Side::Pc, {"A1.TXT", "A2.TXT"}), CCopyProgressDlg::kCancelled);
+  EXPECT_EQ(g_bCancel, 1);
+  EXPECT_FALSE(fs::exists(palmtop_ / "A2.TXT"));
+}
+
+TEST_F(CopyProgressTest, MovingAReadOnlyPcFileCopiesItAndLeavesTheSource) {
+  WriteText(pc_ / "RO.TXT", "read only");
+  WriteText(pc_ / "RW.TXT", "writable");
+  ::chmod((pc_ / "RO.TXT").c_str(), 0444);
+  Connect();
+  app_.Confirmation = 0;
+  EXPECT_EQ(RunBatch(Side::Pc, {"RO.TXT", "RW.TXT"}, true), CCopyProgressDlg::kFinished);
+  EXPECT_EQ(window.caption, "Move files to HP");
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Could not delete file C:\\RO.TXT"});
+  EXPECT_EQ(boxes_.Boxes()[0].caption, "Error");
+  EXPECT_TRUE(fs::exists(pc_ / "RO.TXT"));
+  EXPECT_FALSE(fs::exists(pc_ / "RW.TXT"));
+  EXPECT_EQ(ReadText(palmtop_ / "RO.TXT"), "read only");
+  EXPECT_EQ(ReadText(palmtop_ / "RW.TXT"), "writable");
+}
+
+TEST_F(CopyProgressTest, MoveFromThePalmtopAsksBeforeDeletingEachSource) {
+  WriteText(palmtop_ / "M1.TXT", "m1");
+  WriteText(palmtop_ / "M2.TXT", "m2");
+  Connect();
+  boxes_.Answer({IDNO, IDYES});
+  EXPECT_EQ(RunBatch(Side::Palmtop, {"M1.TXT", "M2.TXT"}, true), CCopyProgressDlg::kFinished);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Delete C:\\M1.TXT ?", "Delete C:\\M2.TXT ?"}));
+  EXPECT_TRUE(fs::exists(palmtop_ / "M1.TXT"));
+  EXPECT_FALSE(fs::exists(palmtop_ / "M2.TXT"));
+  EXPECT_EQ(ReadText(pc_ / "M1.TXT"), "m1");
+  EXPECT_EQ(ReadText(pc_ / "M2.TXT"), "m2");
+}
+
+// Cancel pressed while the first block is on its way: the partial destination goes, an
+// existing file of that name survives, the rest of the batch is not touched.
+TEST_F(CopyProgressTest, CancelInTheMiddleOfAFileKeepsTheExistingDestination) {
+  for (const Side source : {Side::Palmtop, Side::Pc}) {
+    SCOPED_TRACE(source == Side::Pc ? "from the PC" : "from the palmtop");
+    const std::string big(60000, 'n');
+    const fs::path from = source == Side::Pc ? pc_.path() : palmtop_.path();
+    const fs::path to = source == Side::Pc ? palmtop_.path() : pc_.path();
+    WriteText(from / "BIG.BIN", big);
+    WriteText(to / "BIG.BIN", "the old file");
+    WriteText(from / "NEXT.TXT", "next");
+    if (!link_->IsConnected()) Connect();
+    else Reread();
+    boxes_.Clear();
+    boxes_.Answer(IDYES);  // overwrite
+    window.onUpdate = [this] {
+      if (dialog && dialog->TotalBytes() > 0 && dialog->CancelEnabled()) dialog->OnCancel();
+    };
+    EXPECT_EQ(RunBatch(source, {"BIG.BIN", "NEXT.TXT"}), CCopyProgressDlg::kCancelled);
+    window.onUpdate = nullptr;
+    EXPECT_FALSE(fs::exists(to / "NEXT.TXT"));
+    if (source == Side::Palmtop) {
+      // The old PC file is intact and no partial file is left.
+      EXPECT_EQ(ReadText(to / "BIG.BIN"), "the old file");
+      for (const auto& e : fs::directory_iterator(to))
+        EXPECT_EQ(e.path().filename().string().rfind(".vardel", 0), std::string::npos) << e.path();
+    } else {
+      // The palmtop's file was replaced by a partial one, which is deleted.
+      EXPECT_FALSE(fs::exists(to / "BIG.BIN"));
+    }
+    fs::remove(from / "BIG.BIN");
+    fs::remove(to / "BIG.BIN");
+    fs::remove(from / "NEXT.TXT");
+  }
+}
+
+}  // namespace
+}  // namespace vd::test
