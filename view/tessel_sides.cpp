@@ -156,9 +156,24 @@ void CTesselView::RereadPcList() {
   if (!app_.TreePC) FillFileList(Side::Pc);
 }
 
+namespace {
+
+// Without a selection the palmtop drive list selects its third item ("[-C-]" of the
+// list before the first connection); a shorter list selects "[-C-]", else its first item.
+void SelectDefaultDrive(DriveComboBox& drives) {
+  if (drives.selected >= 0 || drives.items.empty()) return;
+  if (drives.items.size() > 2) {
+    drives.selected = 2;
+  } else if (!drives.Select(DriveItem('C'))) {
+    drives.selected = 0;
+  }
+}
+
+}  // namespace
+
 void CTesselView::SelectPalmtopCurrentDrive() {
   DriveComboBox& drives = form_.hp.drives;
-  if (drives.selected < 0 && drives.items.size() > 2) drives.selected = 2;
+  SelectDefaultDrive(drives);
   const std::string item = drives.SelectedText();
   if (item.size() > 2) link_->SelectDrive(item[2] - 64);
 }
@@ -172,7 +187,7 @@ void CTesselView::RefreshPalmtopPane() {
   }
   app_.BeginBusy();
   DriveComboBox& drives = form_.hp.drives;
-  if (drives.selected < 0 && drives.items.size() > 2) drives.selected = 2;
+  SelectDefaultDrive(drives);
   const std::string item = drives.SelectedText();
   const char letter = item.size() > 2 ? item[2] : 'C';
   int drive = letter - 64;

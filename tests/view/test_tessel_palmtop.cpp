@@ -53,6 +53,17 @@ TEST_F(TesselPalmtop, ConnectFillsTheDriveListAndReturnsToTheRememberedPath) {
   EXPECT_EQ(view.OnUpdate(ID_DISCONNECT), (CommandState{true, false}));
 }
 
+TEST_F(TesselPalmtop, ARememberedDriveThePalmtopLacksLeavesItsDriveC) {
+  app_.PathOG = "Q:\\NOTES";
+  CTesselView& view = MakeView();
+  Connect();
+  EXPECT_EQ(view.Form().hp.drives.items, std::vector<std::string>{"[-C-]"});
+  EXPECT_EQ(view.Form().hp.drives.SelectedText(), "[-C-]");
+  EXPECT_EQ(app_.PathOG, "C:\\");
+  EXPECT_EQ(Names(Side::Palmtop).size(), 4u);
+  EXPECT_EQ(boxes_.Count(), 0u);
+}
+
 TEST_F(TesselPalmtop, BrowsingSortingAndTheStatusLineOfThePalmtopSide) {
   CTesselView& view = MakeView();
   Connect();
