@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/eventhost.h"
 #include "ui/platform/qtsurface.h"
 #include "view/listdraw.h"
 #include "view/tesselview.h"
@@ -153,6 +154,8 @@ void PaneList::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void PaneList::keyPressEvent(QKeyEvent* event) {
+    // A tree ignores keys while the program is busy (a scan or a link call runs).
+    if (kind_ == Kind::Tree && BusyCursorCount() > 0) return;
     const int caret = std::max(Caret(), 0);
     const int page = std::max(1, viewport()->height() / std::max(1, LineHeight()) - 1);
     int target = -1;
