@@ -131,7 +131,8 @@ class TestView : public ViewServices {
       return;
     }
     if (side == Side::Pc) ReadPcFileList(pcFiles_, app_.PathPC, "*.*");
-    else ReadPalmtopFileList(link_, hpFiles_, "*.*");
+    else if (link_.ChangeDir(app_.PathOG.c_str()) == 0) ReadPalmtopFileList(link_, hpFiles_, "*.*");
+    SortFileList(Files(side), kSortName);
     FileBox(side).Reset(static_cast<int>(Files(side).size()));
   }
   void FocusActivePane() override {}

@@ -1,0 +1,364 @@
+// Copy and Move, one batch, and the subdirectory walk.
+#include <cerrno>
+
+#include "app/mainapp.h"
+#include "fileops/dialogs.h"
+#include "fileops/fileoperations.h"
+#include "fileops/fileops_state.h"
+#include "fileops/viewservices.h"
+#include "palmtop/hplink.h"
+#include "platform/dos.h"
+#include "platform/msgbox.h"
+#include "resources/ids.h"
+#include "resources/strings.h"
+#include "view/drivescan.h"
+#include "view/filelist.h"
+
+namespace vd {
+
+namespace {
+
+Side Other(Side side) { return side == Side::Pc ? Side::Palmtop : Side::Pc; }
+
+void SelectAll(ViewServices& view, Side side) {
+  FileListBox& box = view.FileBox(side);
+  for (int i = 0; i < box.Count(); ++i) box.SetSelected(i, true);
+}
+
+// The last component of a path dropped ("A\B" gives "A", "A" gives "").
+void DropLastComponent(std::string& path) {
+  const size_t slash = path.rfind('\\');
+  path.resize(slash == std::string::npos ? 0 : slash);
+}
+
+}  // namespace
+
+bool IsParentEntry(const FileEntry& entry) { return entry.extension == "."; }
+
+FileOperations::FileOperations(ViewServices& view) : view_(view) {}
+FileOperations::~FileOperations() = default;
+
+bool FileOperations::CanCopyOrMove() {
+  if (!view_.Link().IsConnected()) return false;
+  const Side side = view_.ActiveSide();
+  if (view_.InTreeMode(side)) return view_.TreeBox(side).selected >= 0;
+  const FileListBox& box = view_.FileBox(side);
+  const int selected = box.SelectedCount();
+  if (selected < 1) return false;
+  const FileList& files = view_.Files(side);
+  if (selected == 1 && box.caret >= 0 && static_cast<size_t>(box.caret) < files.size() &&
+      IsParentEntry(files[static_cast<size_t>(box.caret)]))
+    return false;
+  return true;
+}
+
+void FileOperations::TreeToSelection(Side side) {
+  const std::string path = view_.CurrentPath(side);
+  FileListBox& box = view_.FileBox(side);
+  if (path.size() <= 3) {
+    SelectAll(view_, side);
+    return;
+  }
+  const size_t slash = path.rfind('\\');
+  std::string parent = path.substr(0, slash);
+  if (parent.size() < 3) parent += '\\';
+  const std::string last = path.substr(slash + 1);
+  view_.ChangeDirAndShow(side, parent);
+  view_.RefreshPane(side);
+  box.ClearSelection();
+  const FileList& files = view_.Files(side);
+  for (size_t i = 0; i < files.size(); ++i)
+    if (EntryFileName(files[i]) == last) {
+      box.SetSelected(static_cast<int>(i), true);
+      break;
+    }
+}
+
+void FileOperations::RestoreTrees(bool pcTree, bool hpTree) {
+  if (pcTree && !view_.InTreeMode(Side::Pc)) view_.SetTreeMode(Side::Pc, true);
+  if (hpTree && !view_.InTreeMode(Side::Palmtop)) view_.SetTreeMode(Side::Palmtop, true);
+}
+
+void FileOperations::ShowNotCopied() {
+  CNameListDlg dialog;
+  dialog.names = &g_NotCopied;
+  dialog.caption = std::string(res::LoadString(res::IDS_NOT_COPIED_LIST));
+  dialog.hideCancel = true;
+  view_.OpsDialogs().NameList(dialog);
+}
+
+void FileOperations::OnCopy() {
+  if (!view_.Link().CheckConnection()) return;
+  g_bCancel = 0;
+  g_bQuiet = 0;
+  const Side side = view_.ActiveSide();
+  const bool pcTree = view_.InTreeMode(Side::Pc);
+  const bool hpTree = view_.InTreeMode(Side::Palmtop);
+  const bool showedTree = view_.InTreeMode(side);
+  if (showedTree) view_.SetTreeMode(side, false);
+  g_NotCopied.clear();
+  if (showedTree) TreeToSelection(side);
+  if (view_.FileBox(side).SelectedCount() >= 1) {
+    const bool processed = TransferSelection(false, true);
+    progress_.reset();
+    view_.SetActiveSide(side);
+    view_.FocusActivePane();
+    view_.RefreshPane(Other(side));
+    view_.FileBox(side).ClearSelection();
+    if (processed) view_.RefreshPane(side);
+    RestoreTrees(pcTree, hpTree);
+    if (!g_bCancel && !g_NotCopied.empty()) ShowNotCopied();
+  }
+  g_NotCopied.clear();
+  view_.SetActiveSide(side);
+  view_.FocusActivePane();
+}
+
+void FileOperations::OnMove() {
+  if (!view_.Link().CheckConnection()) return;
+  g_bCancel = 0;
+  g_bQuiet = 0;
+  const Side side = view_.ActiveSide();
+  const bool pcTree = view_.InTreeMode(Side::Pc);
+  const bool hpTree = view_.InTreeMode(Side::Palmtop);
+  const bool showedTree = view_.InTreeMode(side);
+  const std::vector<int> indices = view_.FileBox(side).SelectedLines();
+  // Asked whatever the Confirmation option says.
+  if (view_.ShowBox(std::string(res::LoadString(res::IDS_DELETE_MOVED_FILES)), res::IDS_CONFIRMATION,
+                    MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL)
+    return;
+  FileListBox& box = view_.FileBox(side);
+  for (int i : indices) box.SetSelected(i, true);
+  if (showedTree) view_.SetTreeMode(side, false);
+  g_NotCopied.clear();
+  if (showedTree) TreeToSelection(side);
+  TransferSelection(true, true);
+  progress_.reset();
+  if (!g_bCancel && view_.App().IncSubDirs) {
+    // Only the moved directories stay selected (the walk selected them again).
+    if (!view_.InTreeMode(side)) {
+      FileListBox& source = view_.FileBox(side);
+      const FileList& files = view_.Files(side);
+      for (int i = 0; i < source.Count() && static_cast<size_t>(i) < files.size(); ++i)
+        if (!files[static_cast<size_t>(i)].IsDirectory()) source.SetSelected(i, false);
+    }
+    const std::int16_t quiet = g_bQuiet;
+    g_bQuiet = 1;
+    movingCleanup_ = true;
+    DeleteSelection(side);
+    movingCleanup_ = false;
+    g_bQuiet = quiet;
+  }
+  view_.SetActiveSide(side);
+  view_.FocusActivePane();
+  view_.FileBox(Side::Pc).ClearSelection();
+  view_.RefreshPane(Side::Palmtop);
+  view_.FileBox(Side::Palmtop).ClearSelection();
+  view_.RefreshPane(Side::Pc);
+  g_bQuiet = 0;
+  g_bCancel = 0;
+  RestoreTrees(pcTree, hpTree);
+  // Shown after a cancelled Move too.
+  if (!g_NotCopied.empty()) ShowNotCopied();
+  g_NotCopied.clear();
+  view_.SetActiveSide(side);
+  view_.FocusActivePane();
+}
+
+bool FileOperations::TransferSelection(bool move, bool withSubdirs) {
+  const Side side = view_.ActiveSide();
+  std::vector<int> indices = view_.FileBox(side).SelectedLines();
+  const int count = static_cast<int>(indices.size());
+  if (count < 1) return false;
+  if (view_.InTreeMode(Side::Pc)) view_.SetTreeMode(Side::Pc, false);
+  if (view_.InTreeMode(Side::Palmtop)) view_.SetTreeMode(Side::Palmtop, false);
+  view_.SetActiveSide(side);
+  if (!progress_) progress_ = std::make_unique<CCopyProgressDlg>(view_, view_.OpsDialogs().CopyProgress());
+  progress_->Fill(indices, side, move);
+  if (move) {
+    g_bCancel = 0;
+    if (!g_bQuiet) g_bQuiet = 1;
+  }
+  int result = CCopyProgressDlg::kFinished;
+  const FileList& files = view_.Files(side);
+  bool anyFile = false;
+  for (int i : indices) anyFile = anyFile || !files[static_cast<size_t>(i)].IsDirectory();
+  if (anyFile) {
+    result = progress_->Run();
+    view_.Repaint();
+  }
+  lastResult_ = result;
+  bool processed = false;
+  if (result == CCopyProgressDlg::kFinished && withSubdirs) {
+    processed = SubdirWalk(move ? SubdirMode::kMove : SubdirMode::kCopy, side, count, &indices);
+    if (processed) view_.RemoveTreeCache(Other(side));
+  }
+  view_.SetActiveSide(side);
+  return processed;
+}
+
+bool FileOperations::SubdirWalk(SubdirMode mode, Side side, int count, const std::vector<int>* indices) {
+  CMainApp& app = view_.App();
+  if (!app.IncSubDirs) return false;
+  // Batches inside the walk start no walks of their own.
+  app.IncSubDirs = 0;
+  g_bCancel = 0;
+  std::vector<FileEntry> directories;
+  const FileList& files = view_.Files(side);
+  for (int k = 0; k < count; ++k) {
+    const int i = indices ? (*indices)[static_cast<size_t>(k)] : k;
+    if (i < 0 || static_cast<size_t>(i) >= files.size()) continue;
+    const FileEntry& entry = files[static_cast<size_t>(i)];
+    if (entry.IsDirectory() && !IsParentEntry(entry)) directories.push_back(entry);
+  }
+  if (directories.empty()) {
+    app.IncSubDirs = 1;
+    return false;
+  }
+  const std::string pcPath = view_.CurrentPath(Side::Pc);
+  const std::string hpPath = view_.CurrentPath(Side::Palmtop);
+  for (const FileEntry& directory : directories) {
+    if (g_bCancel) break;
+    const std::string path = JoinPath(view_.CurrentPath(side), EntryFileName(directory));
+    DriveScanDialog scan(view_.DriveScanWindow(), &view_.Link());
+    scan.SetSide(side);
+    scan.SetStartPath(path);
+    scan.SetPattern("*.*");
+    if (scan.Run() != DriveScanDialog::kCompleted) {
+      g_bCancel = 1;
+      break;
+    }
+    view_.Repaint();
+    view_.ChangeDirAndShow(Side::Pc, pcPath);
+    view_.ChangeDirAndShow(Side::Palmtop, hpPath);
+    DirTree list = std::move(scan.Tree());
+    CDirName own;
+    own.name = LastComponent(path);
+    own.level = 0;
+    own.attribute = directory.attribute;
+    own.time = directory.time;
+    list.insert(list.begin(), std::move(own));
+    if (!WalkDirectoryList(mode, std::move(list), side)) g_bCancel = 1;
+  }
+  view_.ChangeDirAndShow(Side::Pc, pcPath);
+  view_.ChangeDirAndShow(Side::Palmtop, hpPath);
+  if (mode == SubdirMode::kMove) {
+    // The moved directories are selected again for the caller's delete.
+    view_.RefreshPane(side);
+    FileListBox& box = view_.FileBox(side);
+    const FileList& now = view_.Files(side);
+    for (size_t i = 0; i < now.size(); ++i)
+      for (const FileEntry& d : directories)
+        if (now[i].name == d.name && now[i].extension == d.extension) box.SetSelected(static_cast<int>(i), true);
+  }
+  switch (mode) {
+    case SubdirMode::kCopy: view_.RemoveTreeCache(Other(side)); break;
+    case SubdirMode::kMove:
+      view_.RemoveTreeCache(Side::Pc);
+      view_.RemoveTreeCache(Side::Palmtop);
+      break;
+    case SubdirMode::kDelete: view_.RemoveTreeCache(side); break;
+    case SubdirMode::kBackup: break;
+  }
+  app.IncSubDirs = 1;
+  view_.SetActiveSide(side);
+  return true;
+}
+
+bool FileOperations::WalkDirectoryList(SubdirMode mode, DirTree list, Side side) {
+  if (list.empty()) return true;
+  // Levels become paths relative to the branch's parent.
+  std::string current = list[0].name;
+  int previous = 0;
+  for (size_t i = 1; i < list.size(); ++i) {
+    const int level = list[i].level;
+    if (level <= previous)
+      for (int s = previous; s > 0 && level <= s; --s) DropLastComponent(current);
+    if (!current.empty() && current.back() != '\\') current += '\\';
+    current += list[i].name;
+    CDirName node;
+    node.name = current;
+    node.level = list[i].level;
+    list[i] = std::move(node);
+    previous = level;
+  }
+  const std::string sourceBase = view_.CurrentPath(side);
+  const std::string destinationBase = view_.CurrentPath(Other(side));
+  if (mode == SubdirMode::kDelete) {
+    // Deepest first: a Shell sort with gaps n/2, n/4, ..., 1.
+    const size_t n = list.size();
+    for (size_t gap = n / 2; gap > 0; gap /= 2)
+      for (size_t i = gap; i < n; ++i)
+        for (size_t j = i; j >= gap && list[j].level > list[j - gap].level; j -= gap) std::swap(list[j], list[j - gap]);
+  }
+  CHPLink& link = view_.Link();
+  for (const CDirName& node : list) {
+    const std::string& relative = node.name;
+    if (mode == SubdirMode::kCopy || mode == SubdirMode::kMove) {
+      if (side == Side::Palmtop) {
+        const std::string pcDir = JoinPath(destinationBase, ShownName(Side::Palmtop, relative));
+        if (!view_.ChangeDirAndShow(Side::Pc, destinationBase)) return false;
+        // An existing directory (EACCES) is merged into.
+        if (DosMkdir(pcDir) != 0 && errno != EACCES) return false;
+        if (!view_.ChangeDirAndShow(Side::Pc, pcDir)) return false;
+        view_.RefreshPane(Side::Pc);
+        if (!view_.ChangeDirAndShow(Side::Palmtop, JoinPath(sourceBase, relative))) return false;
+        view_.RefreshPane(Side::Palmtop);
+      } else {
+        const std::optional<std::string> oem = TypedName(Side::Palmtop, relative);
+        if (!oem) {
+          WarningBox(view_, res::IDS_INVALID_DIR_NAME);
+          return false;
+        }
+        const std::string hpDir = JoinPath(destinationBase, *oem);
+        if (!view_.ChangeDirAndShow(Side::Palmtop, destinationBase)) return false;
+        const bool report = link.GetReportErrors();
+        link.SetReportErrors(false);
+        const std::int32_t r = link.MakeDir(hpDir.c_str());
+        link.SetReportErrors(report);
+        // 34: the directory exists already; its files are merged.
+        if (r != 0 && r != 34) {
+          link.ReportError(r);
+          return false;
+        }
+        if (!view_.ChangeDirAndShow(Side::Palmtop, hpDir)) return false;
+        view_.RefreshPane(Side::Palmtop);
+        if (!view_.ChangeDirAndShow(Side::Pc, JoinPath(sourceBase, relative))) return false;
+        view_.RefreshPane(Side::Pc);
+      }
+      view_.SetActiveSide(side);
+      SelectAll(view_, side);
+      TransferSelection(mode == SubdirMode::kMove, false);
+      if (lastResult_ != CCopyProgressDlg::kFinished) return false;
+    } else if (mode == SubdirMode::kDelete) {
+      const std::string dir = JoinPath(sourceBase, relative);
+      if (!view_.ChangeDirAndShow(side, dir)) return false;
+      view_.RefreshPane(side);
+      SelectAll(view_, side);
+      view_.SetActiveSide(side);
+      DeleteSelection(side);
+      if (g_bCancel) {
+        g_bCancel = 0;
+        return false;
+      }
+      view_.ChangeDirAndShow(side, sourceBase);
+      // A directory that still holds something stays.
+      if (side == Side::Pc) {
+        DosRmdir(dir);
+      } else {
+        const bool report = link.GetReportErrors();
+        link.SetReportErrors(false);
+        link.RemoveDir(dir.c_str());
+        link.SetReportErrors(report);
+      }
+    } else {
+      const std::string dir = view_.CurrentPath(Side::Palmtop).substr(0, 3) + relative;
+      if (!view_.ChangeDirAndShow(Side::Palmtop, dir)) return false;
+      view_.RefreshPane(Side::Palmtop);
+      if (backupCurrentDirectory && !backupCurrentDirectory()) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace vd

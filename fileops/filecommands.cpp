@@ -1,0 +1,359 @@
+// Delete, Rename, Create Directory and Search File.
+#include <cerrno>
+
+#include "app/mainapp.h"
+#include "fileops/dialogs.h"
+#include "fileops/fileoperations.h"
+#include "fileops/fileops_state.h"
+#include "fileops/viewservices.h"
+#include "palmtop/hplink.h"
+#include "platform/dos.h"
+#include "platform/msgbox.h"
+#include "resources/ids.h"
+#include "resources/strings.h"
+#include "view/drivescan.h"
+#include "view/filelist.h"
+#include "view/pattern.h"
+
+namespace vd {
+
+namespace {
+
+// Runs a palmtop call with the adapter's own error messages off.
+template <typename Call>
+std::int32_t Quietly(CHPLink& link, Call call) {
+  const bool report = link.GetReportErrors();
+  link.SetReportErrors(false);
+  const std::int32_t r = call();
+  link.SetReportErrors(report);
+  return r;
+}
+
+// The caret entry of the side's file list, or null.
+const FileEntry* CaretEntry(ViewServices& view, Side side) {
+  const FileListBox& box = view.FileBox(side);
+  const FileList& files = view.Files(side);
+  if (box.caret < 0 || static_cast<size_t>(box.caret) >= files.size()) return nullptr;
+  return &files[static_cast<size_t>(box.caret)];
+}
+
+// The tree node of the tree list box's current line, or null for the root line or none.
+CDirName* CurrentNode(ViewServices& view, Side side) {
+  const TreeList& list = view.TreeBox(side);
+  if (list.selected <= 0 || list.selected >= list.Count()) return nullptr;
+  const int index = list.lines[static_cast<size_t>(list.selected)];
+  DirTree& tree = view.Tree(side);
+  if (index < 0 || static_cast<size_t>(index) >= tree.size()) return nullptr;
+  return &tree[static_cast<size_t>(index)];
+}
+
+}  // namespace
+
+// ---- enable rules ----------------------------------------------------------------------
+
+bool FileOperations::CanDelete() {
+  const Side side = view_.ActiveSide();
+  if (view_.InTreeMode(side)) return view_.TreeBox(side).selected > 0;
+  const FileListBox& box = view_.FileBox(side);
+  const int selected = box.SelectedCount();
+  if (selected < 1) return false;
+  const FileEntry* caret = CaretEntry(view_, side);
+  return !(selected == 1 && caret && IsParentEntry(*caret));
+}
+
+bool FileOperations::CanRename() {
+  const Side side = view_.ActiveSide();
+  if (side == Side::Palmtop && !view_.Link().IsConnected()) return false;
+  if (view_.InTreeMode(side)) {
+    const CDirName* node = CurrentNode(view_, side);
+    return node && (node->attribute & 0x01) == 0;
+  }
+  if (view_.FileBox(side).SelectedCount() > 1) return false;
+  const FileEntry* caret = CaretEntry(view_, side);
+  return caret && !caret->IsReadOnly() && !IsParentEntry(*caret);
+}
+
+bool FileOperations::CanCreateDirectory() {
+  return view_.ActiveSide() == Side::Pc || view_.Link().IsConnected();
+}
+
+// ---- Delete ----------------------------------------------------------------------------
+
+void FileOperations::OnDelete() {
+  const Side side = view_.ActiveSide();
+  if (view_.InTreeMode(side)) DeleteInTree(side);
+  else DeleteSelection(side);
+}
+
+void FileOperations::DeleteSelection(Side side) {
+  if (side == Side::Palmtop && !view_.Link().CheckConnection()) return;
+  FileListBox& box = view_.FileBox(side);
+  const std::vector<int> indices = box.SelectedLines();
+  if (indices.empty()) return;
+  const FileList& files = view_.Files(side);
+  const CMainApp& app = view_.App();
+  CHPLink& link = view_.Link();
+  std::vector<int> kept;
+  for (int i : indices) {
+    const FileEntry& entry = files[static_cast<size_t>(i)];
+    if (IsParentEntry(entry)) continue;
+    const std::string name = EntryFileName(entry);
+    if ((app.Confirmation || entry.IsDirectory()) && !g_bQuiet) {
+      const int answer = QuestionYesNoCancel(view_, res::IDS_DELETE_QUESTION, ShownName(side, name),
+                                             res::IDS_CONFIRMATION);
+      if (answer == IDNO) continue;
+      if (answer == IDCANCEL) {
+        g_bCancel = 1;
+        break;
+      }
+    }
+    if (entry.IsDirectory()) {
+      kept.push_back(i);  // emptied and removed by the walk
+      continue;
+    }
+    // A Move that removes its directories leaves every file in place.
+    if (movingCleanup_) continue;
+    const bool deleted = side == Side::Pc
+                             ? DosRemove(JoinPath(view_.CurrentPath(Side::Pc), name)) == 0
+                             : Quietly(link, [&] { return link.DeleteFile(name.c_str()); }) == 0;
+    if (!deleted && WarningOkCancel(view_, res::IDS_COULD_NOT_DELETE, ShownName(side, name))) break;
+    if (deleted) kept.push_back(i);
+  }
+  box.ClearSelection();
+  for (int i : kept) box.SetSelected(i, true);
+  SubdirWalk(SubdirMode::kDelete, side, static_cast<int>(kept.size()), &kept);
+  view_.FileBox(side).ClearSelection();
+  view_.RefreshPane(side);
+  view_.FocusActivePane();
+  view_.UpdateStatus(side);
+}
+
+void FileOperations::DeleteInTree(Side side) {
+  if (side == Side::Palmtop && !view_.Link().CheckConnection()) return;
+  TreeList& list = view_.TreeBox(side);
+  if (list.selected < 0) return;
+  const std::string path = view_.CurrentPath(side);
+  if (view_.App().Confirmation && !g_bQuiet &&
+      view_.ShowBox(res::FormatString(res::IDS_DELETE_QUESTION, ShownName(side, path)), res::IDS_CONFIRMATION,
+                    MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL)
+    return;
+  const int top = list.top;
+  // The node of the directory, taken before the list changes.
+  const int node = list.selected > 0 && list.selected < list.Count() ? list.lines[static_cast<size_t>(list.selected)] : -1;
+  const std::string parent = ParentPath(path);
+  DirTree& tree = view_.Tree(side);
+  view_.ChangeDirAndShow(side, parent);
+  SelectPathInTree(list, tree, parent);
+  CHPLink& link = view_.Link();
+  const bool removed = side == Side::Pc ? DosRmdir(path) == 0
+                                        : Quietly(link, [&] { return link.RemoveDir(path.c_str()); }) == 0;
+  if (!removed) {
+    WarningBox(view_, res::IDS_DIR_NOT_EMPTY);
+    return;
+  }
+  if (node >= 0 && static_cast<size_t>(node) < tree.size()) tree.erase(tree.begin() + node);
+  FillTreeList(list, tree);
+  list.top = top;
+  SelectPathInTree(list, tree, view_.CurrentPath(side));
+  view_.Repaint();
+}
+
+// ---- Rename ----------------------------------------------------------------------------
+
+void FileOperations::OnRename() {
+  const Side side = view_.ActiveSide();
+  if (side == Side::Palmtop && !view_.Link().CheckConnection()) return;
+  const bool tree = view_.InTreeMode(side);
+  std::string oldName;
+  bool directory = true;
+  CDirName* node = nullptr;
+  if (tree) {
+    node = CurrentNode(view_, side);
+    if (!node) return;
+    oldName = node->name;
+  } else {
+    const FileEntry* caret = CaretEntry(view_, side);
+    if (!caret) return;
+    oldName = EntryFileName(*caret);
+    directory = caret->IsDirectory();
+  }
+  CRenameDlg dialog;
+  dialog.side = side;
+  dialog.directory = ShownName(side, view_.CurrentPath(side));
+  dialog.from = ShownName(side, tree ? LastComponent(view_.CurrentPath(side)) : oldName);
+  dialog.name.SetText(dialog.from);
+  const bool ok = view_.OpsDialogs().Rename(dialog);
+  auto done = [&] {
+    view_.SetActiveSide(side);
+    view_.FocusActivePane();
+  };
+  if (!ok) {
+    done();
+    return;
+  }
+  const std::optional<std::string> typed = TypedName(side, dialog.name.Text());
+  std::string path = view_.CurrentPath(side);
+  if (tree) path = ParentPath(path);
+  if (!typed) {
+    WarningBox(view_, directory ? res::IDS_INVALID_DIR_NAME : res::IDS_INVALID_FILE_NAME);
+    done();
+    return;
+  }
+  const std::string& newName = *typed;
+  const std::string from = JoinPath(path, oldName);
+  const std::string to = JoinPath(path, newName);
+  if (side == Side::Pc) {
+    if (tree) {
+      // The directory being renamed is the current one: leave it first.
+      ChangePcDir(path);
+      if (DosRename(from, to) == 0) {
+        view_.ChangeDirAndShow(Side::Pc, to);
+        node->name = newName;
+        view_.Repaint();
+      } else {
+        WarningBox(view_, res::IDS_INVALID_DIR_NAME);
+        ChangePcDir(from);
+      }
+    } else {
+      if (DosRename(from, to) != 0) WarningBox(view_, res::IDS_INVALID_FILE_NAME);
+      else if (directory) view_.RemoveTreeCache(Side::Pc);
+      view_.RefreshPane(Side::Pc);
+    }
+  } else {
+    CHPLink& link = view_.Link();
+    if (tree) link.ChangeDir(path.c_str());
+    HPRenameArgs args{};
+    args.oldName = from.c_str();
+    args.newName = to.c_str();
+    if (Quietly(link, [&] { return link.Rename(args); }) != 0) {
+      WarningBox(view_, directory ? res::IDS_INVALID_DIR_NAME : res::IDS_INVALID_FILE_NAME);
+      if (tree) link.ChangeDir(from.c_str());
+    } else if (tree) {
+      view_.ChangeDirAndShow(Side::Palmtop, to);
+      node->name = newName;
+      view_.Repaint();
+    } else {
+      if (directory) view_.RemoveTreeCache(Side::Palmtop);
+      view_.RefreshPane(Side::Palmtop);
+    }
+  }
+  done();
+}
+
+// ---- Create Directory ------------------------------------------------------------------
+
+void FileOperations::OnCreateDirectory() {
+  const Side side = view_.ActiveSide();
+  CMakeDirDlg dialog;
+  dialog.side = side;
+  dialog.directory = ShownName(side, view_.CurrentPath(side));
+  const bool ok = view_.OpsDialogs().MakeDir(dialog);
+  view_.SetActiveSide(side);
+  view_.FocusActivePane();
+  if (!ok) return;
+  const std::optional<std::string> name = TypedName(side, dialog.name.Text());
+  if (!name) {
+    WarningBox(view_, res::IDS_COULD_NOT_CREATE_DIR);
+    return;
+  }
+  bool made;
+  if (side == Side::Pc) {
+    made = DosMkdir(JoinPath(view_.CurrentPath(Side::Pc), *name)) == 0;
+  } else {
+    CHPLink& link = view_.Link();
+    if (!link.CheckConnection()) return;
+    made = Quietly(link, [&] { return link.MakeDir(name->c_str()); }) == 0;
+  }
+  if (!made) {
+    WarningBox(view_, res::IDS_COULD_NOT_CREATE_DIR);
+    return;
+  }
+  if (!view_.InTreeMode(side)) {
+    view_.RemoveTreeCache(side);
+    view_.RefreshPane(side);
+    return;
+  }
+  TreeList& list = view_.TreeBox(side);
+  DirTree& tree = view_.Tree(side);
+  if (list.selected < 0 || list.selected >= list.Count()) {
+    view_.RefreshPane(side);
+    return;
+  }
+  const int current = list.selected;
+  const int parentIndex = current == 0 ? -1 : list.lines[static_cast<size_t>(current)];
+  const int parentLevel = parentIndex < 0 ? 0 : tree[static_cast<size_t>(parentIndex)].level;
+  CDirName node;
+  node.name = *name;
+  node.level = static_cast<std::int16_t>(parentLevel + 1);
+  node.shown = 1;
+  const size_t at = static_cast<size_t>(parentIndex + 1);
+  tree.insert(tree.begin() + static_cast<std::ptrdiff_t>(at), std::move(node));
+  if (parentIndex >= 0) ExpandOneLevel(tree, at);
+  FillTreeList(list, tree);
+  // The new directory is the line after the old current one, and becomes current.
+  list.selected = current + 1;
+  view_.ChangeDirAndShow(side, view_.CurrentPath(side).substr(0, 2) + NodePath(list, tree, list.selected));
+  view_.SaveTreeCache(side);
+  if (side == Side::Palmtop) view_.FocusActivePane();
+}
+
+// ---- Search File -----------------------------------------------------------------------
+
+void FileOperations::OnSearchFile() {
+  const Side side = view_.ActiveSide();
+  CSearchDlg dialog;
+  dialog.side = side;
+  dialog.startDirectory = ShownName(side, view_.CurrentPath(side));
+  dialog.startText = dialog.startDirectory;
+  dialog.includeSubdirs = view_.App().IncSubDirs != 0;
+  const bool ok = view_.OpsDialogs().Search(dialog);
+  view_.SetActiveSide(side);
+  view_.FocusActivePane();
+  if (!ok) return;
+  const std::optional<std::string> typedDir = TypedName(side, dialog.startText);
+  const std::optional<std::string> pattern = TypedName(side, dialog.pattern.Text());
+  std::string dir = typedDir.value_or(std::string());
+  if (dir.size() > 3 && dir.back() == '\\') dir.pop_back();
+  if (dir.size() < 3) dir += '\\';
+  bool reached;
+  if (side == Side::Pc) {
+    reached = typedDir && ChangePcDir(dir) == 0;
+  } else {
+    CHPLink& link = view_.Link();
+    if (!link.CheckConnection()) return;
+    reached = typedDir && link.ChangeDir(dir.c_str()) == 0;
+  }
+  if (!reached || !pattern) {
+    WarningBox(view_, res::IDS_INVALID_DIR_NAME);
+    return;
+  }
+  DriveScanDialog scan(view_.DriveScanWindow(), &view_.Link());
+  scan.SetSide(side);
+  scan.SetStartPath(dir);
+  scan.SetPattern(*pattern);
+  scan.SetCollect(true);
+  scan.SetRecurse(dialog.includeSubdirs);
+  scan.Run();
+  const DirTree& found = scan.Collection();
+  DirTree shown = found;
+  for (CDirName& name : shown) name.name = ShownName(side, name.name);
+  CNameListDlg list;
+  list.names = &shown;
+  view_.OpsDialogs().NameList(list);
+  if (list.chosen >= 0 && static_cast<size_t>(list.chosen) < found.size()) {
+    const std::string& path = found[static_cast<size_t>(list.chosen)].name;
+    const size_t slash = path.rfind('\\');
+    std::string where = path.substr(0, slash);
+    if (where.size() < 3) where += '\\';
+    view_.ChangeDirAndShow(side, where);
+    if (view_.InTreeMode(side)) view_.SetTreeMode(side, false);
+    else view_.RefreshPane(side);
+  } else {
+    view_.ChangeDirAndShow(side, view_.CurrentPath(side));
+    view_.RefreshPane(side);
+  }
+  view_.SetActiveSide(side);
+  view_.FocusActivePane();
+}
+
+}  // namespace vd

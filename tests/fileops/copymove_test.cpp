@@ -1,0 +1,265 @@
+// Copy and Move with the subdirectory walk, and Delete, against the emulator and real
+// folders.
+#include "fileops/fileoperations.h"
+#include "fileops_fixture.h"
+#include "resources/ids.h"
+
+namespace vd::test {
+namespace {
+
+// Counts the windows the batches created and presses Cancel once a transfer of the named
+// file has moved bytes.
+class CancellingWindow : public PlainCopyProgressWindow {
+ public:
+  int created = 0;
+  std::string cancelAt;  // the "File" value at which Cancel is pressed; empty: never
+  CCopyProgressDlg* dialog = nullptr;
+  bool Create() override {
+    ++created;
+    return true;
+  }
+  void Update(const CCopyProgressDlg& d, Change what) override {
+    if (what == Change::kProgress && !cancelAt.empty() && d.FileText() == cancelAt && d.CancelEnabled() &&
+        d.TotalBytes() > 0)
+      const_cast<CCopyProgressDlg&>(d).OnCancel();
+  }
+};
+
+class CopyMoveTest : public FileOpsFixture {
+ protected:
+  void SetUp() override {
+    FileOpsFixture::SetUp();
+    dialogs_.progress = &window;
+    ops = std::make_unique<FileOperations>(*view_);
+  }
+  void TearDown() override {
+    ops.reset();
+    FileOpsFixture::TearDown();
+  }
+  // A three-level branch TREE under `root`, with names the palmtop takes.
+  static void MakeBranch(const fs::path& root) {
+    WriteText(root / "TREE" / "A.TXT", "a in tree");
+    WriteText(root / "TREE" / "L2" / "B.TXT", std::string(5000, 'b'));
+    WriteText(root / "TREE" / "L2" / "L3" / "C.BIN", std::string(3000, 'c'));
+    WriteText(root / "TREE" / "L2B" / "D.TXT", "d");
+    fs::create_directories(root / "TREE" / "L2" / "L3" / "EMPTY");
+  }
+  // The destination already holds part of the branch.
+  static void MakeExisting(const fs::path& root) {
+    WriteText(root / "TREE" / "OLD.TXT", "old one");
+    WriteText(root / "TREE" / "L2" / "KEEP.TXT", "kept");
+  }
+  void Activate(Side side, const std::vector<std::string>& names) {
+    view_->SetActiveSide(side);
+    ASSERT_TRUE(view_->Select(side, names));
+  }
+
+  CancellingWindow window;
+  std::unique_ptr<FileOperations> ops;
+};
+
+TEST_F(CopyMoveTest, CopiesAThreeLevelBranchByteExactIntoAnExistingDestinationBothWays) {
+  for (const Side source : {Side::Pc, Side::Palmtop}) {
+    SCOPED_TRACE(source == Side::Pc ? "PC to palmtop" : "palmtop to PC");
+    const fs::path from = source == Side::Pc ? pc_.path() : palmtop_.path();
+    const fs::path to = source == Side::Pc ? palmtop_.path() : pc_.path();
+    fs::remove_all(from / "TREE");
+    fs::remove_all(to / "TREE");
+    MakeBranch(from);
+    MakeExisting(to);
+    if (!link_->IsConnected()) Connect();
+    else Reread();
+    app_.Confirmation = 0;
+    Activate(source, {"TREE"});
+    const auto sourceFiles = Contents(from / "TREE");
+    ops->OnCopy();
+    auto expected = sourceFiles;
+    expected["OLD.TXT"] = "old one";
+    expected["L2/KEEP.TXT"] = "kept";
+    EXPECT_TRUE(Contents(to / "TREE") == expected);
+    EXPECT_EQ(Directories(to / "TREE"), (std::vector<std::string>{"L2", "L2/L3", "L2/L3/EMPTY", "L2B"}));
+    // The source is untouched, the panes are back where they were.
+    EXPECT_TRUE(Contents(from / "TREE") == sourceFiles);
+    EXPECT_EQ(view_->CurrentPath(Side::Pc), "C:\\");
+    EXPECT_EQ(view_->CurrentPath(Side::Palmtop), "C:\\");
+    EXPECT_EQ(view_->FileBox(source).SelectedCount(), 0);
+    EXPECT_EQ(boxes_.Count(), 0u);
+    EXPECT_TRUE(dialogs_.namesShown.empty());
+    EXPECT_EQ(app_.IncSubDirs, 1);
+  }
+}
+
+TEST_F(CopyMoveTest, MoveRemovesTheSourceBranch) {
+  for (const Side source : {Side::Pc, Side::Palmtop}) {
+    SCOPED_TRACE(source == Side::Pc ? "PC to palmtop" : "palmtop to PC");
+    const fs::path from = source == Side::Pc ? pc_.path() : palmtop_.path();
+    const fs::path to = source == Side::Pc ? palmtop_.path() : pc_.path();
+    fs::remove_all(to / "TREE");
+    MakeBranch(from);
+    WriteText(from / "LOOSE.TXT", "loose");
+    if (!link_->IsConnected()) Connect();
+    else Reread();
+    app_.Confirmation = 0;
+    Activate(source, {"TREE", "LOOSE.TXT"});
+    const auto moved = Contents(from / "TREE");
+    boxes_.Clear();
+    ops->OnMove();
+    ASSERT_GE(boxes_.Count(), 1u);
+    EXPECT_EQ(boxes_.Boxes()[0].text, "Delete moved file(s) from source directory?");
+    EXPECT_EQ(boxes_.Boxes()[0].flags & MB_TYPEMASK, MB_OKCANCEL);
+    EXPECT_EQ(boxes_.Count(), 1u);
+    EXPECT_FALSE(fs::exists(from / "TREE"));
+    EXPECT_FALSE(fs::exists(from / "LOOSE.TXT"));
+    EXPECT_TRUE(Contents(to / "TREE") == moved);
+    EXPECT_EQ(ReadText(to / "LOOSE.TXT"), "loose");
+    EXPECT_EQ(g_bQuiet, 0);
+    fs::remove(to / "LOOSE.TXT");
+  }
+}
+
+// A file of a moved directory that did not travel (overwrite declined) stays with its
+// directory; everything else of the branch goes.
+TEST_F(CopyMoveTest, DeclinedOverwriteInsideAMovedDirectoryKeepsTheSource) {
+  MakeBranch(pc_.path());
+  WriteText(palmtop_ / "TREE" / "L2" / "B.TXT", "the palmtop's own B");
+  Connect();
+  app_.Confirmation = 1;
+  Activate(Side::Pc, {"TREE"});
+  // OK to the move, No to overwriting, Yes to deleting a source.
+  MessageBoxHandler handler = [&](HWND, const std::string& text, const std::string&, unsigned) {
+    if (text.rfind("Delete moved", 0) == 0) return IDOK;
+    return text.rfind("File ", 0) == 0 ? IDNO : IDYES;
+  };
+  SetMessageBoxHandler(handler);
+  ops->OnMove();
+  SetMessageBoxHandler({});
+  EXPECT_EQ(ReadText(palmtop_ / "TREE" / "L2" / "B.TXT"), "the palmtop's own B");
+  EXPECT_EQ(ReadText(pc_ / "TREE" / "L2" / "B.TXT"), std::string(5000, 'b'));
+  EXPECT_EQ(Contents(pc_ / "TREE").size(), 1u);
+  EXPECT_EQ(Directories(pc_ / "TREE"), std::vector<std::string>{"L2"});
+  EXPECT_EQ(ReadText(palmtop_ / "TREE" / "L2" / "L3" / "C.BIN"), std::string(3000, 'c'));
+  // The declined file is listed under its palmtop path.
+  ASSERT_EQ(dialogs_.namesShown.size(), 1u);
+  EXPECT_EQ(dialogs_.namesShown[0].lines, std::vector<std::string>{"C:\\TREE\\L2\\B.TXT"});
+  EXPECT_EQ(dialogs_.namesShown[0].caption, "List of files not copied");
+  EXPECT_TRUE(dialogs_.namesShown[0].hideCancel);
+}
+
+TEST_F(CopyMoveTest, NotCopiedListAfterACancelledMoveButNotAfterACancelledCopy) {
+  for (const bool move : {false, true}) {
+    SCOPED_TRACE(move ? "Move" : "Copy");
+    dialogs_.namesShown.clear();
+    WriteText(pc_ / "A.TXT", "new a");
+    WriteText(pc_ / "BIG.BIN", std::string(40000, 'z'));
+    WriteText(palmtop_ / "A.TXT", "old a");
+    if (!link_->IsConnected()) Connect();
+    else Reread();
+    app_.Confirmation = 1;
+    Activate(Side::Pc, {"A.TXT", "BIG.BIN"});
+    if (move) boxes_.Answer(IDOK);
+    boxes_.Answer(IDNO);  // keep the palmtop's A.TXT
+    window.cancelAt = "BIG.BIN";
+    move ? ops->OnMove() : ops->OnCopy();
+    window.cancelAt.clear();
+    EXPECT_EQ(ReadText(palmtop_ / "A.TXT"), "old a");
+    EXPECT_FALSE(fs::exists(palmtop_ / "BIG.BIN"));
+    EXPECT_TRUE(fs::exists(pc_ / "BIG.BIN"));
+    EXPECT_TRUE(g_NotCopied.empty());
+    if (move) {
+      ASSERT_EQ(dialogs_.namesShown.size(), 1u);
+      EXPECT_EQ(dialogs_.namesShown[0].lines, std::vector<std::string>{"C:\\A.TXT"});
+    } else {
+      EXPECT_TRUE(dialogs_.namesShown.empty());
+    }
+  }
+}
+
+TEST_F(CopyMoveTest, DirectoriesOnlyWithoutSubdirectoriesTransferNothing) {
+  MakeBranch(pc_.path());
+  Connect();
+  app_.IncSubDirs = 0;
+  Activate(Side::Pc, {"TREE"});
+  ops->OnCopy();
+  EXPECT_EQ(window.created, 0);
+  EXPECT_FALSE(fs::exists(palmtop_ / "TREE"));
+  Activate(Side::Pc, {"TREE"});
+  boxes_.Answer(IDOK);
+  ops->OnMove();
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Delete moved file(s) from source directory?"});
+  EXPECT_EQ(window.created, 0);
+  EXPECT_TRUE(fs::exists(pc_ / "TREE" / "A.TXT"));
+  EXPECT_FALSE(fs::exists(palmtop_ / "TREE"));
+}
+
+TEST_F(CopyMoveTest, CancelOnTheMovesQuestionChangesNothing) {
+  WriteText(pc_ / "A.TXT", "a");
+  Connect();
+  Activate(Side::Pc, {"A.TXT"});
+  boxes_.Answer(IDCANCEL);
+  ops->OnMove();
+  EXPECT_EQ(window.created, 0);
+  EXPECT_TRUE(fs::exists(pc_ / "A.TXT"));
+  EXPECT_FALSE(fs::exists(palmtop_ / "A.TXT"));
+}
+
+TEST_F(CopyMoveTest, CopyFromATreeAtTheDriveRootCopiesTheRoot) {
+  WriteText(palmtop_ / "R1.TXT", "r1");
+  WriteText(palmtop_ / "SUB" / "R2.TXT", "r2");
+  Connect();
+  app_.Confirmation = 0;
+  view_->SetActiveSide(Side::Palmtop);
+  view_->SetTreeMode(Side::Palmtop, true);
+  view_->TreeBox(Side::Palmtop).selected = 0;
+  ops->OnCopy();
+  EXPECT_EQ(ReadText(pc_ / "R1.TXT"), "r1");
+  EXPECT_EQ(ReadText(pc_ / "SUB" / "R2.TXT"), "r2");
+  EXPECT_TRUE(view_->InTreeMode(Side::Palmtop));
+}
+
+// Delete with Confirmation: Cancel at the third of five entries keeps it and everything
+// after it; entries confirmed before are gone, a directory answered Yes with its branch.
+TEST_F(CopyMoveTest, CancelInTheMiddleOfAFiveEntryDelete) {
+  for (const Side side : {Side::Pc, Side::Palmtop}) {
+    SCOPED_TRACE(side == Side::Pc ? "PC" : "palmtop");
+    const fs::path root = side == Side::Pc ? pc_.path() : palmtop_.path();
+    const std::vector<std::string> names = {"TREE", "D1.TXT", "D3.TXT", "D4.TXT", "D5.TXT"};
+    for (const std::string& n : names)
+      if (n != "TREE") WriteText(root / n, n);
+    MakeBranch(root);
+    if (!link_->IsConnected()) Connect();
+    else Reread();
+    app_.Confirmation = 1;
+    Activate(side, names);
+    // The questions come in list order (sorted by name: the directory first).
+    const std::vector<std::string> listed = names;
+    boxes_.Clear();
+    boxes_.Answer({IDYES, IDYES, IDCANCEL});
+    ops->OnDelete();
+    // Then the walk empties the branch, asking for each of its four files (Yes).
+    ASSERT_EQ(boxes_.Count(), 7u);
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(boxes_.Boxes()[i].text, "Delete " + listed[i] + " ?");
+      EXPECT_EQ(boxes_.Boxes()[i].flags & MB_TYPEMASK, MB_YESNOCANCEL);
+    }
+    for (size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(fs::exists(root / listed[i]), i >= 2) << listed[i];
+    for (const std::string& n : names) fs::remove_all(root / n);
+  }
+}
+
+TEST_F(CopyMoveTest, DeleteWithoutConfirmationStillAsksForDirectories) {
+  WriteText(pc_ / "F.TXT", "f");
+  MakeBranch(pc_.path());
+  Connect();
+  app_.Confirmation = 0;
+  app_.IncSubDirs = 0;
+  Activate(Side::Pc, {"F.TXT", "TREE"});
+  boxes_.Answer(IDYES);
+  ops->OnDelete();
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Delete TREE ?"});
+  EXPECT_FALSE(fs::exists(pc_ / "F.TXT"));
+  // Without the walk the directory stays.
+  EXPECT_TRUE(fs::exists(pc_ / "TREE" / "A.TXT"));
+}
+
+}  // namespace
+}  // namespace vd::test
