@@ -184,6 +184,23 @@ TEST_F(TalkToHpTest, RenameBodyAndResynchronisationAfterItsFailure) {
   EXPECT_EQ(emu_->Frames().back().sequence, 1);
 }
 
+// The sequence counter counts modulo 256: after the greeting (0) and 255 more requests the
+// next one goes with 0 again, and a disk free request is then exactly the frame of the
+// palmtop's documentation.
+TEST_F(TalkToHpTest, SequenceWrapsToZeroAndTheDiskFreeFrameIsExact) {
+  Start({}, 57600);
+  for (int i = 1; i <= 255; ++i) ASSERT_EQ(TALKTOHP(TH_SELECT_DRIVE, 3), 0) << i;
+  HPDiskFree df{};
+  ASSERT_EQ(TALKTOHP(TH_DISK_FREE, reinterpret_cast<std::uintptr_t>(&df)), 0);
+  const auto frames = emu_->Frames();
+  ASSERT_EQ(frames.size(), 257u);
+  for (int i = 0; i < 257; ++i) ASSERT_EQ(frames[static_cast<std::size_t>(i)].sequence, i % 256) << i;
+  EXPECT_EQ(frames.back().raw,
+            (Bytes{0x16, 0x16, 0x16, 0x10, 0x02, 0x01, 0x14, 0x00, 0x01, 0x02, 0x10, 0x03, 0x21, 0x73}));
+  EXPECT_EQ(frames[16].raw[7], 0x10);  // sequence 16 is a DLE: sent twice
+  EXPECT_EQ(frames[16].raw[8], 0x10);
+}
+
 TEST_F(TalkToHpTest, DiskFreeDriveListAndTheRetryAfterOneFailure) {
   Start({"--free", "C=654321", "--drive", "D=" + drive_.path().string()});
   HPDiskFree df;
