@@ -266,6 +266,15 @@ TEST_F(TransferTest, FailureCodes) {
        [&](TransferTest& t) { return t.Put(src, "C:\\W.DAT"); }, LX_WRONG_REPLY_TYPE},
       {"read fails in a get", {"--fault", "t12#2:status=5"},
        [&](TransferTest& t) { return t.Get("C:\\SRC.DAT", (t.pc_ / "x").string()); }, LX_NO_CONNECTION},
+      {"read fails in a get into memory", {"--fault", "t12#2:status=5"},
+       [&](TransferTest& t) {
+         const std::size_t blocks = GlobalBlockCount();
+         Bytes mem;
+         const int rc = t.GetMemory("C:\\SRC.DAT", mem);  // checks that the byte count is 0
+         EXPECT_EQ(GlobalBlockCount(), blocks) << "the block is freed";
+         return rc;
+       },
+       LX_NO_CONNECTION},
   };
   for (const Case& c : cases) {
     Start(9600, c.faults);
