@@ -312,10 +312,7 @@ bool FileOperations::WalkDirectoryList(SubdirMode mode, DirTree list, Side side)
         }
         const std::string hpDir = JoinPath(destinationBase, *oem);
         if (!view_.ChangeDirAndShow(Side::Palmtop, destinationBase)) return false;
-        const bool report = link.GetReportErrors();
-        link.SetReportErrors(false);
-        const std::int32_t r = link.MakeDir(hpDir.c_str());
-        link.SetReportErrors(report);
+        const std::int32_t r = Quietly(link, [&] { return link.MakeDir(hpDir.c_str()); });
         // 34: the directory exists already; its files are merged.
         if (r != 0 && r != 34) {
           link.ReportError(r);
@@ -346,10 +343,7 @@ bool FileOperations::WalkDirectoryList(SubdirMode mode, DirTree list, Side side)
       if (side == Side::Pc) {
         DosRmdir(dir);
       } else {
-        const bool report = link.GetReportErrors();
-        link.SetReportErrors(false);
-        link.RemoveDir(dir.c_str());
-        link.SetReportErrors(report);
+        Quietly(link, [&] { return link.RemoveDir(dir.c_str()); });
       }
     } else {
       const std::string dir = view_.CurrentPath(Side::Palmtop).substr(0, 3) + relative;

@@ -243,10 +243,7 @@ void CCopyProgressDlg::Send() {
     }
   }
   ShowTotal();
-  const bool report = link.GetReportErrors();
-  link.SetReportErrors(false);
-  link.DeleteFile(destination.c_str());
-  link.SetReportErrors(report);
+  Quietly(link, [&] { return link.DeleteFile(destination.c_str()); });
   fileBytes_ = 0;
   const std::int32_t r = link.PutFile(hostSource->c_str(), destination.c_str(), hwnd_);
   if (g_bCancel) {
@@ -254,9 +251,7 @@ void CCopyProgressDlg::Send() {
     return;
   }
   if (r != 0) {
-    link.SetReportErrors(false);
-    link.DeleteFile(destination.c_str());
-    link.SetReportErrors(report);
+    Quietly(link, [&] { return link.DeleteFile(destination.c_str()); });
     g_bCancel = 1;
     return;
   }

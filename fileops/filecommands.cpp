@@ -19,16 +19,6 @@ namespace vd {
 
 namespace {
 
-// Runs a palmtop call with the adapter's own error messages off.
-template <typename Call>
-std::int32_t Quietly(CHPLink& link, Call call) {
-  const bool report = link.GetReportErrors();
-  link.SetReportErrors(false);
-  const std::int32_t r = call();
-  link.SetReportErrors(report);
-  return r;
-}
-
 // The caret entry of the side's file list, or null.
 const FileEntry* CaretEntry(ViewServices& view, Side side) {
   const FileListBox& box = view.FileBox(side);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "palmtop/hplink.h"
 #include "view/dirtree.h"
 #include "view/treecache.h"
 
@@ -36,6 +37,17 @@ std::optional<std::string> TypedName(Side side, std::string_view typed);
 std::string LastComponent(std::string_view path);
 // The text before the last backslash, never shorter than the drive root ("C:\").
 std::string ParentPath(std::string_view path);
+
+// Runs a palmtop call with the adapter's own error messages off (the caller words its
+// own); the previous reporting state comes back afterwards.
+template <typename Call>
+std::int32_t Quietly(CHPLink& link, Call call) {
+  const bool report = link.GetReportErrors();
+  link.SetReportErrors(false);
+  const std::int32_t r = call();
+  link.SetReportErrors(report);
+  return r;
+}
 
 // Message boxes of the file operations; each keeps the active side.
 // A warning (exclamation icon, OK) with string `textId`, "%1" replaced by `arg`.
