@@ -223,7 +223,8 @@ void CCopyProgressDlg::Send() {
   // refused for this file and listed.
   const std::optional<std::string> oemName = Utf8ToOem(LastComponent(currentName_));
   if (!oemName) {
-    Box(res::FormatString(res::IDS_INVALID_FILE_NAME, source), res::IDS_ERROR, MB_OK | MB_ICONEXCLAMATION);
+    Box(source + ": " + std::string(res::LoadString(res::IDS_INVALID_FILE_NAME)), res::IDS_ERROR,
+        MB_OK | MB_ICONEXCLAMATION);
     AddNotCopied(source, Side::Pc);
     return;
   }

@@ -241,5 +241,36 @@ TEST_F(CopyProgressTest, CancelInTheMiddleOfAFileKeepsTheExistingDestination) {
   }
 }
 
+// The second block of a receive fails: the link reports it, the file is offered again with
+// Abort/Retry/Ignore, and the PC file it was to replace is still intact.
+TEST_F(CopyProgressTest, AFailedReceiveLeavesTheExistingPcFileIntact) {
+  WriteText(palmtop_ / "BIG.BIN", std::string(20000, 'p'));
+  WriteText(pc_ / "BIG.BIN", "the PC's own file");
+  Connect({"--fault", "t12#2:status"});
+  boxes_.Answer({IDYES, IDOK, IDIGNORE});
+  EXPECT_EQ(RunBatch(Side::Palmtop, {"BIG.BIN"}), CCopyProgressDlg::kFinished);
+  const std::vector<std::string> texts = BoxTexts();
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0], "File C:\\BIG.BIN already exists.\nOverwrite?");
+  EXPECT_EQ(boxes_.Boxes()[1].caption, "HP File System");
+  EXPECT_EQ(texts[2], "Could not open C:\\BIG.BIN");
+  EXPECT_EQ(ReadText(pc_ / "BIG.BIN"), "the PC's own file");
+  for (const auto& e : fs::directory_iterator(pc_.path()))
+    EXPECT_EQ(e.path().filename().string().rfind(".vardel", 0), std::string::npos) << e.path();
+  EXPECT_EQ(NotCopied(), std::vector<std::string>{"C:\\BIG.BIN"});
+}
+
+// A PC name that has no form in the palmtop's character set is refused for that file and
+// listed; the rest of the batch goes on.
+TEST_F(CopyProgressTest, APcNameWithoutAPalmtopFormIsRefusedAndListed) {
+  WriteText(pc_ / "\xE2\x82\xAC.TXT", "euro");
+  WriteText(pc_ / "PLAIN.TXT", "plain");
+  Connect();
+  EXPECT_EQ(RunBatch(Side::Pc, {"\xE2\x82\xAC.TXT", "PLAIN.TXT"}), CCopyProgressDlg::kFinished);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"C:\\\xE2\x82\xAC.TXT: Invalid file name."});
+  EXPECT_EQ(NotCopied(), std::vector<std::string>{"C:\\\xE2\x82\xAC.TXT"});
+  EXPECT_EQ(ReadText(palmtop_ / "PLAIN.TXT"), "plain");
+}
+
 }  // namespace
 }  // namespace vd::test
