@@ -124,8 +124,8 @@ TEST_P(OverwriteTest, AsksUnderConfirmationAndListsADeclinedFileUnderThePalmtopP
   EXPECT_EQ(ReadText(destination), c.replaced ? sourceText : otherText);
   if (c.answer) {
     ASSERT_EQ(boxes_.Count(), 1u);
-    const std::string shown = c.source == Side::Pc ? "C:\\SAME.TXT" : "C:\\SAME.TXT";
-    EXPECT_EQ(boxes_.Boxes()[0].text, "File " + shown + " already exists.\nOverwrite?");
+    // The destination's path (the same text on either side here).
+    EXPECT_EQ(boxes_.Boxes()[0].text, "File C:\\SAME.TXT already exists.\nOverwrite?");
     EXPECT_EQ(boxes_.Boxes()[0].caption, "Confirmation");
     EXPECT_EQ(boxes_.Boxes()[0].flags & MB_TYPEMASK, MB_YESNO);
   } else {
@@ -141,7 +141,13 @@ INSTANTIATE_TEST_SUITE_P(BothDirections, OverwriteTest,
                                            OverwriteCase{Side::Pc, false, 0, true},
                                            OverwriteCase{Side::Palmtop, true, IDNO, false},
                                            OverwriteCase{Side::Palmtop, true, IDYES, true},
-                                           OverwriteCase{Side::Palmtop, false, 0, true}));
+                                           OverwriteCase{Side::Palmtop, false, 0, true}),
+                         [](const ::testing::TestParamInfo<OverwriteCase>& info) {
+                           const OverwriteCase& c = info.param;
+                           std::string name = c.source == Side::Pc ? "FromPc" : "FromPalmtop";
+                           if (!c.confirmation) return name + "WithoutConfirmation";
+                           return name + (c.answer == IDYES ? "Yes" : "No");
+                         });
 
 TEST_F(CopyProgressTest, RetryShowsTheSameDoneNumberAndIgnoreListsOnlyUnderConfirmation) {
   for (const bool confirmation : {true, false}) {

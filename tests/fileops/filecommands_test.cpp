@@ -119,6 +119,33 @@ TEST_F(FileCommandsTest, RenameOnBothSides) {
   }
 }
 
+TEST_F(FileCommandsTest, RenameInTheTreeRenamesTheCurrentDirectory) {
+  for (const Side side : {Side::Pc, Side::Palmtop}) {
+    SCOPED_TRACE(side == Side::Pc ? "PC" : "palmtop");
+    WriteText(Root(side) / "TOP" / "IN.TXT", "in");
+    if (!link_->IsConnected()) Connect();
+    view_->SetActiveSide(side);
+    view_->SetTreeMode(side, true);
+    TreeList& list = view_->TreeBox(side);
+    ASSERT_TRUE(SelectPathInTree(list, view_->Tree(side), "C:\\TOP"));
+    ASSERT_TRUE(view_->ChangeDirAndShow(side, "C:\\TOP"));
+    dialogs_.rename = [](CRenameDlg& d) {
+      EXPECT_EQ(d.from, "TOP");
+      EXPECT_EQ(d.directory, "C:\\TOP");
+      d.name.SetText("renamed");
+      return true;
+    };
+    ops->OnRename();
+    EXPECT_EQ(ReadText(Root(side) / "RENAMED" / "IN.TXT"), "in");
+    EXPECT_FALSE(fs::exists(Root(side) / "TOP"));
+    EXPECT_EQ(view_->CurrentPath(side), "C:\\RENAMED");
+    EXPECT_EQ(NodePath(list, view_->Tree(side), list.selected), "\\RENAMED");
+    EXPECT_EQ(boxes_.Count(), 0u);
+    ASSERT_TRUE(view_->ChangeDirAndShow(side, "C:\\"));
+    view_->SetTreeMode(side, false);
+  }
+}
+
 TEST_F(FileCommandsTest, CreateDirectoryOnBothSides) {
   for (const Side side : {Side::Pc, Side::Palmtop}) {
     SCOPED_TRACE(side == Side::Pc ? "PC" : "palmtop");
