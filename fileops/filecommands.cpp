@@ -103,9 +103,10 @@ void FileOperations::DeleteSelection(Side side) {
     }
     // A Move that removes its directories leaves every file in place.
     if (movingCleanup_) continue;
-    const bool deleted = side == Side::Pc
-                             ? DosRemove(JoinPath(view_.CurrentPath(Side::Pc), name)) == 0
-                             : Quietly(link, [&] { return link.DeleteFile(name.c_str()); }) == 0;
+    // By full path: the side's current directory is the one the list shows.
+    const std::string path = JoinPath(view_.CurrentPath(side), name);
+    const bool deleted = side == Side::Pc ? DosRemove(path) == 0
+                                          : Quietly(link, [&] { return link.DeleteFile(path.c_str()); }) == 0;
     if (!deleted && WarningOkCancel(view_, res::IDS_COULD_NOT_DELETE, ShownName(side, name))) break;
     if (deleted) kept.push_back(i);
   }
@@ -252,7 +253,8 @@ void FileOperations::OnCreateDirectory() {
   } else {
     CHPLink& link = view_.Link();
     if (!link.CheckConnection()) return;
-    made = Quietly(link, [&] { return link.MakeDir(name->c_str()); }) == 0;
+    const std::string path = JoinPath(view_.CurrentPath(Side::Palmtop), *name);
+    made = Quietly(link, [&] { return link.MakeDir(path.c_str()); }) == 0;
   }
   if (!made) {
     WarningBox(view_, res::IDS_COULD_NOT_CREATE_DIR);
