@@ -1,7 +1,7 @@
 // vardel-palmtop: the palmtop's Filer server, emulated, serving host folders as palmtop drives.
 //
 //   vardel-palmtop [--pty | --device PATH --speed N] [--baud N] [--drive D=FOLDER]...
-//                  [--free D=BYTES]... [--fault SPEC]... [--log FILE] FOLDER
+//                  [--free D=BYTES]... [--fault FAULT]... [--log FILE] FOLDER
 //
 // FOLDER is drive C:. With --pty the path of the new pseudo-terminal is the first line of
 // standard output. --baud N paces the bytes as a line of N bit/s would. Faults: see faults.h.
@@ -34,7 +34,7 @@ int Usage(const char* why) {
   std::fprintf(stderr,
                "vardel-palmtop: %s\n"
                "usage: vardel-palmtop [--pty | --device PATH --speed N] [--baud N] [--drive D=FOLDER]...\n"
-               "                      [--free D=BYTES]... [--fault SPEC]... [--log FILE] FOLDER\n",
+               "                      [--free D=BYTES]... [--fault FAULT]... [--log FILE] FOLDER\n",
                why);
   return 2;
 }

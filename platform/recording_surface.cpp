@@ -37,16 +37,16 @@ int ProportionalWidth(unsigned char c) {
 
 }  // namespace
 
-bool RecordingSurface::IsFixedRequest(const LOGFONT& spec) {
-    if (spec.fixedPitch) return true;
+bool RecordingSurface::IsFixedRequest(const LOGFONT& request) {
+    if (request.fixedPitch) return true;
     for (const char* face : {"Courier", "Courier New", "Fixedsys", "Terminal"}) {
-        if (detail::EqualsIgnoringAsciiCase(spec.faceName, face)) return true;
+        if (detail::EqualsIgnoringAsciiCase(request.faceName, face)) return true;
     }
     return false;
 }
 
-void RecordingSurface::RealizeFont(const LOGFONT& spec, TEXTMETRIC& m, std::array<int, 256>& widths) {
-    bool fixed = IsFixedRequest(spec);
+void RecordingSurface::RealizeFont(const LOGFONT& request, TEXTMETRIC& m, std::array<int, 256>& widths) {
+    bool fixed = IsFixedRequest(request);
     m.height = 14;
     m.ascent = 11;
     m.descent = 3;
@@ -54,8 +54,8 @@ void RecordingSurface::RealizeFont(const LOGFONT& spec, TEXTMETRIC& m, std::arra
     m.externalLeading = 2;
     m.aveCharWidth = fixed ? 8 : 6;
     m.maxCharWidth = fixed ? 8 : 12;
-    m.weight = spec.weight;
-    m.italic = spec.italic;
+    m.weight = request.weight;
+    m.italic = request.italic;
     m.fixedPitch = fixed;
     for (int c = 0; c < 256; ++c) {
         widths[static_cast<std::size_t>(c)] = fixed ? 8 : ProportionalWidth(static_cast<unsigned char>(c));

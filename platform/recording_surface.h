@@ -68,11 +68,11 @@ public:
     std::vector<std::string> Lines(const std::string& op) const;
     void Clear() { entries_.clear(); }
 
-    // True when `spec` gets the fixed fake font.
-    static bool IsFixedRequest(const LOGFONT& spec);
+    // True when `request` gets the fixed fake font.
+    static bool IsFixedRequest(const LOGFONT& request);
 
 protected:
-    void RealizeFont(const LOGFONT& spec, TEXTMETRIC& metrics, std::array<int, 256>& widths) override;
+    void RealizeFont(const LOGFONT& request, TEXTMETRIC& metrics, std::array<int, 256>& widths) override;
     void DoText(int x, int y, std::string_view text, const RECT* opaqueRect, const RECT* clip) override;
     void DoFill(const RECT& rect, COLORREF color) override;
     void DoFrame(const RECT& rect, COLORREF color) override;

@@ -23,10 +23,10 @@ FontTable& Fonts() {
 }
 
 LOGFONT SystemFont() {
-    LOGFONT spec;
-    spec.faceName = "System";
-    spec.weight = 700;
-    return spec;
+    LOGFONT request;
+    request.faceName = "System";
+    request.weight = 700;
+    return request;
 }
 
 RECT Intersect(const RECT& a, const RECT& b) {
@@ -40,11 +40,11 @@ Surface* g_screen = nullptr;
 
 }  // namespace
 
-HFONT CreateFontIndirect(const LOGFONT& spec) {
+HFONT CreateFontIndirect(const LOGFONT& request) {
     FontTable& t = Fonts();
     HFONT h = detail::NextFreeHandle(t.fonts, t.last);
     if (h == 0) return 0;
-    t.fonts.emplace(h, spec);
+    t.fonts.emplace(h, request);
     return h;
 }
 
@@ -88,14 +88,14 @@ HFONT Surface::SelectFont(HFONT font) {
 void Surface::Realize() {
     // Cheap check first: the same handle while no font was deleted.
     if (realized_ && state_.font == realizedFont_ && Fonts().generation == realizedGeneration_) return;
-    LOGFONT spec = GetFontRequest(state_.font);
+    LOGFONT request = GetFontRequest(state_.font);
     realizedFont_ = state_.font;
     realizedGeneration_ = Fonts().generation;
-    if (realized_ && spec == realizedSpec_) return;
+    if (realized_ && request == realizedSpec_) return;
     metrics_ = TEXTMETRIC{};
     widths_.fill(0);
-    RealizeFont(spec, metrics_, widths_);
-    realizedSpec_ = spec;
+    RealizeFont(request, metrics_, widths_);
+    realizedSpec_ = request;
     realized_ = true;
 }
 

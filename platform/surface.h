@@ -64,8 +64,8 @@ struct TEXTMETRIC {
 // A font handle; 0 is the system font (the surface's default font).
 using HFONT = std::uint16_t;
 
-// Creates a font handle for `spec` (0 when every handle is taken).
-HFONT CreateFontIndirect(const LOGFONT& spec);
+// Creates a font handle for `request` (0 when every handle is taken).
+HFONT CreateFontIndirect(const LOGFONT& request);
 // Deletes a font handle; false when it names no font. Surfaces that still have
 // it selected fall back to the system font.
 bool DeleteFont(HFONT font);
@@ -214,8 +214,8 @@ protected:
     };
     const State& CurrentState() const { return state_; }
 
-    // The metrics and character widths of `spec` on this device.
-    virtual void RealizeFont(const LOGFONT& spec, TEXTMETRIC& metrics, std::array<int, 256>& widths) = 0;
+    // The metrics and character widths of `request` on this device.
+    virtual void RealizeFont(const LOGFONT& request, TEXTMETRIC& metrics, std::array<int, 256>& widths) = 0;
 
     // Primitives; the state in effect is CurrentState(). `clip` is the
     // rectangle text must stay in (the clipping rectangle, narrowed by

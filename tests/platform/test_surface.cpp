@@ -12,11 +12,11 @@ namespace {
 using Lines = std::vector<std::string>;
 
 vd::HFONT MakeFont(const char* face, bool fixed = false, int height = -13) {
-    vd::LOGFONT spec;
-    spec.faceName = face;
-    spec.height = height;
-    spec.fixedPitch = fixed;
-    return vd::CreateFontIndirect(spec);
+    vd::LOGFONT request;
+    request.faceName = face;
+    request.height = height;
+    request.fixedPitch = fixed;
+    return vd::CreateFontIndirect(request);
 }
 
 TEST(Surface, FakeFontsMetricsAndWidths) {

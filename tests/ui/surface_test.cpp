@@ -118,11 +118,11 @@ TEST_F(QtSurfaceTest, MonoBitmapsFollowTheBackgroundMode) {
 // A fixed-pitch request gives equal advances; the text drawn stays inside the
 // width the surface reports, and opaque text fills its cell.
 TEST_F(QtSurfaceTest, TextMatchesItsMetrics) {
-    LOGFONT spec;
-    spec.faceName = "Courier New";
-    spec.height = 16;
-    spec.fixedPitch = true;
-    const HFONT font = CreateFontIndirect(spec);
+    LOGFONT request;
+    request.faceName = "Courier New";
+    request.height = 16;
+    request.fixedPitch = true;
+    const HFONT font = CreateFontIndirect(request);
     surface->SelectFont(font);
     const TEXTMETRIC tm = surface->GetTextMetrics();  // a copy: the surface goes before the checks
     EXPECT_LE(tm.height, 16);
@@ -150,12 +150,12 @@ TEST_F(QtSurfaceTest, TextMatchesItsMetrics) {
 TEST(QtScreenSurface, MeasuresLikeThePainterSurface) {
     QtScreenSurface screen;
     EXPECT_GT(screen.DpiX(), 0);
-    LOGFONT spec;
-    spec.faceName = "Courier New";
-    spec.height = 14;
-    spec.width = 7;
-    spec.fixedPitch = true;
-    const HFONT font = CreateFontIndirect(spec);
+    LOGFONT request;
+    request.faceName = "Courier New";
+    request.height = 14;
+    request.width = 7;
+    request.fixedPitch = true;
+    const HFONT font = CreateFontIndirect(request);
     screen.SelectFont(font);
     QImage image(10, 10, QImage::Format_RGB32);
     QPainter painter(&image);
