@@ -264,3 +264,24 @@ TEST_F(TesselPalmtop, APalmtopDriveThatCannotBeSelectedGoesBackToTheRememberedDr
 
 }  // namespace
 }  // namespace vd
+
+namespace vd {
+namespace {
+
+TEST_F(TesselPalmtop, ReactivationRereadsThePalmtopListOnlyAfterAChangeOfTheInternationalSettings) {
+  CTesselView& view = MakeView();
+  Connect();
+  ASSERT_EQ(LineOf(Side::Palmtop, "LATER.TXT"), -1);
+  WriteFile(palmtop_ / "LATER.TXT", "new");
+  WriteFile(pc_ / "later.txt", "new");
+  view.OnCommand(ID_REREAD);
+  EXPECT_GE(LineOf(Side::Pc, "later.txt"), 0);
+  EXPECT_EQ(LineOf(Side::Palmtop, "LATER.TXT"), -1);
+  app_.IntlChanged = true;
+  view.OnCommand(ID_REREAD);
+  EXPECT_GE(LineOf(Side::Palmtop, "LATER.TXT"), 0);
+  EXPECT_FALSE(app_.IntlChanged);
+}
+
+}  // namespace
+}  // namespace vd
