@@ -15,6 +15,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(vd::ui::ResString(vd::res::IDS_APP_TITLE));
+    app.setWindowIcon(vd::ui::ResIcon(vd::res::IDI_PROGRAM));
 
     vd::ui::QtEventHost host;
     vd::ScopedEventHost installed(host);

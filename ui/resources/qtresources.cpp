@@ -1,18 +1,30 @@
 #include "ui/resources/qtresources.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStatusBar>
-#include <QStyle>
+#include <QSvgRenderer>
 #include <QToolBar>
+
+#include <vector>
 
 #include "platform/winmsg.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
+
+// The pictures are compiled into vd_ui, a static library: their resource is
+// registered by name, outside any namespace, before the first one is read.
+static void RegisterImages() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(images);
+        return true;
+    }();
+    (void)registered;
+}
 
 namespace vd::ui {
 namespace {
@@ -65,42 +77,143 @@ Qt::Key KeyOf(unsigned vk) {
     }
 }
 
-// The picture of a toolbar button: a standard icon of the style standing in
-// for the button's image in the toolbar bitmap.
-QIcon ImageOf(unsigned command) {
-    QStyle* style = QApplication::style();
-    QStyle::StandardPixmap pixmap = QStyle::SP_FileIcon;
-    switch (command) {
-        case res::ID_VIEW_FILE: pixmap = QStyle::SP_FileDialogContentsView; break;
-        case res::ID_EDIT_FILE: pixmap = QStyle::SP_FileDialogDetailedView; break;
-        case res::ID_COPY: pixmap = QStyle::SP_DialogSaveButton; break;
-        case res::ID_MOVE: pixmap = QStyle::SP_ArrowRight; break;
-        case res::ID_DELETE: pixmap = QStyle::SP_TrashIcon; break;
-        case res::ID_RENAME: pixmap = QStyle::SP_FileLinkIcon; break;
-        case res::ID_CREATE_DIR: pixmap = QStyle::SP_FileDialogNewFolder; break;
-        case res::ID_SEARCH_FILE: pixmap = QStyle::SP_FileDialogInfoView; break;
-        case res::ID_REFRESH: pixmap = QStyle::SP_BrowserReload; break;
-        case res::ID_TREE: pixmap = QStyle::SP_DirIcon; break;
-        case res::ID_SORT_BY_NAME: pixmap = QStyle::SP_ArrowDown; break;
-        case res::ID_SORT_BY_TYPE: pixmap = QStyle::SP_FileDialogListView; break;
-        case res::ID_SORT_BY_SIZE: pixmap = QStyle::SP_DriveHDIcon; break;
-        case res::ID_SORT_BY_DATE: pixmap = QStyle::SP_FileDialogStart; break;
-        case res::ID_SELECT: pixmap = QStyle::SP_DialogApplyButton; break;
-        case res::ID_DESELECT_ALL: pixmap = QStyle::SP_DialogResetButton; break;
-        case res::ID_CONNECT_TOGGLE: pixmap = QStyle::SP_DriveNetIcon; break;
-        case res::ID_EDITOR_NEW: pixmap = QStyle::SP_FileIcon; break;
-        case res::ID_EDITOR_OPEN: pixmap = QStyle::SP_DialogOpenButton; break;
-        case res::ID_EDITOR_SAVE: pixmap = QStyle::SP_DialogSaveButton; break;
-        case res::ID_EDIT_CUT: pixmap = QStyle::SP_DialogDiscardButton; break;
-        case res::ID_EDIT_COPY: pixmap = QStyle::SP_FileDialogDetailedView; break;
-        case res::ID_EDIT_PASTE: pixmap = QStyle::SP_DialogApplyButton; break;
-        case res::ID_EDITOR_PRINT: pixmap = QStyle::SP_ComputerIcon; break;
-        default: break;
+struct Picture {
+    unsigned id;       // command or resource number
+    const char* file;  // drawing in ":/images/"
+};
+
+// Toolbar commands of both windows; no two share a drawing (the main window's
+// Copy between the panes is not the editor's Copy to the clipboard).
+constexpr Picture kToolbarPictures[] = {
+    {res::ID_VIEW_FILE, "view.svg"},
+    {res::ID_EDIT_FILE, "edit.svg"},
+    {res::ID_COPY, "copy.svg"},
+    {res::ID_MOVE, "move.svg"},
+    {res::ID_DELETE, "delete.svg"},
+    {res::ID_RENAME, "rename.svg"},
+    {res::ID_CREATE_DIR, "create_dir.svg"},
+    {res::ID_SEARCH_FILE, "search.svg"},
+    {res::ID_REFRESH, "refresh.svg"},
+    {res::ID_TREE, "tree.svg"},
+    {res::ID_SORT_BY_NAME, "sort_name.svg"},
+    {res::ID_SORT_BY_TYPE, "sort_type.svg"},
+    {res::ID_SORT_BY_SIZE, "sort_size.svg"},
+    {res::ID_SORT_BY_DATE, "sort_date.svg"},
+    {res::ID_SELECT, "select.svg"},
+    {res::ID_DESELECT_ALL, "deselect_all.svg"},
+    {res::ID_CONNECT_TOGGLE, "connect_toggle.svg"},
+    {res::ID_EDITOR_NEW, "editor_new.svg"},
+    {res::ID_EDITOR_OPEN, "editor_open.svg"},
+    {res::ID_EDITOR_SAVE, "editor_save.svg"},
+    {res::ID_EDIT_CUT, "edit_cut.svg"},
+    {res::ID_EDIT_COPY, "edit_copy.svg"},
+    {res::ID_EDIT_PASTE, "edit_paste.svg"},
+    {res::ID_EDITOR_PRINT, "editor_print.svg"},
+};
+
+constexpr Picture kIconPictures[] = {
+    {res::IDI_PROGRAM, "program.svg"},
+    {res::IDI_PC, "pc_symbol.svg"},
+    {res::IDI_HP_CONNECTED, "palmtop_connected.svg"},
+    {res::IDI_HP_DISCONNECTED, "palmtop_disconnected.svg"},
+};
+
+struct CursorPicture {
+    unsigned id;
+    const char* file;
+    int hotX, hotY;  // on the 32 x 32 drawing
+};
+
+constexpr CursorPicture kCursorPictures[] = {
+    {res::IDCUR_MOVE_ONE, "cursor_move_one.svg", 1, 1},
+    {res::IDCUR_COPY_ONE, "cursor_copy_one.svg", 1, 1},
+    {res::IDCUR_MOVE_SEVERAL, "cursor_move_several.svg", 1, 1},
+    {res::IDCUR_COPY_SEVERAL, "cursor_copy_several.svg", 1, 1},
+    {res::IDCUR_NO_DROP, "cursor_no_drop.svg", 1, 1},
+    {res::IDCUR_ICON_BUTTON, "cursor_icon_button.svg", 10, 1},
+};
+
+constexpr int kCursorSize = 32;
+// The sizes an icon is rendered at; others are scaled from the nearest.
+constexpr int kIconSizes[] = {16, 20, 24, 32, 48, 64};
+
+template <typename Table>
+const char* FileOf(const Table& table, unsigned id) {
+    for (const auto& entry : table)
+        if (entry.id == id) return entry.file;
+    return nullptr;
+}
+
+// Renders the drawing `file` into a transparent `width` x `height` pixmap.
+QPixmap Render(const char* file, int width, int height) {
+    RegisterImages();
+    QSvgRenderer renderer(QStringLiteral(":/images/") + QLatin1String(file));
+    if (!renderer.isValid() || width < 1 || height < 1) return {};
+    QPixmap pixmap(width, height);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    return pixmap;
+}
+
+QIcon IconOf(const char* file) {
+    if (!file) return {};
+    QIcon icon;
+    for (int size : kIconSizes) {
+        QPixmap pixmap = Render(file, size, size);
+        if (pixmap.isNull()) return {};
+        icon.addPixmap(pixmap);
     }
-    return style->standardIcon(pixmap);
+    return icon;
+}
+
+// Images of `files` side by side, each `size` square (a null entry stays empty).
+QPixmap Strip(const std::vector<const char*>& files, int size) {
+    QPixmap strip(size * static_cast<int>(files.size()), size);
+    strip.fill(Qt::transparent);
+    QPainter painter(&strip);
+    for (size_t i = 0; i < files.size(); ++i)
+        if (files[i]) painter.drawPixmap(static_cast<int>(i) * size, 0, Render(files[i], size, size));
+    return strip;
+}
+
+QPixmap ToolbarStrip(std::span<const res::ToolbarSlot> buttons, int size) {
+    std::vector<const char*> files;
+    for (const res::ToolbarSlot& slot : buttons) {
+        if (slot.image < 0) continue;
+        if (files.size() <= static_cast<size_t>(slot.image)) files.resize(static_cast<size_t>(slot.image) + 1);
+        files[static_cast<size_t>(slot.image)] = FileOf(kToolbarPictures, slot.command);
+    }
+    return Strip(files, size);
 }
 
 }  // namespace
+
+QIcon ToolbarIcon(unsigned command) { return IconOf(FileOf(kToolbarPictures, command)); }
+
+QIcon ResIcon(unsigned id) { return IconOf(FileOf(kIconPictures, id)); }
+
+QPixmap ResBitmap(unsigned id, int size) {
+    if (size < 1) return {};
+    if (id == res::IDB_FOLDERS) {
+        QPixmap both(size, 2 * size);
+        both.fill(Qt::transparent);
+        QPainter painter(&both);
+        painter.drawPixmap(0, 0, Render("folder.svg", size, size));
+        painter.drawPixmap(0, size, Render("folder_children.svg", size, size));
+        return both;
+    }
+    if (id == res::IDB_MAIN_TOOLBAR) return ToolbarStrip(res::MainToolbar(), size);
+    if (id == res::IDB_EDITOR_TOOLBAR) return ToolbarStrip(res::EditorToolbar(), size);
+    const char* icon = FileOf(kIconPictures, id);
+    return icon ? Render(icon, size, size) : QPixmap();
+}
+
+QCursor ResCursor(unsigned id) {
+    for (const CursorPicture& cursor : kCursorPictures)
+        if (cursor.id == id) return QCursor(Render(cursor.file, kCursorSize, kCursorSize), cursor.hotX, cursor.hotY);
+    return QCursor(Qt::ArrowCursor);
+}
 
 QString Text(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -153,7 +266,7 @@ void BuildToolBar(QToolBar& bar, std::span<const res::ToolbarSlot> buttons, cons
             continue;
         }
         QAction* action = MakeAction(&bar, ResString(slot.tip), slot.command, sink);
-        action->setIcon(ImageOf(slot.command));
+        action->setIcon(ToolbarIcon(slot.command));
         action->setToolTip(ResString(slot.tip));
         bar.addAction(action);
     }

@@ -1,10 +1,15 @@
 // The program's resources turned into Qt objects: menus with their actions,
 // accelerator tables as key sequences, toolbars and status bars. Every action
 // carries its command number (CommandOf) and its status-bar prompt (the
-// string of the same number).
+// string of the same number). The program's own pictures (toolbar buttons,
+// icons, folder images, drag cursors) are drawings kept as SVG in the Qt
+// resource ":/images/" and rendered here at the size asked for.
 #pragma once
 
+#include <QCursor>
+#include <QIcon>
 #include <QKeySequence>
+#include <QPixmap>
 #include <QList>
 #include <QString>
 
@@ -50,6 +55,27 @@ QList<QKeySequence> KeySequencesOf(const res::Accelerator& accel);
 // command to `sink`. Answers the actions, in table order.
 QList<QAction*> InstallAccelerators(QWidget& window, std::span<const res::Accelerator> table,
                                     const CommandSink& sink);
+
+// The picture of the toolbar button of `command` (main window and program
+// editor); a null icon for a command without a button.
+QIcon ToolbarIcon(unsigned command);
+
+// The icon resource `id` (IDI_*: the program, the PC, the palmtop connected and
+// not connected); a null icon for another id.
+QIcon ResIcon(unsigned id);
+
+// The bitmap resource `id` with images `size` pixels square: IDB_FOLDERS is the
+// two folder images stacked (size x 2 size: the upper one for a tree node
+// without children, the lower one for a node with children); the toolbar
+// bitmaps IDB_MAIN_TOOLBAR and IDB_EDITOR_TOOLBAR are their buttons' images
+// side by side in the order of the slots' image numbers; an icon id gives its
+// icon. A null pixmap for another id or a size below 1.
+QPixmap ResBitmap(unsigned id, int size);
+
+// The cursor resource `id` (IDCUR_*: the drag cursors, the icon button's
+// pointer), 32 x 32 with the hot spot at the tip of its arrow; the arrow
+// cursor for another id.
+QCursor ResCursor(unsigned id);
 
 // Fills `bar` with the slots of `buttons` (buttons and gaps): each button shows its
 // image, its tip string as tool tip and its command's prompt as status tip.
