@@ -13,12 +13,18 @@ class CancellingWindow : public PlainCopyProgressWindow {
  public:
   int created = 0;
   std::string cancelAt;  // the "File" value at which Cancel is pressed; empty: never
-  CCopyProgressDlg* dialog = nullptr;
+  std::vector<std::int32_t> totalsAtFirstFile;  // "Total" bytes as each run's first file starts
+  bool runStarted_ = false;
   bool Create() override {
     ++created;
     return true;
   }
   void Update(const CCopyProgressDlg& d, Change what) override {
+    if (what == Change::kDialog && d.CancelEnabled()) runStarted_ = true;
+    if (what == Change::kFile && runStarted_) {
+      totalsAtFirstFile.push_back(d.TotalBytes());
+      runStarted_ = false;
+    }
     if (what == Change::kProgress && !cancelAt.empty() && d.FileText() == cancelAt && d.CancelEnabled() &&
         d.TotalBytes() > 0)
       const_cast<CCopyProgressDlg&>(d).OnCancel();
@@ -86,6 +92,9 @@ TEST_F(CopyMoveTest, CopiesAThreeLevelBranchByteExactIntoAnExistingDestinationBo
     EXPECT_EQ(boxes_.Count(), 0u);
     EXPECT_TRUE(dialogs_.namesShown.empty());
     EXPECT_EQ(app_.IncSubDirs, 1);
+    // One run per directory holding files, each counting "Total" from 0.
+    EXPECT_EQ(window.totalsAtFirstFile, std::vector<std::int32_t>(4, 0));
+    window.totalsAtFirstFile.clear();
   }
 }
 
