@@ -1,6 +1,6 @@
 #include "ui/fileops/copyprogresswindow.h"
 
-#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
@@ -63,8 +63,7 @@ public:
             if (auto* value = Control<QLabel>(id)) {
                 // Sunken rectangles behind the values; a long name never moves the gauge.
                 value->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-                value->setMinimumWidth(valueWidth);
-                value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+                value->setFixedWidth(valueWidth);
             }
         }
         // The resource's rectangles behind the values are the values' own frames here.
@@ -77,8 +76,11 @@ public:
             m.setRight(m.right() + 2 * h + 4);
             top->setContentsMargins(m);
             top->setSizeConstraint(QLayout::SetFixedSize);
-            top->activate();
         }
+        // The layout settles now, so the value's place (and the gauge's) is final.
+        ensurePolished();
+        QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+        if (layout()) layout()->activate();
         gauge_->hide();
     }
 
