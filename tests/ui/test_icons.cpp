@@ -122,6 +122,31 @@ TEST(Icons, BitmapsAreLaidOutByImageNumber) {
               0);
 }
 
+// The About box's pictures have their own sizes and are opaque through and
+// through (the box scrolls them over each other without erasing).
+TEST(Icons, AboutPicturesAreOpaqueAtTheirSizes) {
+    struct Case {
+        unsigned id;
+        QSize own;
+    };
+    std::vector<QImage> seen;
+    for (const Case& c : {Case{res::IDB_BANNER, {184, 36}}, Case{res::IDB_LOGO, {160, 64}},
+                          Case{res::IDB_SECOND_PICTURE, {160, 64}}}) {
+        SCOPED_TRACE(c.id);
+        const QImage image = ResPicture(c.id).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), c.own);
+        EXPECT_EQ(Opaque(image), c.own.width() * c.own.height());
+        QImage ground(image.size(), QImage::Format_ARGB32);
+        ground.fill(image.pixel(0, 0));
+        EXPECT_GT(Differing(image, ground), image.width() * image.height() / 8);  // a drawing, not a ground
+        EXPECT_EQ(ResBitmap(c.id, c.own.height() / 2).size(), c.own / 2);
+        for (const QImage& other : seen) EXPECT_GT(Differing(image, other), image.width() * image.height() / 8);
+        seen.push_back(image);
+    }
+    EXPECT_TRUE(ResPicture(res::IDI_PC).isNull());
+    EXPECT_TRUE(ResBitmap(res::IDB_LOGO, 0).isNull());
+}
+
 // A cursor's hot spot lies on its drawing (the tip of the arrow or finger).
 TEST(Icons, CursorHotSpotsAreOnTheirDrawing) {
     for (unsigned id : kCursors) {
@@ -181,7 +206,8 @@ TEST(Icons, SheetIsSaved) {
     }
     const int rowHeight = 36, columns = 2, perColumn = (static_cast<int>(rows.size()) + 1) / columns;
     const int columnWidth = 400;
-    QImage sheet(columnWidth * columns, rowHeight * perColumn + 8, QImage::Format_ARGB32);
+    const unsigned pictures[] = {res::IDB_BANNER, res::IDB_LOGO, res::IDB_SECOND_PICTURE};
+    QImage sheet(columnWidth * columns, rowHeight * perColumn + 8 + 72, QImage::Format_ARGB32);
     sheet.fill(Qt::white);
     QPainter p(&sheet);
     QFont font = p.font();
@@ -198,6 +224,12 @@ TEST(Icons, SheetIsSaved) {
         if (row.button) p.drawPixmap(x + 122, y + 9, row.icon.pixmap(16, QIcon::Disabled));
         p.setPen(Qt::black);
         p.drawText(QRect(x + 162, y, columnWidth - 166, 34), Qt::AlignVCenter, row.label);
+    }
+    int left = 4;
+    for (unsigned id : pictures) {
+        const QPixmap picture = ResPicture(id);
+        p.drawPixmap(left, rowHeight * perColumn + 8, picture);
+        left += picture.width() + 16;
     }
     p.end();
     const QByteArray build = qgetenv("VARDEL_BUILD_DIR");

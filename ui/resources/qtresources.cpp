@@ -118,6 +118,13 @@ constexpr Picture kIconPictures[] = {
     {res::IDI_HP_DISCONNECTED, "palmtop_disconnected.svg"},
 };
 
+// The About box's pictures, drawn opaque: the box scrolls them without erasing.
+constexpr Picture kAboutPictures[] = {
+    {res::IDB_BANNER, "banner.svg"},
+    {res::IDB_LOGO, "logo.svg"},
+    {res::IDB_SECOND_PICTURE, "second_picture.svg"},
+};
+
 struct CursorPicture {
     unsigned id;
     const char* file;
@@ -144,10 +151,14 @@ const char* FileOf(const Table& table, unsigned id) {
     return nullptr;
 }
 
+QString PathOf(const char* file) {
+    RegisterImages();
+    return QStringLiteral(":/images/") + QLatin1String(file);
+}
+
 // Renders the drawing `file` into a transparent `width` x `height` pixmap.
 QPixmap Render(const char* file, int width, int height) {
-    RegisterImages();
-    QSvgRenderer renderer(QStringLiteral(":/images/") + QLatin1String(file));
+    QSvgRenderer renderer(PathOf(file));
     if (!renderer.isValid() || width < 1 || height < 1) return {};
     QPixmap pixmap(width, height);
     pixmap.fill(Qt::transparent);
@@ -205,8 +216,20 @@ QPixmap ResBitmap(unsigned id, int size) {
     }
     if (id == res::IDB_MAIN_TOOLBAR) return ToolbarStrip(res::MainToolbar(), size);
     if (id == res::IDB_EDITOR_TOOLBAR) return ToolbarStrip(res::EditorToolbar(), size);
+    if (const char* picture = FileOf(kAboutPictures, id)) {
+        const QSize own = QSvgRenderer(PathOf(picture)).defaultSize();
+        if (own.isEmpty()) return {};
+        return Render(picture, (own.width() * size + own.height() / 2) / own.height(), size);
+    }
     const char* icon = FileOf(kIconPictures, id);
     return icon ? Render(icon, size, size) : QPixmap();
+}
+
+QPixmap ResPicture(unsigned id) {
+    const char* picture = FileOf(kAboutPictures, id);
+    if (!picture) return {};
+    const QSize own = QSvgRenderer(PathOf(picture)).defaultSize();
+    return Render(picture, own.width(), own.height());
 }
 
 QCursor ResCursor(unsigned id) {

@@ -68,9 +68,15 @@ QIcon ResIcon(unsigned id);
 // two folder images stacked (size x 2 size: the upper one for a tree node
 // without children, the lower one for a node with children); the toolbar
 // bitmaps IDB_MAIN_TOOLBAR and IDB_EDITOR_TOOLBAR are their buttons' images
-// side by side in the order of the slots' image numbers; an icon id gives its
-// icon. A null pixmap for another id or a size below 1.
+// side by side in the order of the slots' image numbers; the About box's
+// pictures (IDB_BANNER, IDB_LOGO, IDB_SECOND_PICTURE) are `size` pixels high in
+// their own proportions; an icon id gives its icon. A null pixmap for another
+// id or a size below 1.
 QPixmap ResBitmap(unsigned id, int size);
+
+// One of the About box's pictures at its own size (the banner 184 x 36, the
+// logo and the second picture 160 x 64); a null pixmap for another id.
+QPixmap ResPicture(unsigned id);
 
 // The cursor resource `id` (IDCUR_*: the drag cursors, the icon button's
 // pointer), 32 x 32 with the hot spot at the tip of its arrow; the arrow
