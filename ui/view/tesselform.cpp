@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -13,6 +12,7 @@
 #include "platform/codepage.h"
 #include "resources/dialogs.h"
 #include "resources/ids.h"
+#include "ui/resources/qtresources.h"
 #include "ui/view/panelist.h"
 #include "view/listdraw.h"
 #include "view/tesselview.h"
@@ -35,43 +35,7 @@ const res::DialogRect& RectOf(unsigned id) {
 
 }  // namespace
 
-QPixmap TesselFormWidget::Icon(unsigned id) {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(Qt::black);
-    if (id == res::IDI_PC) {
-        // A monitor on a desk unit.
-        p.setBrush(QColor(192, 192, 192));
-        p.drawRect(4, 2, 23, 18);
-        p.setBrush(QColor(0, 0, 128));
-        p.drawRect(7, 5, 17, 12);
-        p.setBrush(QColor(192, 192, 192));
-        p.drawRect(12, 21, 7, 2);
-        p.drawRect(2, 24, 27, 6);
-        p.setBrush(QColor(0, 128, 0));
-        p.drawRect(23, 26, 3, 2);
-    } else {
-        // The palmtop, opened: the screen shows green while connected.
-        const bool connected = id == res::IDI_HP_CONNECTED;
-        p.setBrush(QColor(64, 64, 64));
-        p.drawRect(2, 4, 27, 11);
-        p.setBrush(connected ? QColor(96, 200, 96) : QColor(150, 150, 150));
-        p.drawRect(5, 6, 21, 7);
-        p.setBrush(QColor(96, 96, 96));
-        p.drawRect(2, 17, 27, 11);
-        p.setPen(QColor(220, 220, 220));
-        for (int y = 19; y < 27; y += 3)
-            for (int x = 4; x < 28; x += 3) p.drawPoint(x, y);
-        if (!connected) {
-            p.setPen(QPen(QColor(200, 0, 0), 2));
-            p.drawLine(22, 20, 29, 27);
-            p.drawLine(29, 20, 22, 27);
-        }
-    }
-    return pixmap;
-}
+QPixmap TesselFormWidget::Icon(unsigned id) { return ResIcon(id).pixmap(32, 32); }
 
 TesselFormWidget::TesselFormWidget(CTesselView& view, QWidget* parent) : QWidget(parent), view_(view) {
     setObjectName(QStringLiteral("ctl%1").arg(res::IDD_VIEW_FORM));
