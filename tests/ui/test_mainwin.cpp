@@ -381,3 +381,32 @@ TEST_F(MainWindow, AStartWhileAnotherRunsEndsWithoutTouchingTheSettings) {
 
 }  // namespace
 }  // namespace vd::ui
+
+namespace vd::ui {
+namespace {
+
+TEST_F(MainWindow, FileCommandsRunTheFileOperationsOnTheActiveSide) {
+  vdtest::Emulator emulator(palmtop_.path());
+  Session s(ini_, cache_.path());
+  s.view().Link().SetPort(MakePortAndSpeed(1, 57600));
+  ASSERT_TRUE(s.frame.SendCommand(ID_CONNECT));
+  ASSERT_TRUE(s.view().Link().IsConnected());
+  // Copy F8: the selected PC file goes to the palmtop's current directory.
+  s.view().OnListFocus(Side::Pc);
+  FileListBox& box = s.view().Form().pc.files;
+  box.ClearSelection();
+  const FileList& files = s.view().Files(Side::Pc);
+  for (size_t i = 0; i < files.size(); ++i)
+    if (EntryFileName(files[i]) == "letter.txt") box.SetSelected(static_cast<int>(i), true);
+  ASSERT_EQ(box.SelectedCount(), 1);
+  EXPECT_TRUE(s.frame.QueryCommand(ID_COPY).enabled);
+  s.frame.SendCommand(ID_COPY);
+  for (int i = 0; i < 100 && !fs::exists(palmtop_ / "LETTER.TXT"); ++i) QTest::qWait(10);
+  EXPECT_TRUE(fs::exists(palmtop_ / "LETTER.TXT"));
+  // Without a selection there is nothing to copy.
+  s.view().Form().pc.files.ClearSelection();
+  EXPECT_FALSE(s.frame.QueryCommand(ID_COPY).enabled);
+}
+
+}  // namespace
+}  // namespace vd::ui

@@ -6,10 +6,13 @@
 #include <QTimer>
 
 #include "app/settings.h"
+#include "fileops/fileoperations.h"
+#include "fileops/fileops_state.h"
 
 #include "platform/paths.h"
 #include "resources/ids.h"
 #include "ui/app/mainframe.h"
+#include "ui/fileops/fileopsdialogs.h"
 #include "ui/resources/qtresources.h"
 #include "ui/view/singleinstance.h"
 #include "ui/view/tesselform.h"
@@ -28,6 +31,32 @@ const std::vector<unsigned>& MainWindowView::Commands() {
     return commands;
 }
 
+const std::vector<unsigned>& MainWindowView::FileCommands() {
+    static const std::vector<unsigned> commands = {ID_COPY,   ID_COPY_NO_MENU, ID_MOVE,       ID_DELETE,
+                                                   ID_RENAME, ID_CREATE_DIR,   ID_SEARCH_FILE};
+    return commands;
+}
+
+void MainWindowView::WireFileCommands() {
+    opsDialogs_ = InstallFileOpsDialogs(*view_, &frame_);
+    fileOps_ = std::make_unique<FileOperations>(*view_);
+    view_->quiet = [] { return g_bQuiet != 0; };
+    const auto wire = [this](unsigned command, void (FileOperations::*run)(), bool (FileOperations::*enabled)()) {
+        frame_.SetCommandHandler(command, [this, run] {
+            (fileOps_.get()->*run)();
+            form_->Sync();
+        });
+        if (enabled) frame_.SetUpdateHandler(command, [this, enabled](CommandState& state) { state.enabled = (fileOps_.get()->*enabled)(); });
+    };
+    wire(ID_COPY, &FileOperations::OnCopy, &FileOperations::CanCopyOrMove);
+    wire(ID_COPY_NO_MENU, &FileOperations::OnCopy, nullptr);
+    wire(ID_MOVE, &FileOperations::OnMove, &FileOperations::CanCopyOrMove);
+    wire(ID_DELETE, &FileOperations::OnDelete, &FileOperations::CanDelete);
+    wire(ID_RENAME, &FileOperations::OnRename, &FileOperations::CanRename);
+    wire(ID_CREATE_DIR, &FileOperations::OnCreateDirectory, &FileOperations::CanCreateDirectory);
+    wire(ID_SEARCH_FILE, &FileOperations::OnSearchFile, nullptr);
+}
+
 MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
     : frame_(frame), app_(app), dialogs_(&frame) {
     view_ = std::make_unique<CTesselView>(app, frame.Handle(), dialogs_, std::move(cache));
@@ -42,6 +71,7 @@ MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
             }
         });
     }
+    WireFileCommands();
     // The refresh of the View command runs the lost-connection rule.
     frame.SetUpdateHandler(ID_VIEW_FILE, [this](CommandState&) {
         view_->OnIdleUpdate();
@@ -60,9 +90,14 @@ MainWindowView::~MainWindowView() {
         frame_.SetCommandHandler(command, {});
         frame_.SetUpdateHandler(command, {});
     }
+    for (unsigned command : FileCommands()) {
+        frame_.SetCommandHandler(command, {});
+        frame_.SetUpdateHandler(command, {});
+    }
     frame_.SetUpdateHandler(ID_VIEW_FILE, {});
     frame_.SetCommandHandler(ID_ADD_HELP, {});
     delete form_;  // it shows the view: it goes first
+    fileOps_.reset();
     view_.reset();
 }
 

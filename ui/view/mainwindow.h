@@ -1,6 +1,6 @@
 // The two-pane view inside the main frame: creates the view (with the program's palmtop
 // adapter, owned by the frame's window), puts its form in the frame, routes the view's
-// commands and update handlers through the frame, shows the status lines in the message
+// commands and the file operations' commands with their update handlers through the frame, shows the status lines in the message
 // pane, rereads the PC side when the program becomes active and runs the post-start
 // sequence once the event loop is idle.
 //
@@ -17,9 +17,14 @@
 #include "view/tesselview.h"
 #include "ui/view/viewdialogs.h"
 
+namespace vd {
+class FileOperations;
+}
+
 namespace vd::ui {
 
 class MainFrame;
+class QtFileOpsDialogs;
 class TesselFormWidget;
 
 class MainWindowView : public QObject {
@@ -37,17 +42,22 @@ public:
     CTesselView& View() { return *view_; }
     TesselFormWidget& Form() { return *form_; }
 
-    // Every command the view handles.
+    // Every command the view handles, and the file operations' commands.
     static const std::vector<unsigned>& Commands();
+    static const std::vector<unsigned>& FileCommands();
 
 private:
     // The initial layout's menu changes: Options without "Too&ls...", the "AddHelp" item.
     void AdjustMenus();
+    // Copy, Move, Delete, Rename, Create Directory and Search File with their update rules.
+    void WireFileCommands();
 
     MainFrame& frame_;
     CMainApp& app_;
     QtViewDialogs dialogs_;
     std::unique_ptr<CTesselView> view_;
+    std::unique_ptr<QtFileOpsDialogs> opsDialogs_;
+    std::unique_ptr<FileOperations> fileOps_;
     TesselFormWidget* form_;
     bool postStartDone_ = false;
 };
