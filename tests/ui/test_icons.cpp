@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QPainter>
 #include <QToolBar>
@@ -87,6 +88,17 @@ TEST(Icons, EveryPictureHasInkAndIsItsOwn) {
     }
 }
 
+// Every drawing of the source folder is compiled into the program.
+TEST(Icons, EveryDrawingIsInTheProgram) {
+    ASSERT_FALSE(ResIcon(res::IDI_PROGRAM).isNull());  // registers the pictures
+    // The source folder from the environment, else from this file's place in it.
+    QString source = QString::fromLocal8Bit(qgetenv("VARDEL_SOURCE_DIR"));
+    if (source.isEmpty()) source = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath("../..");
+    const QStringList drawn = QDir(source + "/resources/images").entryList({"*.svg"});
+    EXPECT_GT(drawn.size(), 30);
+    EXPECT_EQ(QDir(":/images").entryList({"*.svg"}), drawn);
+}
+
 TEST(Icons, UnknownIdsGiveNothing) {
     EXPECT_TRUE(ToolbarIcon(0).isNull());
     EXPECT_TRUE(ToolbarIcon(res::ID_EDITOR_NEW + 1000).isNull());
@@ -120,6 +132,31 @@ TEST(Icons, BitmapsAreLaidOutByImageNumber) {
     EXPECT_EQ(Differing(ResBitmap(res::IDI_PC, 32).toImage().convertToFormat(QImage::Format_ARGB32),
                         At(ResIcon(res::IDI_PC), 32)),
               0);
+}
+
+// The folder images as a bitmap of the drawing surface: the drawing where it
+// has ink, the ground colour elsewhere.
+TEST(Icons, CoreBitmapLaysThePictureOnItsGround) {
+    const COLORREF ground = RGB(10, 200, 30);
+    const Bitmap folders = CoreBitmap(res::IDB_FOLDERS, 16, ground);
+    ASSERT_EQ(folders.width, 16);
+    ASSERT_EQ(folders.height, 32);
+    ASSERT_EQ(folders.pixels.size(), 16u * 32u);
+    const QImage drawn = ResBitmap(res::IDB_FOLDERS, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    int inked = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const QRgb d = drawn.pixel(x, y);
+            const COLORREF c = folders.pixels[static_cast<size_t>(y * 16 + x)];
+            if (qAlpha(d) == 0) {
+                EXPECT_EQ(c, ground) << x << "," << y;
+            } else if (qAlpha(d) == 255) {
+                ++inked;
+                EXPECT_EQ(c, RGB(qRed(d), qGreen(d), qBlue(d))) << x << "," << y;
+            }
+        }
+    EXPECT_GT(inked, 2 * 16 * 16 / 4);
+    EXPECT_TRUE(CoreBitmap(9999, 16, ground).pixels.empty());
 }
 
 // The About box's pictures have their own sizes and are opaque through and

@@ -225,6 +225,25 @@ QPixmap ResBitmap(unsigned id, int size) {
     return icon ? Render(icon, size, size) : QPixmap();
 }
 
+Bitmap CoreBitmap(unsigned id, int size, COLORREF ground) {
+    const QPixmap pixmap = ResBitmap(id, size);
+    if (pixmap.isNull()) return {};
+    QImage image(pixmap.size(), QImage::Format_RGB32);
+    image.fill(QColor(GetRValue(ground), GetGValue(ground), GetBValue(ground)));
+    QPainter(&image).drawPixmap(0, 0, pixmap);
+    Bitmap bitmap;
+    bitmap.width = image.width();
+    bitmap.height = image.height();
+    bitmap.pixels.reserve(static_cast<size_t>(bitmap.width) * static_cast<size_t>(bitmap.height));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            bitmap.pixels.push_back(RGB(static_cast<unsigned>(qRed(c)), static_cast<unsigned>(qGreen(c)),
+                                        static_cast<unsigned>(qBlue(c))));
+        }
+    return bitmap;
+}
+
 QPixmap ResPicture(unsigned id) {
     const char* picture = FileOf(kAboutPictures, id);
     if (!picture) return {};

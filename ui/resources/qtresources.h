@@ -17,6 +17,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/surface.h"
 #include "resources/accelerators.h"
 #include "resources/menus.h"
 #include "resources/toolbar.h"
@@ -73,6 +74,11 @@ QIcon ResIcon(unsigned id);
 // their own proportions; an icon id gives its icon. A null pixmap for another
 // id or a size below 1.
 QPixmap ResBitmap(unsigned id, int size);
+
+// ResBitmap(id, size) laid on the colour `ground`, as a bitmap of the drawing
+// surface, so that code drawing against the Surface (the tree lines' folder
+// images) can show the program's own pictures. Empty for an unknown id.
+Bitmap CoreBitmap(unsigned id, int size, COLORREF ground);
 
 // One of the About box's pictures at its own size (the banner 184 x 36, the
 // logo and the second picture 160 x 64); a null pixmap for another id.
