@@ -292,23 +292,22 @@ void CCopyProgressDlg::Receive() {
   const std::string source = JoinPath(view_.CurrentPath(Side::Palmtop), currentName_);
   const std::optional<std::string> hostDestination = DosToHostPath(destination);
   if (view_.App().Confirmation && hostDestination && CanOpenForReading(*hostDestination) &&
-      Box(res::FormatString(res::IDS_FILE_EXISTS_OVERWRITE, destination), res::IDS_CONFIRMATION,
-          MB_YESNO | MB_ICONEXCLAMATION) == IDNO) {
+      Box(res::FormatString(res::IDS_FILE_EXISTS_OVERWRITE, destination), res::IDS_CONFIRMATION, MB_YESNO) ==
+          IDNO) {
     AddNotCopied(source, Side::Palmtop);
     return;
   }
   // The bytes go to a temporary file beside the destination, which is replaced only once
   // the whole file has arrived.
+  // A destination folder where no file can be made fails as the link's own create would:
+  // its message, then the file is offered again.
   pcTemporary_ = hostDestination ? MakeTemporaryBeside(*hostDestination) : std::string();
-  if (pcTemporary_.empty()) {
-    Box(std::string(res::LoadString(res::IDS_WRITE_ERROR)), res::IDS_ERROR, MB_OK | MB_ICONEXCLAMATION);
-    g_bCancel = 1;
-    return;
-  }
   fileBytes_ = 0;
-  const std::int32_t r = link.GetFile(source.c_str(), pcTemporary_.c_str(), hwnd_);
+  const std::int32_t r = pcTemporary_.empty() ? LX_PC_CREATE_FAILED
+                                              : link.GetFile(source.c_str(), pcTemporary_.c_str(), hwnd_);
   if (r != 0) {
-    ::unlink(pcTemporary_.c_str());
+    if (pcTemporary_.empty()) link.ReportError(r);
+    else ::unlink(pcTemporary_.c_str());
     pcTemporary_.clear();
     CouldNotOpen(source, Side::Palmtop);
     return;

@@ -128,6 +128,9 @@ TEST_P(OverwriteTest, AsksUnderConfirmationAndListsADeclinedFileUnderThePalmtopP
     EXPECT_EQ(boxes_.Boxes()[0].text, "File C:\\SAME.TXT already exists.\nOverwrite?");
     EXPECT_EQ(boxes_.Boxes()[0].caption, "Confirmation");
     EXPECT_EQ(boxes_.Boxes()[0].flags & MB_TYPEMASK, MB_YESNO);
+    // The question before a send carries the exclamation icon, the one before a receive
+    // none.
+    EXPECT_EQ(boxes_.Boxes()[0].flags & MB_ICONMASK, c.source == Side::Pc ? MB_ICONEXCLAMATION : 0u);
   } else {
     EXPECT_EQ(boxes_.Count(), 0u);
   }
@@ -264,6 +267,34 @@ TEST_F(CopyProgressTest, AFailedReceiveLeavesTheExistingPcFileIntact) {
   for (const auto& e : fs::directory_iterator(pc_.path()))
     EXPECT_EQ(e.path().filename().string().rfind(".vardel", 0), std::string::npos) << e.path();
   EXPECT_EQ(NotCopied(), std::vector<std::string>{"C:\\BIG.BIN"});
+}
+
+// A PC folder where no file can be made: the link's message, then the file is offered
+// again with Abort/Retry/Ignore, as for any failed receive; Ignore lists it.
+TEST_F(CopyProgressTest, AReceiveIntoAFolderThatCannotTakeFilesAsksAbortRetryIgnore) {
+  WriteText(palmtop_ / "LOST.TXT", "lost");
+  WriteText(palmtop_ / "NEXT.TXT", "next");
+  fs::create_directories(pc_ / "GONE");
+  Connect();
+  ASSERT_TRUE(view_->ChangeDirAndShow(Side::Pc, "C:\\GONE"));
+  fs::remove(pc_ / "GONE");
+  boxes_.Answer({IDOK, IDRETRY, IDOK, IDIGNORE, IDOK, IDABORT});
+  EXPECT_EQ(RunBatch(Side::Palmtop, {"LOST.TXT", "NEXT.TXT"}), CCopyProgressDlg::kCancelled);
+  ASSERT_EQ(boxes_.Count(), 6u);
+  for (const size_t i : {0u, 2u, 4u}) {
+    EXPECT_EQ(boxes_.Boxes()[i].caption, "HP File System");
+    EXPECT_EQ(boxes_.Boxes()[i].flags & MB_TYPEMASK, MB_OK);
+  }
+  const std::vector<std::string> texts = BoxTexts();
+  EXPECT_EQ(texts[1], "Could not open C:\\LOST.TXT");
+  EXPECT_EQ(texts[3], "Could not open C:\\LOST.TXT");
+  EXPECT_EQ(texts[5], "Could not open C:\\NEXT.TXT");
+  EXPECT_EQ(boxes_.Boxes()[1].caption, "Error");
+  EXPECT_EQ(boxes_.Boxes()[1].flags, MB_ABORTRETRYIGNORE | MB_ICONEXCLAMATION);
+  // Retry showed the same entry again; Abort cancelled the batch.
+  EXPECT_EQ(window.done, (std::vector<std::string>{"1 of 2 file(s)", "1 of 2 file(s)", "2 of 2 file(s)"}));
+  EXPECT_EQ(NotCopied(), std::vector<std::string>{"C:\\LOST.TXT"});
+  EXPECT_EQ(g_bCancel, 1);
 }
 
 // A PC name that has no form in the palmtop's character set is refused for that file and
