@@ -156,9 +156,8 @@ QString PathOf(const char* file) {
     return QStringLiteral(":/images/") + QLatin1String(file);
 }
 
-// Renders the drawing `file` into a transparent `width` x `height` pixmap.
-QPixmap Render(const char* file, int width, int height) {
-    QSvgRenderer renderer(PathOf(file));
+// Renders a drawing into a transparent `width` x `height` pixmap.
+QPixmap Render(QSvgRenderer& renderer, int width, int height) {
     if (!renderer.isValid() || width < 1 || height < 1) return {};
     QPixmap pixmap(width, height);
     pixmap.fill(Qt::transparent);
@@ -167,14 +166,17 @@ QPixmap Render(const char* file, int width, int height) {
     return pixmap;
 }
 
+QPixmap Render(const char* file, int width, int height) {
+    QSvgRenderer renderer(PathOf(file));
+    return Render(renderer, width, height);
+}
+
 QIcon IconOf(const char* file) {
     if (!file) return {};
+    QSvgRenderer renderer(PathOf(file));
+    if (!renderer.isValid()) return {};
     QIcon icon;
-    for (int size : kIconSizes) {
-        QPixmap pixmap = Render(file, size, size);
-        if (pixmap.isNull()) return {};
-        icon.addPixmap(pixmap);
-    }
+    for (int size : kIconSizes) icon.addPixmap(Render(renderer, size, size));
     return icon;
 }
 
