@@ -207,7 +207,8 @@ void FileOperations::OnRename() {
       }
     } else {
       if (DosRename(from, to) != 0) WarningBox(view_, res::IDS_INVALID_FILE_NAME);
-      else if (directory) view_.RemoveTreeCache(Side::Pc);
+      // Also after a failure: the tree is read anew next time.
+      if (directory) view_.RemoveTreeCache(Side::Pc);
       view_.RefreshPane(Side::Pc);
     }
   } else {

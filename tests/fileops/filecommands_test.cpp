@@ -101,7 +101,10 @@ TEST_F(FileCommandsTest, RenameOnBothSides) {
     ops->OnRename();
     typed = "taken.txt";
     Caret(side, "OLDDIR");
+    view_->Cache().Save(side, 'C', DirTree(1));
     ops->OnRename();
+    // A failed directory rename drops the PC tree cache; the palmtop's stays.
+    EXPECT_EQ(view_->Cache().Load(side, 'C').has_value(), side == Side::Palmtop);
     const std::vector<std::string> expectedBoxes = {
         "Invalid file name.", side == Side::Pc ? "Invalid file name." : "Invalid directory name."};
     EXPECT_EQ(BoxTexts(), expectedBoxes);
