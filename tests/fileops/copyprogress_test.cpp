@@ -297,6 +297,23 @@ TEST_F(CopyProgressTest, AReceiveIntoAFolderThatCannotTakeFilesAsksAbortRetryIgn
   EXPECT_EQ(g_bCancel, 1);
 }
 
+// A read-only PC file is not replaced by a received one, Confirmation or not: the create
+// fails as it would on the file itself.
+TEST_F(CopyProgressTest, AReceiveDoesNotReplaceAReadOnlyPcFile) {
+  WriteText(palmtop_ / "RO.TXT", "from the palmtop");
+  WriteText(pc_ / "RO.TXT", "read only");
+  ::chmod((pc_ / "RO.TXT").c_str(), 0444);
+  Connect();
+  app_.Confirmation = 0;
+  boxes_.Answer({IDOK, IDIGNORE});
+  EXPECT_EQ(RunBatch(Side::Palmtop, {"RO.TXT"}), CCopyProgressDlg::kFinished);
+  ASSERT_EQ(boxes_.Count(), 2u);
+  EXPECT_EQ(boxes_.Boxes()[0].caption, "HP File System");
+  EXPECT_EQ(boxes_.Boxes()[1].text, "Could not open C:\\RO.TXT");
+  EXPECT_EQ(ReadText(pc_ / "RO.TXT"), "read only");
+  EXPECT_TRUE(fs::exists(palmtop_ / "RO.TXT"));
+}
+
 // A PC name that has no form in the palmtop's character set is refused for that file and
 // listed; the rest of the batch goes on.
 TEST_F(CopyProgressTest, APcNameWithoutAPalmtopFormIsRefusedAndListed) {
