@@ -195,6 +195,8 @@ TEST_F(CopyMoveTest, DirectoriesOnlyWithoutSubdirectoriesTransferNothing) {
   boxes_.Answer(IDOK);
   ops->OnMove();
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Delete moved file(s) from source directory?"});
+  EXPECT_EQ(boxes_.Boxes()[0].caption, "Confirmation");
+  EXPECT_EQ(boxes_.Boxes()[0].flags, MB_OKCANCEL | MB_ICONEXCLAMATION);
   EXPECT_EQ(window.created, 0);
   EXPECT_TRUE(fs::exists(pc_ / "TREE" / "A.TXT"));
   EXPECT_FALSE(fs::exists(palmtop_ / "TREE"));
@@ -248,7 +250,8 @@ TEST_F(CopyMoveTest, CancelInTheMiddleOfAFiveEntryDelete) {
     ASSERT_EQ(boxes_.Count(), 7u);
     for (size_t i = 0; i < 3; ++i) {
       EXPECT_EQ(boxes_.Boxes()[i].text, "Delete " + listed[i] + " ?");
-      EXPECT_EQ(boxes_.Boxes()[i].flags & MB_TYPEMASK, MB_YESNOCANCEL);
+      EXPECT_EQ(boxes_.Boxes()[i].flags, MB_YESNOCANCEL | MB_ICONQUESTION);
+      EXPECT_EQ(boxes_.Boxes()[i].caption, "Confirmation");
     }
     for (size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(fs::exists(root / listed[i]), i >= 2) << listed[i];
     for (const std::string& n : names) fs::remove_all(root / n);

@@ -194,6 +194,33 @@ TEST_F(FileCommandsTest, CreateDirectoryInTheTreeAddsTheFirstChildAndMakesItCurr
   EXPECT_EQ(cached->size(), view_->Tree(Side::Pc).size());
 }
 
+// In the tree the question is OK/Cancel under Confirmation, and not asked while the quiet
+// flag is set.
+TEST_F(FileCommandsTest, DeleteInTheTreeAsksUnderConfirmationUnlessQuiet) {
+  fs::create_directories(pc_ / "EMPTY");
+  Connect();
+  view_->SetActiveSide(Side::Pc);
+  view_->SetTreeMode(Side::Pc, true);
+  app_.Confirmation = 1;
+  TreeList& list = view_->TreeBox(Side::Pc);
+  ASSERT_TRUE(SelectPathInTree(list, view_->Tree(Side::Pc), "C:\\EMPTY"));
+  ASSERT_TRUE(view_->ChangeDirAndShow(Side::Pc, "C:\\EMPTY"));
+  boxes_.Answer(IDCANCEL);
+  ops->OnDelete();
+  ASSERT_EQ(boxes_.Count(), 1u);
+  EXPECT_EQ(boxes_.Boxes()[0].text, "Delete C:\\EMPTY ?");
+  EXPECT_EQ(boxes_.Boxes()[0].caption, "Confirmation");
+  EXPECT_EQ(boxes_.Boxes()[0].flags, MB_OKCANCEL | MB_ICONEXCLAMATION);
+  EXPECT_TRUE(fs::exists(pc_ / "EMPTY"));
+  EXPECT_EQ(view_->CurrentPath(Side::Pc), "C:\\EMPTY");
+  g_bQuiet = 1;
+  ops->OnDelete();
+  g_bQuiet = 0;
+  EXPECT_EQ(boxes_.Count(), 1u);
+  EXPECT_FALSE(fs::exists(pc_ / "EMPTY"));
+  view_->SetTreeMode(Side::Pc, false);
+}
+
 TEST_F(FileCommandsTest, DeleteInTheTreeRemovesOnlyAnEmptyDirectory) {
   for (const Side side : {Side::Pc, Side::Palmtop}) {
     SCOPED_TRACE(side == Side::Pc ? "PC" : "palmtop");
