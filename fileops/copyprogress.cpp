@@ -299,11 +299,11 @@ void CCopyProgressDlg::Receive() {
   }
   // The bytes go to a temporary file beside the destination, which is replaced only once
   // the whole file has arrived.
-  // A read-only destination, or a folder where no file can be made, fails as the link's
-  // own create would: its message, then the file is offered again.
+  // A read-only file or a directory in the way, or a folder where no file can be made,
+  // fails as the link's own create would: its message, then the file is offered again.
   const std::optional<unsigned> attribute = PcAttribute(destination);
-  const bool readOnly = attribute && (*attribute & kAttrReadOnly);
-  pcTemporary_ = hostDestination && !readOnly ? MakeTemporaryBeside(*hostDestination) : std::string();
+  const bool blocked = attribute && (*attribute & (kAttrReadOnly | kAttrDirectory));
+  pcTemporary_ = hostDestination && !blocked ? MakeTemporaryBeside(*hostDestination) : std::string();
   fileBytes_ = 0;
   const std::int32_t r = pcTemporary_.empty() ? LX_PC_CREATE_FAILED
                                               : link.GetFile(source.c_str(), pcTemporary_.c_str(), hwnd_);

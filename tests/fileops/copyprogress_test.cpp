@@ -297,20 +297,26 @@ TEST_F(CopyProgressTest, AReceiveIntoAFolderThatCannotTakeFilesAsksAbortRetryIgn
   EXPECT_EQ(g_bCancel, 1);
 }
 
-// A read-only PC file is not replaced by a received one, Confirmation or not: the create
-// fails as it would on the file itself.
-TEST_F(CopyProgressTest, AReceiveDoesNotReplaceAReadOnlyPcFile) {
+// A read-only PC file, or a directory of that name, is not replaced by a received file,
+// Confirmation or not: the create fails as it would on the file itself.
+TEST_F(CopyProgressTest, AReceiveDoesNotReplaceAReadOnlyPcFileOrADirectory) {
   WriteText(palmtop_ / "RO.TXT", "from the palmtop");
+  WriteText(palmtop_ / "DIR.TXT", "from the palmtop");
   WriteText(pc_ / "RO.TXT", "read only");
   ::chmod((pc_ / "RO.TXT").c_str(), 0444);
+  WriteText(pc_ / "DIR.TXT" / "IN.TXT", "in the directory");
   Connect();
   app_.Confirmation = 0;
-  boxes_.Answer({IDOK, IDIGNORE});
-  EXPECT_EQ(RunBatch(Side::Palmtop, {"RO.TXT"}), CCopyProgressDlg::kFinished);
-  ASSERT_EQ(boxes_.Count(), 2u);
+  boxes_.Answer({IDOK, IDIGNORE, IDOK, IDIGNORE});
+  EXPECT_EQ(RunBatch(Side::Palmtop, {"RO.TXT", "DIR.TXT"}), CCopyProgressDlg::kFinished);
+  ASSERT_EQ(boxes_.Count(), 4u);
   EXPECT_EQ(boxes_.Boxes()[0].caption, "HP File System");
-  EXPECT_EQ(boxes_.Boxes()[1].text, "Could not open C:\\RO.TXT");
+  // In list order.
+  EXPECT_EQ(boxes_.Boxes()[1].text, "Could not open C:\\DIR.TXT");
+  EXPECT_EQ(boxes_.Boxes()[2].caption, "HP File System");
+  EXPECT_EQ(boxes_.Boxes()[3].text, "Could not open C:\\RO.TXT");
   EXPECT_EQ(ReadText(pc_ / "RO.TXT"), "read only");
+  EXPECT_EQ(ReadText(pc_ / "DIR.TXT" / "IN.TXT"), "in the directory");
   EXPECT_TRUE(fs::exists(palmtop_ / "RO.TXT"));
 }
 
