@@ -10,7 +10,8 @@
 //
 // A file received from the palmtop is written to a temporary file in the destination
 // folder and renamed over the destination only when the transfer finished, so a failed
-// or cancelled transfer never destroys an existing PC file.
+// or cancelled transfer never destroys an existing PC file. A read-only PC file or a
+// directory in the way is never replaced: that receive fails as a failed create does.
 #pragma once
 
 #include <cstdint>
