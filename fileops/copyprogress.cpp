@@ -30,11 +30,15 @@ std::string Decimal(std::int32_t value) {
   return text;
 }
 
+// Whether a file (not a directory, which DOS does not open as a file) can be opened for
+// reading.
 bool CanOpenForReading(const std::string& hostPath) {
   const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
+  struct stat st {};
+  const bool file = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
   ::close(fd);
-  return true;
+  return file;
 }
 
 // A new empty file in the folder of `hostPath`, hidden from the listings, with the mode

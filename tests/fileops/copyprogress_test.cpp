@@ -318,6 +318,12 @@ TEST_F(CopyProgressTest, AReceiveDoesNotReplaceAReadOnlyPcFileOrADirectory) {
   EXPECT_EQ(ReadText(pc_ / "RO.TXT"), "read only");
   EXPECT_EQ(ReadText(pc_ / "DIR.TXT" / "IN.TXT"), "in the directory");
   EXPECT_TRUE(fs::exists(palmtop_ / "RO.TXT"));
+  // A directory is no file that exists: no overwrite question under Confirmation.
+  app_.Confirmation = 1;
+  boxes_.Clear();
+  boxes_.Answer({IDOK, IDIGNORE});
+  EXPECT_EQ(RunBatch(Side::Palmtop, {"DIR.TXT"}), CCopyProgressDlg::kFinished);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Invalid file name.", "Could not open C:\\DIR.TXT"}));
 }
 
 // A PC name that has no form in the palmtop's character set is refused for that file and
