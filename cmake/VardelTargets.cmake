@@ -49,5 +49,5 @@ function(vardel_test)
   gtest_discover_tests(${A_NAME}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${_props}
-      ENVIRONMENT "VARDEL_BUILD_DIR=${CMAKE_BINARY_DIR};VARDEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};QT_QPA_PLATFORM=offscreen")
+      ENVIRONMENT "VARDEL_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
