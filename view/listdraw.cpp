@@ -98,7 +98,7 @@ const Bitmap& FolderBitmap() {
 }
 
 void DrawTreeLine(Surface& surface, const DrawItem& item, const TreeList& list, const DirTree& tree, HFONT listFont,
-                  const ListColours& colours) {
+                  const ListColours& colours, const Bitmap* folders) {
   if (item.line < 0 || item.line >= list.Count()) return;
   const bool rootLine = item.line == 0;
   const int node = list.lines[static_cast<size_t>(item.line)];
@@ -117,7 +117,7 @@ void DrawTreeLine(Surface& surface, const DrawItem& item, const TreeList& list, 
     surface.FillRect(line, colours.window);
     if (selected) surface.FillRect(textRect, colours.highlight);
     const bool children = rootLine ? !tree.empty() : HasChildren(tree, static_cast<size_t>(node));
-    surface.DrawBitmap(FolderBitmap(), line.left + kIndent * level + 2, line.top + (height - kImageSize) / 2, 0,
+    surface.DrawBitmap(folders ? *folders : FolderBitmap(), line.left + kIndent * level + 2, line.top + (height - kImageSize) / 2, 0,
                        children ? kImageSize : 0, kImageSize, kImageSize);
     surface.SetTextColor(selected ? colours.highlightText : colours.windowText);
     surface.SetBkColor(selected ? colours.highlight : colours.window);

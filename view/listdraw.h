@@ -52,8 +52,9 @@ void DrawFileListLine(Surface& surface, const DrawItem& item, const FileEntry* e
 // for a node with children.
 const Bitmap& FolderBitmap();
 
-// One line of a tree list: folder image, name and the tree lines of its level.
+// One line of a tree list: folder image, name and the tree lines of its level. `folders`
+// are the folder images in FolderBitmap's layout (null: FolderBitmap()).
 void DrawTreeLine(Surface& surface, const DrawItem& item, const TreeList& list, const DirTree& tree,
-                  HFONT listFont, const ListColours& colours = {});
+                  HFONT listFont, const ListColours& colours = {}, const Bitmap* folders = nullptr);
 
 }  // namespace vd

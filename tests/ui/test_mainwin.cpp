@@ -157,6 +157,7 @@ TEST_F(MainWindow, StartConnectBrowseAndScreenshot) {
   EXPECT_FALSE(form.FileList(Side::Palmtop)->isVisible());
   EXPECT_EQ(Lines(form.TreeList(Side::Palmtop)), 3);
   EXPECT_EQ(form.SummaryLabel(Side::Palmtop)->text(), QStringLiteral("2 directories"));
+  EXPECT_TRUE(s.frame.grab().save(QString::fromStdString(ShotPath("mainwin-tree.png"))));
   s.frame.SendCommand(ID_TREE);
   EXPECT_TRUE(form.FileList(Side::Palmtop)->isVisible());
 

@@ -8,7 +8,9 @@
 #include <algorithm>
 
 #include "platform/eventhost.h"
+#include "resources/ids.h"
 #include "ui/platform/qtsurface.h"
+#include "ui/resources/qtresources.h"
 #include "view/listdraw.h"
 #include "view/tesselview.h"
 
@@ -104,7 +106,12 @@ void PaneList::paintEvent(QPaintEvent*) {
             DrawFileListLine(surface, item, entry, view_.App().DateFormat, font_, colours);
         } else {
             if (controls.tree.selected == line) item.state |= ODS_SELECTED | (focused ? ODS_FOCUS : 0);
-            DrawTreeLine(surface, item, controls.tree, view_.Tree(side_), font_, colours);
+            if (folders_.pixels.empty() || foldersGround_ != colours.window) {
+                folders_ = CoreBitmap(res::IDB_FOLDERS, 16, colours.window);
+                foldersGround_ = colours.window;
+            }
+            DrawTreeLine(surface, item, controls.tree, view_.Tree(side_), font_, colours,
+                         folders_.pixels.empty() ? nullptr : &folders_);
         }
     }
 }

@@ -58,6 +58,8 @@ private:
     Side side_;
     Kind kind_;
     HFONT font_ = 0;
+    Bitmap folders_;              // the program's folder images on the window colour
+    COLORREF foldersGround_ = 0;
     int anchor_ = -1;  // the start of a Shift range
 };
 
