@@ -102,6 +102,21 @@ class Newcomer : public ::testing::Test {
     SetPcDriveMap(DriveMap());
   }
 
+  // The program starts as it does for a user (settings, frame, view, the post-start
+  // run), then connects from the menu.
+  void Start() {
+    app_.LoadSettings(ini_);
+    app_.Active = true;
+    window_ = std::make_unique<MainWindowView>(frame_, app_, TreeCache(cache_.path().string()));
+    window_->Start();
+    frame_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame_));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ClickMenu(ID_CONNECT);
+    ASSERT_TRUE(window_->View().Link().IsConnected()) << BoxTexts();
+    ASSERT_TRUE(window_->Form().FileList(Side::Palmtop)->isVisible());
+  }
   // The names a pane lists, in its order.
   std::vector<std::string> Names(Side side) {
     std::vector<std::string> names;
@@ -151,6 +166,40 @@ class Newcomer : public ::testing::Test {
     }
     ADD_FAILURE() << "no menu item for command " << command;
   }
+  // The user's part in Rename or Create Directory: `check` looks at the dialog as it
+  // opens, then the name is typed over the edit's text and OK clicked.
+  void TypeName(const QString& typed, bool* seen, std::function<void(ResourceDialog&)> check = {}) {
+    WhenShown(IDC_NAME_EDIT, [typed, check](ResourceDialog& dialog) {
+      if (check) check(dialog);
+      auto* edit = dialog.Control<QLineEdit>(IDC_NAME_EDIT);
+      edit->selectAll();
+      QTest::keyClicks(edit, typed);
+      EXPECT_EQ(edit->text(), typed.toUpper());
+      auto* ok = dialog.Control<QPushButton>(IDC_OK);
+      EXPECT_TRUE(ok->isEnabled()) << typed.toStdString();
+      QTest::mouseClick(ok, Qt::LeftButton);
+    }, seen);
+  }
+  // The user's part in Search File: the pattern typed, Include Subdirectories ticked, OK;
+  // then in the result list the first line clicked and OK. `found` gets the list's lines.
+  void SearchAndPickFirst(const QString& pattern, bool* searchShown, bool* resultShown, QStringList* found) {
+    WhenShown(IDC_SEARCH_PATTERN, [=](ResourceDialog& dialog) {
+      auto* edit = dialog.Control<QLineEdit>(IDC_SEARCH_PATTERN);
+      edit->selectAll();
+      QTest::keyClicks(edit, pattern);
+      auto* subdirs = dialog.Control<QAbstractButton>(IDC_SEARCH_SUBDIRS);
+      if (!subdirs->isChecked()) QTest::mouseClick(subdirs, Qt::LeftButton);
+      EXPECT_TRUE(subdirs->isChecked());
+      WhenShown(IDC_NAME_LIST, [=](ResourceDialog& list) {
+        auto* names = list.Control<QListWidget>(IDC_NAME_LIST);
+        for (int i = 0; i < names->count(); ++i) found->append(names->item(i)->text());
+        if (names->count() > 0)
+          QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, names->visualItemRect(names->item(0)).center());
+        QTest::mouseClick(list.Control<QPushButton>(IDC_OK), Qt::LeftButton);
+      }, resultShown);
+      QTest::mouseClick(dialog.Control<QPushButton>(IDC_OK), Qt::LeftButton);
+    }, searchShown);
+  }
   std::string BoxTexts() {
     std::string all;
     for (const auto& box : boxes_.Boxes()) all += "[" + box.text + "] ";
@@ -176,23 +225,10 @@ TEST_F(Newcomer, CopiesMovesDeletesRenamesMakesAFolderAndFindsAFile) {
   Write(palmtop_ / "BASIC/HELLO.BAS", "10 PRINT \"HELLO\"");
   vdtest::Emulator emulator(palmtop_.path());
 
-  // The program starts as it does for a user: settings, frame, view, the post-start run.
-  app_.LoadSettings(ini_);
-  app_.Active = true;
-  window_ = std::make_unique<MainWindowView>(frame_, app_, TreeCache(cache_.path().string()));
-  window_->Start();
-  frame_.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame_));
-  QApplication::processEvents();
-  QApplication::processEvents();
+  Start();
+  if (HasFatalFailure()) return;
   TesselFormWidget& form = window_->Form();
   EXPECT_EQ(form.PathLabel(Side::Pc)->text(), QStringLiteral("C:\\*.*"));
-  ASSERT_TRUE(Lists(Side::Pc, "letter.txt")) << ::testing::PrintToString(Names(Side::Pc));
-
-  // Connect from the menu.
-  ClickMenu(ID_CONNECT);
-  ASSERT_TRUE(window_->View().Link().IsConnected()) << BoxTexts();
-  ASSERT_TRUE(form.FileList(Side::Palmtop)->isVisible());
   EXPECT_EQ(form.PathLabel(Side::Palmtop)->text(), QStringLiteral("C:\\*.*"));
   EXPECT_TRUE(Lists(Side::Palmtop, "README.TXT"));
   EXPECT_TRUE(Lists(Side::Palmtop, "BASIC"));
@@ -232,7 +268,7 @@ TEST_F(Newcomer, CopiesMovesDeletesRenamesMakesAFolderAndFindsAFile) {
   boxes_.Answer(IDYES);
   Press(Side::Palmtop, Qt::Key_Delete);
   ASSERT_EQ(boxes_.Count(), 1u) << BoxTexts();
-  EXPECT_NE(boxes_.Boxes()[0].text.find("LETTER.TXT"), std::string::npos) << BoxTexts();
+  EXPECT_EQ(boxes_.Boxes()[0].text, "Delete LETTER.TXT ?");
   EXPECT_EQ(boxes_.Boxes()[0].answer, IDYES);
   EXPECT_FALSE(fs::exists(palmtop_ / "LETTER.TXT"));
   EXPECT_FALSE(Lists(Side::Palmtop, "LETTER.TXT"));
@@ -242,14 +278,9 @@ TEST_F(Newcomer, CopiesMovesDeletesRenamesMakesAFolderAndFindsAFile) {
   Click(Side::Palmtop, "BUDGET.WK1");
   boxes_.Clear();
   bool renameShown = false;
-  WhenShown(IDC_NAME_EDIT, [](ResourceDialog& dialog) {
-    auto* edit = dialog.Control<QLineEdit>(IDC_NAME_EDIT);
-    EXPECT_EQ(edit->text(), QStringLiteral("BUDGET.WK1"));
-    edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("money.wk1"));
-    EXPECT_EQ(edit->text(), QStringLiteral("MONEY.WK1"));
-    QTest::mouseClick(dialog.Control<QPushButton>(IDC_OK), Qt::LeftButton);
-  }, &renameShown);
+  TypeName(QStringLiteral("money.wk1"), &renameShown, [](ResourceDialog& dialog) {
+    EXPECT_EQ(dialog.Control<QLineEdit>(IDC_NAME_EDIT)->text(), QStringLiteral("BUDGET.WK1"));
+  });
   Press(Side::Palmtop, Qt::Key_F6);
   EXPECT_TRUE(renameShown);
   EXPECT_EQ(Read(palmtop_ / "MONEY.WK1"), budget) << BoxTexts();
@@ -259,13 +290,9 @@ TEST_F(Newcomer, CopiesMovesDeletesRenamesMakesAFolderAndFindsAFile) {
 
   // F9 creates the folder LETTERS on the palmtop.
   bool makeDirShown = false;
-  WhenShown(IDC_NAME_EDIT, [](ResourceDialog& dialog) {
-    auto* ok = dialog.Control<QPushButton>(IDC_OK);
-    EXPECT_FALSE(ok->isEnabled());  // no name yet
-    QTest::keyClicks(dialog.Control<QLineEdit>(IDC_NAME_EDIT), QStringLiteral("letters"));
-    EXPECT_TRUE(ok->isEnabled());
-    QTest::mouseClick(ok, Qt::LeftButton);
-  }, &makeDirShown);
+  TypeName(QStringLiteral("letters"), &makeDirShown, [](ResourceDialog& dialog) {
+    EXPECT_FALSE(dialog.Control<QPushButton>(IDC_OK)->isEnabled());  // no name yet
+  });
   Press(Side::Palmtop, Qt::Key_F9);
   EXPECT_TRUE(makeDirShown);
   EXPECT_TRUE(fs::is_directory(palmtop_ / "LETTERS")) << BoxTexts();
@@ -274,32 +301,83 @@ TEST_F(Newcomer, CopiesMovesDeletesRenamesMakesAFolderAndFindsAFile) {
   // F3 finds HELLO.BAS from C:\ with the subdirectories; the result picked, the palmtop
   // pane shows its folder.
   bool searchShown = false, resultShown = false;
-  QString resultLine;
-  WhenShown(IDC_SEARCH_PATTERN, [&](ResourceDialog& dialog) {
-    auto* pattern = dialog.Control<QLineEdit>(IDC_SEARCH_PATTERN);
-    pattern->selectAll();
-    QTest::keyClicks(pattern, QStringLiteral("hello.*"));
-    auto* subdirs = dialog.Control<QAbstractButton>(IDC_SEARCH_SUBDIRS);
-    if (!subdirs->isChecked()) QTest::mouseClick(subdirs, Qt::LeftButton);
-    EXPECT_TRUE(subdirs->isChecked());
-    WhenShown(IDC_NAME_LIST, [&](ResourceDialog& list) {
-      auto* names = list.Control<QListWidget>(IDC_NAME_LIST);
-      ASSERT_EQ(names->count(), 1);
-      resultLine = names->item(0)->text();
-      QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, names->visualItemRect(names->item(0)).center());
-      QTest::mouseClick(list.Control<QPushButton>(IDC_OK), Qt::LeftButton);
-    }, &resultShown);
-    QTest::mouseClick(dialog.Control<QPushButton>(IDC_OK), Qt::LeftButton);
-  }, &searchShown);
+  QStringList found;
+  SearchAndPickFirst(QStringLiteral("hello.*"), &searchShown, &resultShown, &found);
   Press(Side::Palmtop, Qt::Key_F3);
   for (int i = 0; i < 300 && !resultShown; ++i) QTest::qWait(10);
   EXPECT_TRUE(searchShown);
   ASSERT_TRUE(resultShown) << BoxTexts();
-  EXPECT_EQ(resultLine, QStringLiteral("C:\\BASIC\\HELLO.BAS"));
+  EXPECT_EQ(found, QStringList{QStringLiteral("C:\\BASIC\\HELLO.BAS")});
   EXPECT_EQ(form.PathLabel(Side::Palmtop)->text(), QStringLiteral("C:\\BASIC\\*.*"));
   EXPECT_TRUE(Lists(Side::Palmtop, "HELLO.BAS")) << ::testing::PrintToString(Names(Side::Palmtop));
   EXPECT_TRUE(form.FileList(Side::Palmtop)->isVisible());
   EXPECT_TRUE(frame_.grab().save(QString::fromStdString((shots / "newcomer-found.png").string())));
+  window_.reset();
+}
+
+TEST_F(Newcomer, MovesAFolderToThePalmtopAndWorksOnThePcSide) {
+  const std::string chess = Binary(5000);
+  Write(pc_ / "PROGRAMS/run.bas", "10 END");
+  Write(pc_ / "PROGRAMS/GAMES/chess.exe", chess);
+  Write(pc_ / "memo.txt", "a memo");
+  Write(pc_ / "old.txt", "old");
+  Write(pc_ / "DOCS/2026/plan.txt", "the plan");
+  Write(palmtop_ / "README.TXT", "readme");
+  vdtest::Emulator emulator(palmtop_.path());
+  Start();
+  if (HasFatalFailure()) return;
+  TesselFormWidget& form = window_->Form();
+
+  // F7 on the PC folder PROGRAMS moves its whole branch to the palmtop.
+  Click(Side::Pc, "PROGRAMS");
+  EXPECT_EQ(window_->View().ActiveSide(), Side::Pc);
+  Press(Side::Pc, Qt::Key_F7);
+  EXPECT_EQ(Read(palmtop_ / "PROGRAMS/RUN.BAS"), "10 END") << BoxTexts();
+  EXPECT_EQ(Read(palmtop_ / "PROGRAMS/GAMES/CHESS.EXE"), chess);
+  EXPECT_FALSE(fs::exists(pc_ / "PROGRAMS"));
+  EXPECT_FALSE(Lists(Side::Pc, "PROGRAMS")) << ::testing::PrintToString(Names(Side::Pc));
+  EXPECT_TRUE(Lists(Side::Palmtop, "PROGRAMS")) << ::testing::PrintToString(Names(Side::Palmtop));
+
+  // Del on old.txt, the question answered No: it stays; again, answered Yes: it goes.
+  for (const int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+    Click(Side::Pc, "old.txt");
+    boxes_.Clear();
+    boxes_.Answer(answer);
+    Press(Side::Pc, Qt::Key_Delete);
+    ASSERT_EQ(boxes_.Count(), 1u) << BoxTexts();
+    EXPECT_EQ(boxes_.Boxes()[0].text, "Delete old.txt ?");
+    EXPECT_EQ(fs::exists(pc_ / "old.txt"), answer == IDNO);
+    EXPECT_EQ(Lists(Side::Pc, "old.txt"), answer == IDNO);
+  }
+
+  // F6 renames memo.txt; F9 makes the folder ARCHIVE.
+  Click(Side::Pc, "memo.txt");
+  bool renameShown = false, makeDirShown = false;
+  TypeName(QStringLiteral("note.txt"), &renameShown);
+  Press(Side::Pc, Qt::Key_F6);
+  EXPECT_TRUE(renameShown);
+  EXPECT_FALSE(fs::exists(pc_ / "memo.txt"));
+  EXPECT_EQ(Read(pc_ / "NOTE.TXT"), "a memo") << BoxTexts();
+  EXPECT_TRUE(Lists(Side::Pc, "NOTE.TXT")) << ::testing::PrintToString(Names(Side::Pc));
+  TypeName(QStringLiteral("archive"), &makeDirShown);
+  Press(Side::Pc, Qt::Key_F9);
+  EXPECT_TRUE(makeDirShown);
+  EXPECT_TRUE(fs::is_directory(pc_ / "ARCHIVE")) << BoxTexts();
+  EXPECT_TRUE(Lists(Side::Pc, "ARCHIVE")) << ::testing::PrintToString(Names(Side::Pc));
+
+  // F3 finds plan.txt two folders down; the PC pane shows its folder.
+  bool searchShown = false, resultShown = false;
+  QStringList found;
+  SearchAndPickFirst(QStringLiteral("plan.txt"), &searchShown, &resultShown, &found);
+  Press(Side::Pc, Qt::Key_F3);
+  for (int i = 0; i < 300 && !resultShown; ++i) QTest::qWait(10);
+  EXPECT_TRUE(searchShown);
+  ASSERT_TRUE(resultShown) << BoxTexts();
+  ASSERT_EQ(found.size(), 1) << found.join(QStringLiteral(", ")).toStdString();
+  EXPECT_EQ(found[0].toUpper(), QStringLiteral("C:\\DOCS\\2026\\PLAN.TXT"));
+  EXPECT_EQ(form.PathLabel(Side::Pc)->text().toUpper(), QStringLiteral("C:\\DOCS\\2026\\*.*"));
+  EXPECT_TRUE(Lists(Side::Pc, "plan.txt")) << ::testing::PrintToString(Names(Side::Pc));
   window_.reset();
 }
 
