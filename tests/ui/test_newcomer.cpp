@@ -62,9 +62,10 @@ std::string Binary(size_t n) {
 }
 
 // Acts as the user in the modal dialog that has the control `control` once it is up
-// (other windows, such as a scan's progress, may come first); gives up after 5 s.
-void WhenShown(unsigned control, std::function<void(ResourceDialog&)> user, bool* seen) {
-  auto* timer = new QTimer;
+// (other windows, such as a scan's progress, may come first); gives up after 5 s or
+// when `owner` goes.
+void WhenShown(QObject* owner, unsigned control, std::function<void(ResourceDialog&)> user, bool* seen) {
+  auto* timer = new QTimer(owner);
   auto started = std::make_shared<QElapsedTimer>();
   started->start();
   timer->setInterval(10);
@@ -169,7 +170,7 @@ class Newcomer : public ::testing::Test {
   // The user's part in Rename or Create Directory: `check` looks at the dialog as it
   // opens, then the name is typed over the edit's text and OK clicked.
   void TypeName(const QString& typed, bool* seen, std::function<void(ResourceDialog&)> check = {}) {
-    WhenShown(IDC_NAME_EDIT, [typed, check](ResourceDialog& dialog) {
+    WhenShown(&frame_, IDC_NAME_EDIT, [typed, check](ResourceDialog& dialog) {
       if (check) check(dialog);
       auto* edit = dialog.Control<QLineEdit>(IDC_NAME_EDIT);
       edit->selectAll();
@@ -180,25 +181,34 @@ class Newcomer : public ::testing::Test {
       QTest::mouseClick(ok, Qt::LeftButton);
     }, seen);
   }
-  // The user's part in Search File: the pattern typed, Include Subdirectories ticked, OK;
-  // then in the result list the first line clicked and OK. `found` gets the list's lines.
-  void SearchAndPickFirst(const QString& pattern, bool* searchShown, bool* resultShown, QStringList* found) {
-    WhenShown(IDC_SEARCH_PATTERN, [=](ResourceDialog& dialog) {
+  // F3 in a pane, then the user's part in Search File: the pattern typed, Include
+  // Subdirectories ticked, OK; in the result list the first line clicked and OK.
+  struct Search {
+    bool dialogShown = false;
+    bool resultShown = false;
+    QStringList found;  // the result list's lines
+  };
+  Search FindAndPickFirst(Side side, const QString& pattern) {
+    auto search = std::make_shared<Search>();
+    WhenShown(&frame_, IDC_SEARCH_PATTERN, [this, search, pattern](ResourceDialog& dialog) {
       auto* edit = dialog.Control<QLineEdit>(IDC_SEARCH_PATTERN);
       edit->selectAll();
       QTest::keyClicks(edit, pattern);
       auto* subdirs = dialog.Control<QAbstractButton>(IDC_SEARCH_SUBDIRS);
       if (!subdirs->isChecked()) QTest::mouseClick(subdirs, Qt::LeftButton);
       EXPECT_TRUE(subdirs->isChecked());
-      WhenShown(IDC_NAME_LIST, [=](ResourceDialog& list) {
+      WhenShown(&frame_, IDC_NAME_LIST, [search](ResourceDialog& list) {
         auto* names = list.Control<QListWidget>(IDC_NAME_LIST);
-        for (int i = 0; i < names->count(); ++i) found->append(names->item(i)->text());
+        for (int i = 0; i < names->count(); ++i) search->found.append(names->item(i)->text());
         if (names->count() > 0)
           QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, names->visualItemRect(names->item(0)).center());
         QTest::mouseClick(list.Control<QPushButton>(IDC_OK), Qt::LeftButton);
-      }, resultShown);
+      }, &search->resultShown);
       QTest::mouseClick(dialog.Control<QPushButton>(IDC_OK), Qt::LeftButton);
-    }, searchShown);
+    }, &search->dialogShown);
+    Press(side, Qt::Key_F3);
+    for (int i = 0; i < 300 && !search->resultShown; ++i) QTest::qWait(10);
+    return *search;
   }
   std::string BoxTexts() {
     std::string all;
@@ -300,14 +310,10 @@ TEST_F(Newcomer, CopiesMovesDeletesRenamesMakesAFolderAndFindsAFile) {
 
   // F3 finds HELLO.BAS from C:\ with the subdirectories; the result picked, the palmtop
   // pane shows its folder.
-  bool searchShown = false, resultShown = false;
-  QStringList found;
-  SearchAndPickFirst(QStringLiteral("hello.*"), &searchShown, &resultShown, &found);
-  Press(Side::Palmtop, Qt::Key_F3);
-  for (int i = 0; i < 300 && !resultShown; ++i) QTest::qWait(10);
-  EXPECT_TRUE(searchShown);
-  ASSERT_TRUE(resultShown) << BoxTexts();
-  EXPECT_EQ(found, QStringList{QStringLiteral("C:\\BASIC\\HELLO.BAS")});
+  const Search search = FindAndPickFirst(Side::Palmtop, QStringLiteral("hello.*"));
+  EXPECT_TRUE(search.dialogShown);
+  ASSERT_TRUE(search.resultShown) << BoxTexts();
+  EXPECT_EQ(search.found, QStringList{QStringLiteral("C:\\BASIC\\HELLO.BAS")});
   EXPECT_EQ(form.PathLabel(Side::Palmtop)->text(), QStringLiteral("C:\\BASIC\\*.*"));
   EXPECT_TRUE(Lists(Side::Palmtop, "HELLO.BAS")) << ::testing::PrintToString(Names(Side::Palmtop));
   EXPECT_TRUE(form.FileList(Side::Palmtop)->isVisible());
@@ -367,16 +373,12 @@ TEST_F(Newcomer, MovesAFolderToThePalmtopAndWorksOnThePcSide) {
   EXPECT_TRUE(Lists(Side::Pc, "ARCHIVE")) << ::testing::PrintToString(Names(Side::Pc));
 
   // F3 finds plan.txt two folders down; the PC pane shows its folder.
-  bool searchShown = false, resultShown = false;
-  QStringList found;
-  SearchAndPickFirst(QStringLiteral("plan.txt"), &searchShown, &resultShown, &found);
-  Press(Side::Pc, Qt::Key_F3);
-  for (int i = 0; i < 300 && !resultShown; ++i) QTest::qWait(10);
-  EXPECT_TRUE(searchShown);
-  ASSERT_TRUE(resultShown) << BoxTexts();
-  ASSERT_EQ(found.size(), 1) << found.join(QStringLiteral(", ")).toStdString();
-  EXPECT_EQ(found[0].toUpper(), QStringLiteral("C:\\DOCS\\2026\\PLAN.TXT"));
-  EXPECT_EQ(form.PathLabel(Side::Pc)->text().toUpper(), QStringLiteral("C:\\DOCS\\2026\\*.*"));
+  const Search search = FindAndPickFirst(Side::Pc, QStringLiteral("plan.txt"));
+  EXPECT_TRUE(search.dialogShown);
+  ASSERT_TRUE(search.resultShown) << BoxTexts();
+  ASSERT_EQ(search.found.size(), 1) << search.found.join(QStringLiteral(", ")).toStdString();
+  EXPECT_EQ(search.found[0], QStringLiteral("C:\\DOCS\\2026\\plan.txt"));
+  EXPECT_EQ(form.PathLabel(Side::Pc)->text(), QStringLiteral("C:\\DOCS\\2026\\*.*"));
   EXPECT_TRUE(Lists(Side::Pc, "plan.txt")) << ::testing::PrintToString(Names(Side::Pc));
   window_.reset();
 }
