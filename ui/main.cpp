@@ -1,6 +1,6 @@
 // vardel: the program. Starts the Qt application, installs the Qt event host,
-// message boxes and screen surface for the platform layer, and shows the
-// main frame.
+// message boxes and screen surface for the platform layer, and runs the main
+// frame with the two-pane view (settings read at the start, written at the end).
 #include <QApplication>
 
 #include "platform/eventhost.h"
@@ -11,6 +11,7 @@
 #include "ui/platform/qtmsgbox.h"
 #include "ui/platform/qtsurface.h"
 #include "ui/resources/qtresources.h"
+#include "ui/view/mainwindow.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -24,8 +25,7 @@ int main(int argc, char** argv) {
     vd::SetScreenSurface(&screen);
 
     vd::ui::MainFrame frame;
-    frame.show();
-    const int result = app.exec();
+    const int result = vd::ui::RunProgram(frame);
     vd::SetScreenSurface(nullptr);
     return result;
 }
