@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "platform/msgbox.h"
 #include "platform/surface.h"
 #include "resources/ids.h"
+#include "resources/strings.h"
 #include "ui/app/mainframe.h"
 #include "ui/platform/qtsurface.h"
 #include "ui/resources/qtdialogs.h"
@@ -104,8 +106,9 @@ class Newcomer : public ::testing::Test {
   }
 
   // The program starts as it does for a user (settings, frame, view, the post-start
-  // run), then connects from the menu.
+  // run) with the emulator serving the palmtop folder, then connects from the menu.
   void Start() {
+    emulator_.emplace(palmtop_.path());
     app_.LoadSettings(ini_);
     app_.Active = true;
     window_ = std::make_unique<MainWindowView>(frame_, app_, TreeCache(cache_.path().string()));
@@ -210,6 +213,11 @@ class Newcomer : public ::testing::Test {
     for (int i = 0; i < 300 && !search->resultShown; ++i) QTest::qWait(10);
     return *search;
   }
+  std::vector<std::string> Texts() {
+    std::vector<std::string> texts;
+    for (const auto& box : boxes_.Boxes()) texts.push_back(box.text);
+    return texts;
+  }
   std::string BoxTexts() {
     std::string all;
     for (const auto& box : boxes_.Boxes()) all += "[" + box.text + "] ";
@@ -220,6 +228,7 @@ class Newcomer : public ::testing::Test {
   std::string ini_;
   QtScreenSurface screen_;
   MessageBoxRecorder boxes_;
+  std::optional<vdtest::Emulator> emulator_;  // ends after the window, which disconnects
   CMainApp app_;
   MainFrame frame_;
   std::unique_ptr<MainWindowView> window_;
@@ -252,6 +261,10 @@ TEST_F(Newcomer, CopiesMovesDeletesRenamesMakesAFolderAndFindsAFile) {
   EXPECT_EQ(Read(palmtop_ / "BUDGET.WK1"), budget);
   EXPECT_FALSE(fs::exists(palmtop_ / "STAYS.TXT"));
   EXPECT_TRUE(fs::exists(pc_ / "letter.txt"));  // a copy leaves the source
+  // The selection is gone; the focused pane keeps its caret line selected.
+  const FileListBox& pcBox = window_->View().Form().pc.files;
+  EXPECT_EQ(pcBox.SelectedLines(), std::vector<int>{pcBox.caret});
+  EXPECT_EQ(pcBox.caret, LineOf(Side::Pc, "budget.wk1"));
   EXPECT_TRUE(Lists(Side::Palmtop, "LETTER.TXT")) << ::testing::PrintToString(Names(Side::Palmtop));
   EXPECT_TRUE(Lists(Side::Palmtop, "BUDGET.WK1"));
   EXPECT_FALSE(Lists(Side::Palmtop, "STAYS.TXT"));
@@ -266,7 +279,10 @@ TEST_F(Newcomer, CopiesMovesDeletesRenamesMakesAFolderAndFindsAFile) {
   Click(Side::Palmtop, "README.TXT");
   EXPECT_EQ(window_->View().ActiveSide(), Side::Palmtop);
   boxes_.Clear();
+  boxes_.Answer({IDOK, IDYES});
   Press(Side::Palmtop, Qt::Key_F7);
+  // The Move's question, then Confirmation's question for the source.
+  EXPECT_EQ(Texts(), (std::vector<std::string>{std::string(LoadString(IDS_DELETE_MOVED_FILES)), "Delete C:\\README.TXT ?"}));
   EXPECT_EQ(Read(pc_ / "README.TXT"), "readme on the palmtop") << BoxTexts();
   EXPECT_FALSE(fs::exists(palmtop_ / "README.TXT"));
   EXPECT_FALSE(Lists(Side::Palmtop, "README.TXT")) << ::testing::PrintToString(Names(Side::Palmtop));
@@ -329,15 +345,30 @@ TEST_F(Newcomer, MovesAFolderToThePalmtopAndWorksOnThePcSide) {
   Write(pc_ / "old.txt", "old");
   Write(pc_ / "DOCS/2026/plan.txt", "the plan");
   Write(palmtop_ / "README.TXT", "readme");
-  vdtest::Emulator emulator(palmtop_.path());
   Start();
   if (HasFatalFailure()) return;
   TesselFormWidget& form = window_->Form();
 
-  // F7 on the PC folder PROGRAMS moves its whole branch to the palmtop.
-  Click(Side::Pc, "PROGRAMS");
-  EXPECT_EQ(window_->View().ActiveSide(), Side::Pc);
-  Press(Side::Pc, Qt::Key_F7);
+  // F7 on the PC folder PROGRAMS: the question answered Cancel moves nothing; answered
+  // OK, the whole branch goes to the palmtop.
+  for (const int answer : {IDCANCEL, IDOK}) {
+    SCOPED_TRACE(answer == IDOK ? "OK" : "Cancel");
+    Click(Side::Pc, "PROGRAMS");
+    EXPECT_EQ(window_->View().ActiveSide(), Side::Pc);
+    boxes_.Clear();
+    boxes_.Answer(answer);
+    if (answer == IDOK) boxes_.Answer({IDYES, IDYES});
+    Press(Side::Pc, Qt::Key_F7);
+    std::vector<std::string> asked = {std::string(LoadString(IDS_DELETE_MOVED_FILES))};
+    if (answer == IDOK) {
+      asked.push_back("Delete C:\\PROGRAMS\\run.bas ?");
+      asked.push_back("Delete C:\\PROGRAMS\\GAMES\\chess.exe ?");
+    }
+    EXPECT_EQ(Texts(), asked);
+    EXPECT_EQ(boxes_.AnswersLeft(), 0u);
+    EXPECT_EQ(fs::exists(pc_ / "PROGRAMS/GAMES/chess.exe"), answer == IDCANCEL);
+    EXPECT_EQ(fs::exists(palmtop_ / "PROGRAMS"), answer == IDOK);
+  }
   EXPECT_EQ(Read(palmtop_ / "PROGRAMS/RUN.BAS"), "10 END") << BoxTexts();
   EXPECT_EQ(Read(palmtop_ / "PROGRAMS/GAMES/CHESS.EXE"), chess);
   EXPECT_FALSE(fs::exists(pc_ / "PROGRAMS"));
