@@ -242,7 +242,6 @@ TEST_F(Newcomer, CopiesMovesDeletesRenamesMakesAFolderAndFindsAFile) {
   Write(pc_ / "stays.txt", "not selected");
   Write(palmtop_ / "README.TXT", "readme on the palmtop");
   Write(palmtop_ / "BASIC/HELLO.BAS", "10 PRINT \"HELLO\"");
-  vdtest::Emulator emulator(palmtop_.path());
 
   Start();
   if (HasFatalFailure()) return;
