@@ -44,32 +44,32 @@ void Measure(const QFont& font, QPaintDevice* device, TEXTMETRIC& m, std::array<
 
 }  // namespace
 
-QFont QtSurface::FontFor(const LOGFONT& spec, QPaintDevice* device) {
-    QFont font = spec.faceName.empty() ? QGuiApplication::font() : QFont(QString::fromStdString(spec.faceName));
-    if (spec.fixedPitch) {
+QFont QtSurface::FontFor(const LOGFONT& request, QPaintDevice* device) {
+    QFont font = request.faceName.empty() ? QGuiApplication::font() : QFont(QString::fromStdString(request.faceName));
+    if (request.fixedPitch) {
         font.setFixedPitch(true);
         font.setStyleHint(QFont::TypeWriter);
     }
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight, 100, 900)));
-    font.setItalic(spec.italic);
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(request.weight, 100, 900)));
+    font.setItalic(request.italic);
     font.setKerning(false);
-    if (spec.height < 0) {
-        font.setPixelSize(-spec.height);
-    } else if (spec.height > 0) {
+    if (request.height < 0) {
+        font.setPixelSize(-request.height);
+    } else if (request.height > 0) {
         // The largest size whose cell height fits the request.
-        int size = spec.height;
+        int size = request.height;
         font.setPixelSize(size);
         while (size > 1) {
             const QFontMetricsF fm = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
-            if (std::lround(fm.ascent()) + std::lround(fm.descent()) <= spec.height) break;
+            if (std::lround(fm.ascent()) + std::lround(fm.descent()) <= request.height) break;
             font.setPixelSize(--size);
         }
     }
-    if (spec.width > 0) {
+    if (request.width > 0) {
         const QFontMetricsF fm = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
         const double natural = fm.horizontalAdvance(QLatin1Char('x'));
         if (natural > 0) {
-            font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * spec.width / natural)), 1, 4000));
+            font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * request.width / natural)), 1, 4000));
         }
     }
     return font;
@@ -85,16 +85,16 @@ RECT QtSurface::Bounds() const {
     return RECT{0, 0, d->width(), d->height()};
 }
 
-void QtSurface::Realise(const LOGFONT& spec, Realised& out) {
-    out.spec = spec;
-    out.font = FontFor(spec, painter_.device());
+void QtSurface::Realise(const LOGFONT& request, Realised& out) {
+    out.request = request;
+    out.font = FontFor(request, painter_.device());
     Measure(out.font, painter_.device(), out.metrics, out.widths);
 }
 
-void QtSurface::RealizeFont(const LOGFONT& spec, TEXTMETRIC& metrics, std::array<int, 256>& widths) {
-    if (!realised_ || !(realised_->spec == spec)) {
+void QtSurface::RealizeFont(const LOGFONT& request, TEXTMETRIC& metrics, std::array<int, 256>& widths) {
+    if (!realised_ || !(realised_->request == request)) {
         auto r = std::make_unique<Realised>();
-        Realise(spec, *r);
+        Realise(request, *r);
         realised_ = std::move(r);
     }
     metrics = realised_->metrics;
@@ -102,10 +102,10 @@ void QtSurface::RealizeFont(const LOGFONT& spec, TEXTMETRIC& metrics, std::array
 }
 
 const QtSurface::Realised& QtSurface::Current() {
-    const LOGFONT spec = GetFontRequest(CurrentState().font);
-    if (!realised_ || !(realised_->spec == spec)) {
+    const LOGFONT request = GetFontRequest(CurrentState().font);
+    if (!realised_ || !(realised_->request == request)) {
         auto r = std::make_unique<Realised>();
-        Realise(spec, *r);
+        Realise(request, *r);
         realised_ = std::move(r);
     }
     return *realised_;
@@ -255,8 +255,8 @@ RECT QtScreenSurface::Bounds() const {
     return screen ? RECT{0, 0, screen->size().width(), screen->size().height()} : RECT{0, 0, 1, 1};
 }
 
-void QtScreenSurface::RealizeFont(const LOGFONT& spec, TEXTMETRIC& metrics, std::array<int, 256>& widths) {
-    Measure(QtSurface::FontFor(spec, nullptr), nullptr, metrics, widths);
+void QtScreenSurface::RealizeFont(const LOGFONT& request, TEXTMETRIC& metrics, std::array<int, 256>& widths) {
+    Measure(QtSurface::FontFor(request, nullptr), nullptr, metrics, widths);
 }
 
 }  // namespace vd::ui

@@ -27,10 +27,10 @@ public:
     RECT Bounds() const override;
 
     // The QFont that realises a font request on `device` (nullptr: the screen).
-    static QFont FontFor(const LOGFONT& spec, QPaintDevice* device);
+    static QFont FontFor(const LOGFONT& request, QPaintDevice* device);
 
 protected:
-    void RealizeFont(const LOGFONT& spec, TEXTMETRIC& metrics, std::array<int, 256>& widths) override;
+    void RealizeFont(const LOGFONT& request, TEXTMETRIC& metrics, std::array<int, 256>& widths) override;
     void DoText(int x, int y, std::string_view text, const RECT* opaqueRect, const RECT* clip) override;
     void DoFill(const RECT& rect, COLORREF color) override;
     void DoFrame(const RECT& rect, COLORREF color) override;
@@ -45,13 +45,13 @@ protected:
 private:
     // The realised font of the current state and its metrics and widths.
     struct Realised {
-        LOGFONT spec;
+        LOGFONT request;
         QFont font;
         TEXTMETRIC metrics;
         std::array<int, 256> widths{};
     };
     const Realised& Current();
-    void Realise(const LOGFONT& spec, Realised& out);
+    void Realise(const LOGFONT& request, Realised& out);
 
     QPainter& painter_;
     std::unique_ptr<Realised> realised_;
@@ -67,7 +67,7 @@ public:
     RECT Bounds() const override;
 
 protected:
-    void RealizeFont(const LOGFONT& spec, TEXTMETRIC& metrics, std::array<int, 256>& widths) override;
+    void RealizeFont(const LOGFONT& request, TEXTMETRIC& metrics, std::array<int, 256>& widths) override;
     void DoText(int, int, std::string_view, const RECT*, const RECT*) override {}
     void DoFill(const RECT&, COLORREF) override {}
     void DoFrame(const RECT&, COLORREF) override {}
