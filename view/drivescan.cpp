@@ -28,6 +28,7 @@ void DriveScanDialog::Pump() {
 int DriveScanDialog::Run() {
   CMainApp* app = g_pMainApp;
   if (window_ != nullptr) {
+    window_->SetCancel([this] { Cancel(); });
     window_->Open();
     if (app != nullptr) {
       app->SetProgressDialog(window_);
@@ -48,6 +49,7 @@ int DriveScanDialog::Run() {
   if (window_ != nullptr) {
     if (app != nullptr && app->ProgressDialog == window_) app->SetProgressDialog(nullptr);
     window_->Close();
+    window_->SetCancel(nullptr);
   }
   return cancel_ ? kStopped : kCompleted;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,10 +23,17 @@ namespace vd {
 
 class CHPLink;
 
-// The dialog's window: text 141 shows the directory being read; its Cancel button calls
-// DriveScanDialog::Cancel while messages are dispatched.
+// The dialog's window: text 141 shows the directory being read; its Cancel button (and
+// Escape, and closing it) calls RequestCancel while messages are dispatched.
 class ScanWindow : public ModelessDialog {
  public:
+  // Set by the scan for as long as it runs; empty otherwise.
+  void SetCancel(std::function<void()> cancel) { cancel_ = std::move(cancel); }
+  // The window's Cancel: stops the running scan (nothing when none runs).
+  void RequestCancel() {
+    if (cancel_) cancel_();
+  }
+
   // Created (modeless, hidden) when the scan starts; closed when it ends.
   virtual void Open() {}
   virtual void Close() {}
@@ -33,6 +41,9 @@ class ScanWindow : public ModelessDialog {
   virtual void ShowName(std::string_view name) = 0;
   // Dispatches pending window messages (called after every entry read).
   virtual void Pump() = 0;
+
+ private:
+  std::function<void()> cancel_;
 };
 
 // A window without a user interface: pumps the installed event host and remembers the
