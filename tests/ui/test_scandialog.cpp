@@ -1,0 +1,139 @@
+// The drive scan's window over a real PC tree: a few hundred folders are scanned when the
+// PC side goes into tree mode; dialog 106 shows the folders' names as they are read and a
+// click on its Cancel stops the scan, whose partial tree the side then shows. A
+// screenshot of the window is saved in the build folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "app/mainapp.h"
+#include "link/emulator_process.h"
+#include "platform/drivemap.h"
+#include "platform/msgbox.h"
+#include "platform/surface.h"
+#include "resources/ids.h"
+#include "ui/app/mainframe.h"
+#include "ui/platform/qteventhost.h"
+#include "ui/platform/qtsurface.h"
+#include "ui/resources/qtdialogs.h"
+#include "ui/view/mainwindow.h"
+#include "ui/view/panelist.h"
+#include "ui/view/tesselform.h"
+
+namespace vd::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTop = 12, kSub = 25;  // 12 + 300 folders
+
+class ScanDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("VARDEL_CONFIG_DIR", config_.path().c_str(), 1);
+        ini_ = (config_ / "VARDEL.INI").string();
+        std::ofstream(ini_) << "[Install]\nFirstTime=0\n";
+        for (int t = 0; t < kTop; ++t)
+            for (int s = 0; s < kSub; ++s)
+                fs::create_directories(pc_ / ("TOP" + std::to_string(t)) / ("SUB" + std::to_string(s)));
+        setenv("VARDEL_DRIVE_C", pc_.path().c_str(), 1);
+        SetPcDriveMap(DriveMap::FromSettings());
+        SetScreenSurface(&screen_);
+    }
+    void TearDown() override {
+        SetScreenSurface(nullptr);
+        unsetenv("VARDEL_DRIVE_C");
+        unsetenv("VARDEL_CONFIG_DIR");
+        SetPcDriveMap(DriveMap());
+    }
+
+    vdtest::TempDir config_, cache_, pc_;
+    std::string ini_;
+    QtScreenSurface screen_;
+    MessageBoxRecorder boxes_;
+    QtEventHost host_;  // the scan pumps the Qt event loop through it
+    ScopedEventHost hostInstalled_{host_};
+};
+
+// The scan's window among the application's top-level widgets.
+ResourceDialog* ScanWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<ResourceDialog*>(w); d && d->Resource().id == res::IDD_DRIVE_SCAN && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+TEST_F(ScanDialogTest, ShowsTheNamesBeingReadAndCancelStopsTheScan) {
+    CMainApp app;
+    app.LoadSettings(ini_);
+    app.Active = true;
+    MainFrame frame;
+    MainWindowView window(frame, app, TreeCache(cache_.path().string()));
+    window.Start();
+    frame.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    app.Active = true;  // the program is in front: the scan's window shows at once
+
+    // While the scan pumps the event loop: note the names the window shows, and click
+    // Cancel once it has shown a good number of them.
+    std::vector<QString> names;  // each change of the text
+    QString caption, buttonText;
+    bool clicked = false, centred = false;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        ResourceDialog* dialog = ScanWindow();
+        if (!dialog || clicked) return;
+        auto* text = dialog->Control<QLabel>(res::IDC_SCAN_DIR);
+        auto* cancel = dialog->Control<QPushButton>(res::IDC_CANCEL);
+        ASSERT_TRUE(text && cancel);
+        if (!text->text().isEmpty() && (names.empty() || names.back() != text->text())) names.push_back(text->text());
+        if (names.size() < 60) return;
+        caption = dialog->windowTitle();
+        buttonText = cancel->text();
+        // Centred over the main window (within the window decoration's few pixels).
+        const QPoint off = dialog->frameGeometry().center() - frame.frameGeometry().center();
+        centred = std::abs(off.x()) <= 4 && std::abs(off.y()) <= 4;
+        const fs::path shots = fs::path(vdtest::BuildDir()) / "screenshots";
+        fs::create_directories(shots);
+        EXPECT_TRUE(dialog->grab().save(QString::fromStdString((shots / "scandialog.png").string())));
+        clicked = true;
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    watcher.start();
+    EXPECT_TRUE(frame.SendCommand(res::ID_TREE));
+    watcher.stop();
+
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(caption, QStringLiteral("Reading Drive Info ..."));
+    EXPECT_EQ(buttonText, QStringLiteral("Cancel"));
+    EXPECT_TRUE(centred);
+    // The names shown are folders of the drive.
+    for (const QString& name : names) {
+        const std::string n = name.toStdString();
+        EXPECT_TRUE(n.rfind("TOP", 0) == 0 || n.rfind("SUB", 0) == 0) << n;
+    }
+    // The scan stopped: its window is gone and the tree keeps part of the drive.
+    EXPECT_EQ(ScanWindow(), nullptr);
+    EXPECT_EQ(app.ProgressDialog, nullptr);
+    TesselFormWidget& form = window.Form();
+    ASSERT_TRUE(form.TreeList(Side::Pc)->isVisible());
+    const QString summary = form.SummaryLabel(Side::Pc)->text();
+    const int directories = summary.section(' ', 0, 0).toInt();
+    EXPECT_GE(directories, kTop) << summary.toStdString();
+    EXPECT_LT(directories, kTop + kTop * kSub) << summary.toStdString();
+    EXPECT_EQ(form.TreeList(Side::Pc)->Count(), 1 + kTop);  // the root line and level 1
+}
+
+}  // namespace
+}  // namespace vd::ui
