@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <vector>
 
@@ -72,17 +74,30 @@ ResourceDialog* ScanWindow() {
     return nullptr;
 }
 
-TEST_F(ScanDialogTest, ShowsTheNamesBeingReadAndCancelStopsTheScan) {
+// A start of the program with its tree cache in `cache`, in front of the others.
+struct Session {
     CMainApp app;
-    app.LoadSettings(ini_);
-    app.Active = true;
     MainFrame frame;
-    MainWindowView window(frame, app, TreeCache(cache_.path().string()));
-    window.Start();
-    frame.show();
-    QApplication::processEvents();
-    QApplication::processEvents();
-    app.Active = true;  // the program is in front: the scan's window shows at once
+    std::unique_ptr<MainWindowView> window;
+    Session(const std::string& ini, const fs::path& cache) {
+        app.LoadSettings(ini);
+        window = std::make_unique<MainWindowView>(frame, app, TreeCache(cache.string()));
+        window->Start();
+        frame.show();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        app.Active = true;  // the scan's window shows at once
+    }
+    // The number of directories the PC side's tree holds.
+    int Directories() const {
+        return window->Form().SummaryLabel(Side::Pc)->text().section(' ', 0, 0).toInt();
+    }
+};
+
+TEST_F(ScanDialogTest, ShowsTheNamesBeingReadAndCancelStopsTheScan) {
+    Session s(ini_, cache_.path());
+    CMainApp& app = s.app;
+    MainFrame& frame = s.frame;
 
     // While the scan pumps the event loop: note the names the window shows, and click
     // Cancel once it has shown a good number of them.
@@ -126,13 +141,45 @@ TEST_F(ScanDialogTest, ShowsTheNamesBeingReadAndCancelStopsTheScan) {
     // The scan stopped: its window is gone and the tree keeps part of the drive.
     EXPECT_EQ(ScanWindow(), nullptr);
     EXPECT_EQ(app.ProgressDialog, nullptr);
-    TesselFormWidget& form = window.Form();
+    TesselFormWidget& form = s.window->Form();
     ASSERT_TRUE(form.TreeList(Side::Pc)->isVisible());
-    const QString summary = form.SummaryLabel(Side::Pc)->text();
-    const int directories = summary.section(' ', 0, 0).toInt();
-    EXPECT_GE(directories, kTop) << summary.toStdString();
-    EXPECT_LT(directories, kTop + kTop * kSub) << summary.toStdString();
+    EXPECT_GE(s.Directories(), kTop);
+    EXPECT_LT(s.Directories(), kTop + kTop * kSub);
     EXPECT_EQ(form.TreeList(Side::Pc)->Count(), 1 + kTop);  // the root line and level 1
+}
+
+TEST_F(ScanDialogTest, EscapeAndClosingTheWindowStopTheScanToo) {
+    const std::vector<std::pair<const char*, std::function<void(ResourceDialog&)>>> ways = {
+        {"Escape", [](ResourceDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"close", [](ResourceDialog& d) { d.close(); }},
+    };
+    {
+        // Without a Cancel the whole drive is read.
+        Session full(ini_, cache_.path());
+        EXPECT_TRUE(full.frame.SendCommand(res::ID_TREE));
+        EXPECT_EQ(full.Directories(), kTop + kTop * kSub);
+    }
+    for (const auto& [how, cancel] : ways) {
+        SCOPED_TRACE(how);
+        vdtest::TempDir cache;  // no cache yet: the drive is scanned
+        Session s(ini_, cache.path());
+        int names = 0;
+        bool done = false;
+        QTimer watcher;
+        watcher.setInterval(0);
+        QObject::connect(&watcher, &QTimer::timeout, [&, &cancel = cancel] {
+            ResourceDialog* dialog = ScanWindow();
+            if (!dialog || done || ++names < 60) return;
+            done = true;
+            cancel(*dialog);
+        });
+        watcher.start();
+        EXPECT_TRUE(s.frame.SendCommand(res::ID_TREE));
+        watcher.stop();
+        EXPECT_TRUE(done);
+        EXPECT_EQ(ScanWindow(), nullptr);
+        EXPECT_LT(s.Directories(), kTop + kTop * kSub);
+    }
 }
 
 }  // namespace
