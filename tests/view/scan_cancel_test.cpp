@@ -1,11 +1,12 @@
-// Cancel from the scan's window: a PC scan of real folders stops where the user pressed
-// Cancel and keeps the nodes found so far.
+// Cancel from the scan's window: a PC scan of real folders, and a palmtop scan against the
+// emulator, stop where the user pressed Cancel and keep the nodes found so far.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "palmtop/child_process.h"
+#include "palmtop/hplink_fixture.h"
 #include "platform/drivemap.h"
 #include "platform/scripted_host.h"
 #include "view/drivescan.h"
@@ -104,6 +105,29 @@ TEST_F(ScanCancel, CancelDuringTheDescentKeepsWhatWasFound) {
   EXPECT_EQ(Scan(full), DriveScanDialog::kCompleted);
   EXPECT_EQ(full.Tree().size(), 84u);
   ExpectRealFolders(full.Tree());
+}
+
+// The emulator serving a temporary folder as drive C:, connected on COM1.
+class PalmtopScanCancel : public test::HPLinkTest {};
+
+TEST_F(PalmtopScanCancel, CancelKeepsTheFoldersReadAndTheLinkStaysUsable) {
+  for (const char* top : {"A", "B", "C", "D"})
+    for (const char* sub : {"S0", "S1", "S2"}) fs::create_directories(palmtop / top / sub);
+  link->SetPort(MakePortAndSpeed(1, 57600));
+  ConnectToPalmtop();
+  ASSERT_EQ(link->SelectDrive(3), 0);
+  ScriptedEventHost host;
+  ScopedEventHost scoped(host);
+  CancellingWindow window(2);
+  DriveScanDialog dialog(&window, link.get());
+  dialog.SetSide(Side::Palmtop);
+  EXPECT_EQ(dialog.Run(), DriveScanDialog::kStopped);
+  ASSERT_EQ(dialog.Tree().size(), 4u);
+  for (const CDirName& node : dialog.Tree()) EXPECT_EQ(node.level, 1);
+  EXPECT_FALSE(window.IsVisible());
+  // The listing under way was finished properly: the palmtop answers the next request.
+  EXPECT_EQ(link->ChangeDir("C:\\B\\S1"), 0);
+  EXPECT_EQ(boxes.Count(), 0u);
 }
 
 }  // namespace
