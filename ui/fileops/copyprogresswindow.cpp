@@ -120,13 +120,7 @@ bool QtCopyProgressWindow::IsVisible() const { return dialog_ && dialog_->isVisi
 
 void QtCopyProgressWindow::ShowCentred() {
     if (!dialog_) return;
-    const QWidget* over = parent_ ? parent_->window() : nullptr;
-    const QRect area = over ? over->frameGeometry() : dialog_->screen()->availableGeometry();
-    QRect frame = dialog_->frameGeometry();
-    frame.moveCenter(area.center());
-    dialog_->move(frame.topLeft());
-    dialog_->show();
-    dialog_->raise();
+    ShowCentredOver(*dialog_, parent_);
 }
 
 vd::RECT QtCopyProgressWindow::FileValueRect() const {

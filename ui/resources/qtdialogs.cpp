@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -191,6 +192,16 @@ QRect ResourceDialog::ToPixels(const res::DialogRect& r) const {
     const int cx = fm.averageCharWidth();
     const int cy = fm.height();
     return QRect(r.x * cx / 4, r.y * cy / 8, r.width * cx / 4, r.height * cy / 8);
+}
+
+void ShowCentredOver(QWidget& dialog, const QWidget* parent) {
+    const QWidget* over = parent ? parent->window() : nullptr;
+    const QRect area = over ? over->frameGeometry() : dialog.screen()->availableGeometry();
+    QRect frame = dialog.frameGeometry();
+    frame.moveCenter(area.center());
+    dialog.move(frame.topLeft());
+    dialog.show();
+    dialog.raise();
 }
 
 }  // namespace vd::ui

@@ -41,4 +41,8 @@ private:
     const res::DialogResource& resource_;
 };
 
+// Shows a modeless dialog centred over the window of `parent` (or the screen when there is
+// none) and raises it.
+void ShowCentredOver(QWidget& dialog, const QWidget* parent);
+
 }  // namespace vd::ui

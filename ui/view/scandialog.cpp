@@ -63,14 +63,8 @@ bool QtScanWindow::IsVisible() const { return dialog_ && dialog_->isVisible(); }
 
 void QtScanWindow::ShowCentred() {
     if (!dialog_) return;
-    const QWidget* over = parent_ ? parent_->window() : nullptr;
-    const QRect area = over ? over->frameGeometry() : dialog_->screen()->availableGeometry();
     dialog_->adjustSize();
-    QRect frame = dialog_->frameGeometry();
-    frame.moveCenter(area.center());
-    dialog_->move(frame.topLeft());
-    dialog_->show();
-    dialog_->raise();
+    ShowCentredOver(*dialog_, parent_);
 }
 
 void QtScanWindow::ShowName(std::string_view name) {
