@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -170,9 +171,10 @@ int CInfoDlg::Run() {
   return exec();
 }
 
-void CInfoDlg::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
+void CInfoDlg::paintEvent(QPaintEvent* event) {
   const QRect area = LogoArea();
+  if (!event->region().intersects(area)) return;  // (a paint of the pictures moves a run on)
+  QPainter painter(this);
   painter.setClipRect(area);
   const InfoScroll::Frame frame = scroll_->Paint();
   DrawLogo(painter, frame.logoY);
@@ -183,6 +185,7 @@ CSplashDlg::CSplashDlg(QWidget* parent)
     : InfoBox(res::IDD_SPLASH, parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   setAttribute(Qt::WA_ShowWithoutActivating);
+  IconButton()->setFocusPolicy(Qt::NoFocus);  // nothing in the splash takes the focus
   layout()->activate();
   adjustSize();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
