@@ -74,8 +74,7 @@ int CmdGet(Session& s, const Args& a) {
   // always removed again.
   InterruptGuard interrupt;
   const std::string temporary = MakeTemporaryBeside(destination);
-  if (temporary.empty())
-    return Fail("cannot create a file in " + DirectoryOf(destination) + ": " + std::strerror(errno));
+  if (temporary.empty()) return Fail("cannot create a file in " + DirectoryOf(destination) + ": " + std::strerror(errno));
   std::int32_t r;
   bool cancelled;
   {
