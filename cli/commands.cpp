@@ -5,7 +5,6 @@
 
 #include "app/mainapp.h"
 #include "cli/hppath.h"
-#include "link/frame.h"
 #include "palmtop/detect.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
@@ -127,7 +126,7 @@ int CmdDrives(Session& s, const Args& a) {
   if (!a.empty()) return Usage("drives");
   if (!s.Connect()) return kExitFailed;
   // The link copies the whole reply into the buffer: room for the longest one, and a NUL.
-  char letters[lx::kDataBufferSize + 1] = {};
+  char letters[kHpDriveListBufferSize] = {};
   const std::int32_t r = s.link().GetDriveList(letters);
   if (r != LX_OK) return Fail("cannot read the drive list (" + ResultText(r) + ")");
   for (const char* p = letters; *p; ++p) std::printf("%c:\n", *p);

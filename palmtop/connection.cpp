@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "link/frame.h"
 #include "palmtop/hplink.h"
 #include "platform/eventhost.h"
 #include "resources/ids.h"
@@ -14,16 +13,15 @@ namespace {
 // The answer's bytes that hold drive letters: a zero byte ends them, and so does the end
 // of the 32 bytes (31 letters and the zero).
 constexpr std::size_t kDriveListBytes = 32;
-// The link copies the whole reply into the buffer, so the buffer has room for the
-// largest one; only its first kDriveListBytes are read.
-constexpr std::size_t kDriveReplyRoom = lx::kDataBufferSize + 1;
 
 }  // namespace
 
 std::string DriveItem(char letter) { return std::string("[-") + letter + "-]"; }
 
 std::optional<std::vector<std::string>> ReadPalmtopDriveItems(CHPLink& link) {
-  std::array<char, kDriveReplyRoom> buffer{};
+  // The link copies the whole reply, so the buffer has room for the largest one; only its
+  // first kDriveListBytes are read.
+  std::array<char, kHpDriveListBufferSize> buffer{};
   buffer[0] = 0;
   if (link.GetDriveList(buffer.data()) != LX_OK) return std::nullopt;
   std::vector<std::string> items;
