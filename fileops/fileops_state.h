@@ -39,11 +39,8 @@ std::optional<std::string> TypedName(Side side, std::string_view typed);
 // own); the previous reporting state comes back afterwards.
 template <typename Call>
 std::int32_t Quietly(CHPLink& link, Call call) {
-  const bool report = link.GetReportErrors();
-  link.SetReportErrors(false);
-  const std::int32_t r = call();
-  link.SetReportErrors(report);
-  return r;
+  const ReportErrorsOff quiet(link);
+  return call();
 }
 
 // Message boxes of the file operations; each keeps the active side.

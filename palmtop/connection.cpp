@@ -33,7 +33,7 @@ CConnection::CConnection(CHPLink& link, ConnectionView& view, std::int16_t& wasC
     : link_(link), view_(view), wasConnected_(wasConnected), viewConnected_(link.IsConnected()) {}
 
 void CConnection::Connect() {
-  BeginBusyCursor();
+  const BusyCursorScope busy;
   link_.Connect();
   viewConnected_ = link_.IsConnected();
   if (link_.IsConnected())
@@ -45,26 +45,24 @@ void CConnection::Connect() {
     if (auto items = ReadPalmtopDriveItems(link_)) view_.SetPalmtopDriveItems(*items);
     // Back to the remembered palmtop path; failures stay silent.
     const std::string path = view_.PalmtopPath();
-    const bool report = link_.GetReportErrors();
-    link_.SetReportErrors(false);
-    if (!path.empty() && link_.SelectDrive(path[0] - 64) == LX_OK) {
-      view_.SelectPalmtopDriveItem(DriveItem(path[0]));
-      link_.ChangeDir(path.c_str());
+    {
+      const ReportErrorsOff quiet(link_);
+      if (!path.empty() && link_.SelectDrive(path[0] - 64) == LX_OK) {
+        view_.SelectPalmtopDriveItem(DriveItem(path[0]));
+        link_.ChangeDir(path.c_str());
+      }
     }
-    link_.SetReportErrors(report);
     view_.RefreshPalmtopPane();
   }
-  EndBusyCursor();
 }
 
 void CConnection::Disconnect() {
-  BeginBusyCursor();
+  const BusyCursorScope busy;
   link_.Disconnect();
   viewConnected_ = false;
   wasConnected_ = 0;
   view_.UpdateConnectionDisplay();
   view_.FocusPcPane();
-  EndBusyCursor();
 }
 
 void CConnection::Toggle() {
