@@ -97,7 +97,7 @@ int CmdView(Session& s, const Args& a) {
     const auto source = ParsePalmtopPath(o.path, error);
     if (!source) return Fail(error);
     if (source->IsRoot()) return Fail(o.path + " is a drive, not a file");
-    shownPath = OemToUtf8(source->full);
+    shownPath = OemToUtf8(source->Text());
     if (!s.Connect()) return kExitFailed;
     CHPLink& link = s.link();
     HPDirEntry entry{};
@@ -113,7 +113,7 @@ int CmdView(Session& s, const Args& a) {
     std::int32_t r;
     {
       ProgressWindow progress(link.StatusMessage(), name, entry.size);
-      r = link.GetFile(source->full.c_str(), hostPath.c_str(), progress.hwnd());
+      r = link.GetFile(source->Text().c_str(), hostPath.c_str(), progress.hwnd());
     }
     if (Interrupted()) {
       std::fprintf(stderr, "vardel-cli: cancelled\n");

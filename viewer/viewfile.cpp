@@ -3,10 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 
 #include "platform/codepage.h"
+#include "platform/dospath.h"
 #include "platform/winmsg.h"
 #include "resources/dialogs.h"
 #include "resources/ids.h"
@@ -34,49 +34,28 @@ std::string FormatViewLine(std::uint64_t offset, std::string_view bytes, bool co
   return line;
 }
 
-ViewerFile& ViewerFile::operator=(ViewerFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = other.fd_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
 ViewerFile ViewerFile::Open(const std::string& hostPath) {
-  return ViewerFile(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC));
-}
-
-void ViewerFile::Close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  return ViewerFile(UniqueFd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC)));
 }
 
 std::uint64_t ViewerFile::Length() {
-  if (fd_ < 0) return 0;
-  const off_t end = ::lseek(fd_, 0, SEEK_END);
-  ::lseek(fd_, 0, SEEK_SET);
+  if (!fd_) return 0;
+  const off_t end = ::lseek(fd_.Get(), 0, SEEK_END);
+  ::lseek(fd_.Get(), 0, SEEK_SET);
   return end > 0 ? static_cast<std::uint64_t>(end) : 0;
 }
 
 std::size_t ViewerFile::ReadAt(std::uint64_t offset, char* out, std::size_t count) {
-  if (fd_ < 0 || ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return 0;
-  std::size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::read(fd_, out + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
+  if (!fd_ || ::lseek(fd_.Get(), static_cast<off_t>(offset), SEEK_SET) < 0) return 0;
+  const long n = ReadFull(fd_.Get(), out, count);
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
 CViewFileDlg::CViewFileDlg(ViewerFile file, std::string name) : file_(std::move(file)), name_(std::move(name)) {}
 
 void CViewFileDlg::OnInitDialog(int listWidth, int listHeight) {
   const res::DialogResource* resource = res::FindDialog(res::IDD_VIEW_FILE);
-  caption_ = name_ + " " + std::string(resource ? resource->caption : "View");
-  if (const std::size_t cut = caption_.rfind('\\'); cut != std::string::npos) caption_.erase(0, cut + 1);
+  caption_ = LastComponent(name_ + " " + std::string(resource ? resource->caption : "View"));
 
   currentPage_ = 0;
   lastPage_ = LastViewPage(file_.Length());

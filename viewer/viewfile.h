@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fd.h"
 #include "platform/surface.h"
 #include "platform/types.h"
 
@@ -38,18 +39,13 @@ std::string FormatViewLine(std::uint64_t offset, std::string_view bytes, bool co
 class ViewerFile {
  public:
   ViewerFile() = default;
-  explicit ViewerFile(int fd) : fd_(fd) {}
-  ~ViewerFile() { Close(); }
-  ViewerFile(ViewerFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  ViewerFile& operator=(ViewerFile&& other) noexcept;
-  ViewerFile(const ViewerFile&) = delete;
-  ViewerFile& operator=(const ViewerFile&) = delete;
+  explicit ViewerFile(UniqueFd fd) : fd_(std::move(fd)) {}
 
   // Opens a host file for reading; the result is not open (errno set) on failure.
   static ViewerFile Open(const std::string& hostPath);
 
-  bool IsOpen() const { return fd_ >= 0; }
-  void Close();
+  bool IsOpen() const { return fd_.Valid(); }
+  void Close() { fd_.Close(); }
   // The length (seek to the end, then back to the start); 0 when it cannot be had.
   std::uint64_t Length();
   // Seeks to `offset` and reads up to `count` bytes into `out`; the bytes read (fewer at
@@ -57,7 +53,7 @@ class ViewerFile {
   std::size_t ReadAt(std::uint64_t offset, char* out, std::size_t count);
 
  private:
-  int fd_ = -1;
+  UniqueFd fd_;
 };
 
 class CViewFileDlg {
