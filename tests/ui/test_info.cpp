@@ -355,6 +355,16 @@ TEST_F(InfoWindow, TheHelpMenuF1OnAMenuItemAndContextHelpOpenTheirPages) {
   EXPECT_EQ(HelpShown(), "copying.html#mkdir");
   EXPECT_EQ(boxes_.Count(), 0u);
   EXPECT_EQ(HelpWindow::Current(), help);  // one window for every request
+  // F1 in a dialog presses its Help button: the Filter dialog (Ctrl+F).
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_F1);
+    EXPECT_EQ(HelpShown(), "mainwindow.html#filter");
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  QTest::keyClick(&frame_, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(HelpShown(), "mainwindow.html#filter");
 }
 
 TEST(HelpWindowTest, EveryTopicOpensAPageAndBackForwardAndFindWork) {

@@ -1,10 +1,12 @@
 #include "ui/app/infocommands.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -23,6 +25,15 @@ constexpr int kSplashCheckMs = 100;
 
 void CloseMenus() {
   while (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) menu->close();
+}
+
+// The enabled "&Help" button (101) of the dialog that `watched` belongs to, if any.
+QPushButton* DialogHelpButton(QObject* watched) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  auto* dialog = widget ? qobject_cast<QDialog*>(widget->window()) : nullptr;
+  if (!dialog) return nullptr;
+  auto* help = dialog->findChild<QPushButton*>(QStringLiteral("ctl%1").arg(res::IDC_HELP));
+  return help && help->isEnabled() && help->isVisible() ? help : nullptr;
 }
 
 }  // namespace
@@ -111,6 +122,10 @@ bool InfoCommands::eventFilter(QObject* watched, QEvent* event) {
           const unsigned command = CommandOf(menu->activeAction());
           CloseMenus();
           app_.WinHelp(command != 0 ? command : res::IDR_MAINFRAME, false, true);
+          return true;
+        }
+        if (QPushButton* help = DialogHelpButton(watched)) {  // F1 in a dialog: its Help button
+          help->click();
           return true;
         }
       }
