@@ -386,7 +386,7 @@ TEST(HelpWindowTest, EveryTopicOpensAPageAndBackForwardAndFindWork) {
   QString source = QString::fromLocal8Bit(qgetenv("VARDEL_SOURCE_DIR"));
   EXPECT_EQ(QDir(":/help").entryList({"*.html"}), QDir(source + "/resources/help").entryList({"*.html"}));
 
-  HelpWindow::Show("contents.html");
+  HelpWindow::Show("contents.html").grab().save(Shot("help.png"));
   HelpWindow::Show("backup.html");
   auto* back = help->findChildren<QToolButton*>()[0];
   auto* forward = help->findChildren<QToolButton*>()[1];
