@@ -26,8 +26,8 @@ class ScriptedEditorUi : public EditorUi {
   // Answers of the file dialogs, in order (nothing: Cancel); what they were shown.
   std::deque<std::optional<std::string>> saveAsNames, openNames;
   std::vector<std::string> saveAsInitial, filters;
-  // For each search dialog opened, the records it sends, in order. A dialog whose script
-  // runs out is closed (and `starved` set).
+  // For each search dialog opened, the records it sends, one each time the program waits
+  // with nothing to do. A dialog whose script runs out is closed (and `starved` set).
   std::deque<std::vector<FindReplace>> searches;
   std::vector<std::string> searchShownFind;
   std::vector<bool> searchShownReplace;
@@ -47,12 +47,11 @@ class ScriptedEditorUi : public EditorUi {
     searchShownFind.push_back(findText);
     searchShownReplace.push_back(replace);
     notify_ = notify;
-    std::vector<FindReplace> script;
+    script_.clear();
     if (!searches.empty()) {
-      script = searches.front();
+      script_.assign(searches.front().begin(), searches.front().end());
       searches.pop_front();
     }
-    for (const FindReplace& r : script) Post(r);
     return true;
   }
   RECT SearchRect() const override { return searchRect; }
@@ -60,10 +59,17 @@ class ScriptedEditorUi : public EditorUi {
     const int w = searchRect.right - searchRect.left, h = searchRect.bottom - searchRect.top;
     searchRect = RECT{left, top, left + w, top + h};
   }
+  // The user acts when the program waits: the next record of the open dialog's script.
   void WaitAndPump() override {
     if (QueuedMessageCount() == 0 && notify_) {
-      starved = true;
-      Post(FindReplace{FindReplace::kDialogTerm, "", ""});
+      if (script_.empty()) {
+        starved = true;
+        Post(FindReplace{FindReplace::kDialogTerm, "", ""});
+      } else {
+        Post(script_.front());
+        if (script_.front().flags & FindReplace::kDialogTerm) notify_ = 0;
+        script_.pop_front();
+      }
     }
     PumpMessageLoopOnce();
   }
@@ -80,6 +86,7 @@ class ScriptedEditorUi : public EditorUi {
     PostMessage(notify_, RegisterWindowMessage(kFindReplaceMessage), 0, reinterpret_cast<LPARAM>(&records_.back()));
   }
   HWND notify_ = 0;
+  std::deque<FindReplace> script_;
   std::list<FindReplace> records_;
 };
 
