@@ -18,6 +18,7 @@
 #include "ui/view/singleinstance.h"
 #include "ui/view/tesselform.h"
 #include "ui/viewer/viewfiledialog.h"
+#include "ui/view/toolsmenu.h"
 
 namespace vd::ui {
 
@@ -74,6 +75,7 @@ MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
         });
     }
     WireFileCommands();
+    tools_ = std::make_unique<ToolsMenuUi>(frame, *view_, [this] { form_->Sync(); });
     // View (Return, a double click on a file); its refresh runs the lost-connection rule.
     viewer_ = std::make_unique<QtFileViewerHost>(&frame);
     dispatch_ = std::make_unique<ViewDispatch>(*view_, *viewer_);
@@ -108,6 +110,7 @@ MainWindowView::~MainWindowView() {
     frame_.SetCommandHandler(ID_VIEW_FILE, {});
     view_->onViewFile = {};
     frame_.SetCommandHandler(ID_ADD_HELP, {});
+    tools_.reset();
     delete form_;  // it shows the view: it goes first
     fileOps_.reset();
     dispatch_.reset();
@@ -148,6 +151,7 @@ void MainWindowView::AdjustMenus() {
 
 void MainWindowView::Start() {
     frame_.SetView(form_);
+    tools_->Start();
     AdjustMenus();
     view_->labelFont = 0;
     view_->InitialLayout();

@@ -28,6 +28,7 @@ class MainFrame;
 class QtFileOpsDialogs;
 class QtFileViewerHost;
 class TesselFormWidget;
+class ToolsMenuUi;
 
 class MainWindowView : public QObject {
     Q_OBJECT
@@ -43,6 +44,7 @@ public:
 
     CTesselView& View() { return *view_; }
     TesselFormWidget& Form() { return *form_; }
+    ToolsMenuUi& Tools() { return *tools_; }
 
     // Every command the view handles, and the file operations' commands.
     static const std::vector<unsigned>& Commands();
@@ -62,6 +64,7 @@ private:
     std::unique_ptr<FileOperations> fileOps_;
     std::unique_ptr<QtFileViewerHost> viewer_;
     std::unique_ptr<ViewDispatch> dispatch_;  // View; owns the staging folder of the run
+    std::unique_ptr<ToolsMenuUi> tools_;
     TesselFormWidget* form_;
     bool postStartDone_ = false;
 };
