@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "fileops/fileoperations.h"
 #include "fileops/fileops_state.h"
+#include "fileops/viewdispatch.h"
 
 #include "platform/paths.h"
 #include "resources/ids.h"
@@ -17,6 +18,7 @@
 #include "ui/resources/qtresources.h"
 #include "ui/view/singleinstance.h"
 #include "ui/view/tesselform.h"
+#include "ui/viewer/viewfiledialog.h"
 #include "ui/view/toolsmenu.h"
 
 namespace vd::ui {
@@ -75,9 +77,17 @@ MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
     }
     WireFileCommands();
     tools_ = std::make_unique<ToolsMenuUi>(frame, *view_, [this] { form_->Sync(); });
-    // The refresh of the View command runs the lost-connection rule.
-    frame.SetUpdateHandler(ID_VIEW_FILE, [this](CommandState&) {
+    // View (Return, a double click on a file); its refresh runs the lost-connection rule.
+    viewer_ = std::make_unique<QtFileViewerHost>(&frame);
+    dispatch_ = std::make_unique<ViewDispatch>(*view_, *viewer_);
+    view_->onViewFile = [this] { dispatch_->ViewCaretFile(); };
+    frame.SetCommandHandler(ID_VIEW_FILE, [this] {
+        dispatch_->OnView();
+        form_->Sync();
+    });
+    frame.SetUpdateHandler(ID_VIEW_FILE, [this](CommandState& state) {
         view_->OnIdleUpdate();
+        state.enabled = dispatch_->CanView();
         form_->Sync();
     });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -98,10 +108,13 @@ MainWindowView::~MainWindowView() {
         frame_.SetUpdateHandler(command, {});
     }
     frame_.SetUpdateHandler(ID_VIEW_FILE, {});
+    frame_.SetCommandHandler(ID_VIEW_FILE, {});
+    view_->onViewFile = {};
     frame_.SetCommandHandler(ID_ADD_HELP, {});
     tools_.reset();
     delete form_;  // it shows the view: it goes first
     fileOps_.reset();
+    dispatch_.reset();
     view_.reset();
 }
 

@@ -19,12 +19,14 @@
 
 namespace vd {
 class FileOperations;
+class ViewDispatch;
 }
 
 namespace vd::ui {
 
 class MainFrame;
 class QtFileOpsDialogs;
+class QtFileViewerHost;
 class TesselFormWidget;
 class ToolsMenuUi;
 
@@ -60,6 +62,8 @@ private:
     std::unique_ptr<CTesselView> view_;
     std::unique_ptr<QtFileOpsDialogs> opsDialogs_;
     std::unique_ptr<FileOperations> fileOps_;
+    std::unique_ptr<QtFileViewerHost> viewer_;
+    std::unique_ptr<ViewDispatch> dispatch_;  // View; owns the staging folder of the run
     std::unique_ptr<ToolsMenuUi> tools_;
     TesselFormWidget* form_;
     bool postStartDone_ = false;
