@@ -12,6 +12,7 @@
 
 #include "platform/paths.h"
 #include "resources/ids.h"
+#include "ui/app/infocommands.h"
 #include "ui/app/mainframe.h"
 #include "ui/fileops/fileopsdialogs.h"
 #include "ui/resources/qtresources.h"
@@ -173,7 +174,7 @@ void MainWindowView::RunCommand(unsigned command) {
     form_->Sync();
 }
 
-int RunProgram(MainFrame& frame, const std::string& iniFile, const std::string& instanceName) {
+int RunProgram(MainFrame& frame, const std::string& iniFile, const std::string& instanceName, bool showSplash) {
     SingleInstance instance(instanceName);
     if (!instance.TryBecomeFirst()) return 0;  // the running one comes to the front
     QObject::connect(&instance, &SingleInstance::raiseRequested, &frame, [&frame] {
@@ -188,8 +189,10 @@ int RunProgram(MainFrame& frame, const std::string& iniFile, const std::string& 
     int result = 0;
     {
         MainWindowView view(frame, app);
+        InfoCommands info(frame, app);
         view.Start();
         frame.show();
+        if (showSplash) info.ShowSplash();
         app.Active = QGuiApplication::applicationState() == Qt::ApplicationActive;
         result = QApplication::exec();
     }

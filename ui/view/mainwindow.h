@@ -75,7 +75,9 @@ private:
 // program's VARDEL.INI when empty), shows the frame with the view, runs the event loop
 // and, after the view is gone (it disconnects but keeps the connection flag), writes the
 // settings. Answers the event loop's exit code. `instanceName` names the single-instance
-// socket (tests use their own).
-int RunProgram(MainFrame& frame, const std::string& iniFile = {}, const std::string& instanceName = "Tessel3_V2");
+// socket (tests use their own). `showSplash` shows the splash window at the start (the
+// program does so when its command line is empty).
+int RunProgram(MainFrame& frame, const std::string& iniFile = {}, const std::string& instanceName = "Tessel3_V2",
+               bool showSplash = false);
 
 }  // namespace vd::ui
