@@ -42,7 +42,10 @@ int Requests::FindFirst(std::string_view pattern) {
 }
 
 int Requests::FindNext(HPDirEntry* entry) {
-  if (!Exchanged(kFindNext)) return LX_NO_MORE_ENTRIES;
+  // Only the palmtop's own end answer ends the listing; any other failure is an error.
+  const int rc = Exchange(kFindNext);
+  if (rc == kEndOfListing) return LX_NO_MORE_ENTRIES;
+  if (rc != kExchangeOk) return LX_FIND_NEXT_FAILED;
   // The entry as the palmtop sends it; a short data field leaves zeros.
   std::uint8_t e[kEntrySize] = {};
   std::memcpy(e, c_.data.data(), std::min<std::size_t>(c_.DataLength(), kEntrySize));
@@ -133,12 +136,22 @@ bool WriteFull(int fd, const std::uint8_t* buf, std::size_t n) {
 
 }  // namespace
 
+int Requests::CloseFile() {
+  // A close that fails is tried once more before the file is given up.
+  const int rc = Exchange(kCloseFile, FieldWriter().U8(0));
+  return rc == kExchangeOk ? rc : Exchange(kCloseFile, FieldWriter().U8(0));
+}
+
 int Requests::CloseAfterPut(int writeOutcome) {
-  if (!Exchanged(kCloseFile, FieldWriter().U8(0))) return LX_NO_CONNECTION;
-  if (writeOutcome == kExchangeOk) return LX_OK;
-  if (writeOutcome == kPalmtopError) return LX_HP_WRITE_FAILED;
-  if (writeOutcome == kWrongType || writeOutcome == kWrongSequence) return writeOutcome;
-  return writeOutcome < 0 ? -writeOutcome : LX_NO_CONNECTION;
+  const int closed = CloseFile();
+  const int failed = writeOutcome != kExchangeOk ? writeOutcome : closed;
+  if (failed == kExchangeOk) return LX_OK;
+  if (failed < 0) return -failed;  // the PC file could not be read
+  // A refused write or close: the palmtop file is not complete.
+  if (failed == kPalmtopError) return LX_HP_WRITE_FAILED;
+  if (failed == kWrongType || failed == kWrongSequence) return failed;
+  // No valid answer: the dispatch tells a dead line from a lost answer.
+  return LX_ANSWER_LOST;
 }
 
 int Requests::PutFile(const char* pcName, const char* palmtopName, vd::HWND progress) {
@@ -201,6 +214,13 @@ int Requests::ReadBlock(std::uint32_t wanted) {
   return Exchange(kReadBlock, FieldWriter().Count(static_cast<std::uint16_t>(wanted)));
 }
 
+int Requests::ReadFailure(int outcome) {
+  // A refused read is the palmtop's answer; a missing one may be a dead line (the dispatch
+  // tells which after its resynchronisation).
+  if (outcome == kNoReply) return LX_ANSWER_LOST;
+  return outcome == kPalmtopError ? LX_READ_PREPARE_FAILED : outcome;
+}
+
 int Requests::GetFile(const char* palmtopName, const char* pcName, vd::HWND progress) {
   if (!Exchanged(kOpenFile, FieldWriter().String(palmtopName), std::strlen(palmtopName))) return LX_HP_OPEN_FAILED;
   if (!Exchanged(kPrepareRead)) return LX_READ_PREPARE_FAILED;
@@ -213,9 +233,9 @@ int Requests::GetFile(const char* palmtopName, const char* pcName, vd::HWND prog
   const std::uint32_t b = BlockSize(c_.speed);
   bool writeFailed = false;
   for (;;) {
-    if (ReadBlock(b) != kExchangeOk) {
+    if (const int rc = ReadBlock(b); rc != kExchangeOk) {
       ::close(fd);
-      return LX_NO_CONNECTION;  // the palmtop file stays open: the link is broken
+      return ReadFailure(rc);  // the palmtop file stays open
     }
     const std::size_t n = c_.DataLength();
     if (!WriteFull(fd, c_.data.data(), n)) {
@@ -227,9 +247,9 @@ int Requests::GetFile(const char* palmtopName, const char* pcName, vd::HWND prog
   }
   if (::close(fd) != 0) writeFailed = true;
   // A PC file that could not be written ends the transfer; the palmtop file is closed.
-  const bool closed = Exchanged(kCloseFile, FieldWriter().U8(0));
+  const int closed = CloseFile();
   if (writeFailed) return LX_PC_WRITE_FAILED;
-  return closed ? LX_OK : LX_NO_CONNECTION;
+  return closed == kExchangeOk ? LX_OK : closed == kNoReply ? LX_ANSWER_LOST : LX_READ_PREPARE_FAILED;
 }
 
 int Requests::GetMemory(HPMemXfer& x) {
@@ -261,7 +281,7 @@ int Requests::GetMemory(HPMemXfer& x) {
     return grown != 0;
   };
   for (;;) {
-    if (ReadBlock(b) != kExchangeOk) return fail(LX_NO_CONNECTION);
+    if (const int rc = ReadBlock(b); rc != kExchangeOk) return fail(ReadFailure(rc));
     const std::size_t n = c_.DataLength();
     // A palmtop that sends more than asked still never writes past the block.
     if (!room(total + n)) {
@@ -280,7 +300,8 @@ int Requests::GetMemory(HPMemXfer& x) {
     }
   }
   x.byteCount = static_cast<std::uint32_t>(total);
-  if (!Exchanged(kCloseFile, FieldWriter().U8(0))) return fail(LX_NO_CONNECTION);
+  if (const int closed = CloseFile(); closed != kExchangeOk)
+    return fail(closed == kNoReply ? LX_ANSWER_LOST : LX_READ_PREPARE_FAILED);
   return LX_OK;
 }
 

@@ -280,7 +280,7 @@ int Transport::ReceiveFrame(LinkConnection* c) {
 
 // ---- exchange ------------------------------------------------------------------------------
 
-int Transport::Exchange(LinkConnection& c, std::uint8_t type, std::span<const std::uint8_t> fields,
+int Transport::ExchangeOnce(LinkConnection& c, std::uint8_t type, std::span<const std::uint8_t> fields,
                         std::size_t dataLength) {
   const std::uint8_t s = c.sequence;
   int rc = kNoReply;
@@ -310,6 +310,12 @@ int Transport::Exchange(LinkConnection& c, std::uint8_t type, std::span<const st
     return rc;
   }
   return kExchangeOk;
+}
+
+int Transport::Exchange(LinkConnection& c, std::uint8_t type, std::span<const std::uint8_t> fields,
+                        std::size_t dataLength) {
+  lastExchange_ = ExchangeOnce(c, type, fields, dataLength);
+  return lastExchange_;
 }
 
 void Transport::DiscardInput() {

@@ -98,9 +98,13 @@ class Transport {
                std::size_t dataLength);
   // Link resynchronisation: 5 or 22.
   int Resync(LinkConnection& c);
+  // The outcome of the last exchange (kExchangeOk until the first one).
+  int lastExchange() const { return lastExchange_; }
+  void ForgetLastExchange() { lastExchange_ = kExchangeOk; }
 
  private:
   std::uint32_t Now() const;
+  int ExchangeOnce(LinkConnection& c, std::uint8_t type, std::span<const std::uint8_t> fields, std::size_t dataLength);
   int ReadBody(std::uint8_t& byte, std::uint16_t& crc);
   int ReadStatus(std::uint16_t& crc);
   int ReadZeros(int n, std::uint16_t& crc);
@@ -115,6 +119,7 @@ class Transport {
   LinkCounter counter_;
   std::uint32_t lastPump_ = 0;
   vd::HWND window_ = 0;
+  int lastExchange_ = kExchangeOk;
 };
 
 }  // namespace vd::lx
