@@ -12,6 +12,7 @@
 #include "resources/ids.h"
 #include "resources/strings.h"
 #include "view/fileentry.h"
+#include "view/pattern.h"
 
 namespace vd::cli {
 
@@ -22,7 +23,10 @@ int Usage(const char* text) {
   return kExitUsage;
 }
 
-// Parses a palmtop path argument; prints the reason and returns false when it is unusable.
+std::string Shown(const std::string& oem) { return OemToUtf8(oem); }
+
+// Parses a palmtop path argument and checks its names; prints the reason and returns
+// false when it is unusable.
 bool Parse(const std::string& text, PalmtopPath& out) {
   std::string error;
   const auto parsed = ParsePalmtopPath(text, error);
@@ -30,27 +34,106 @@ bool Parse(const std::string& text, PalmtopPath& out) {
     Fail(error);
     return false;
   }
+  if (const std::string bad = InvalidComponent(*parsed); !bad.empty()) {
+    Fail("not a valid palmtop name: \"" + Shown(bad) + "\" (8.3 names without blanks or = , ; : + [ ] * ?)");
+    return false;
+  }
   out = *parsed;
   return true;
 }
 
-std::string Shown(const std::string& oem) { return OemToUtf8(oem); }
+// What the palmtop shows at `path` after a refused or unconfirmed command.
+struct Seen {
+  std::int32_t result;  // LX_OK: there; LX_NO_MORE_ENTRIES: not there; else unknown
+  HPDirEntry entry{};
+  bool There() const { return result == LX_OK; }
+  bool Folder() const { return There() && (entry.attribute & HP_ATTR_DIRECTORY); }
+};
 
-// Runs a one-path command: parse, connect, issue, report the failure with the path.
-int OnePath(Session& s, const Args& a, const char* usage, const char* what,
-            std::int32_t (CHPLink::*method)(const char*)) {
+Seen Look(CHPLink& link, const PalmtopPath& path) {
+  Seen seen{LX_NO_MORE_ENTRIES};
+  seen.result = link.LookUp(path.full.c_str(), &seen.entry);
+  return seen;
+}
+
+// Whether the folder `path` holds entries other than "." and "..".
+bool HasEntries(CHPLink& link, const PalmtopPath& path) {
+  bool any = false;
+  if (link.ChangeDir(path.full.c_str()) != LX_OK || link.FindFirst() != LX_OK) return false;
+  HPDirEntry e{};
+  while (link.FindNext(e) == LX_OK) {
+    const std::string_view name(e.name, strnlen(e.name, sizeof e.name));
+    any = any || (name != "." && name != "..");
+  }
+  return any;
+}
+
+// The reason a palmtop command failed, in words: what the palmtop shows, looked at after
+// a refusal; the link's own words when the palmtop could not be asked.
+std::string WhyDelete(CHPLink& link, const PalmtopPath& path, std::int32_t r) {
+  if (CHPLink::IsLinkLost(r)) return ResultText(r);
+  const Seen seen = Look(link, path);
+  if (seen.result == LX_NO_MORE_ENTRIES) return "no such file on the palmtop: " + Shown(path.full);
+  if (seen.Folder()) return Shown(path.full) + " is a folder, not a file (use rd)";
+  if (seen.There() && (seen.entry.attribute & HP_ATTR_READONLY)) return Shown(path.full) + " is read-only";
+  return "cannot delete " + Shown(path.full) + " (" + ResultText(r) + ")";
+}
+
+std::string WhyMakeDir(CHPLink& link, const PalmtopPath& path, std::int32_t r) {
+  if (CHPLink::IsLinkLost(r)) return ResultText(r);
+  if (Look(link, path).There()) return "already exists: " + Shown(path.full);
+  const PalmtopPath parent = path.ParentPath();
+  if (!parent.IsRoot() && Look(link, parent).result == LX_NO_MORE_ENTRIES)
+    return "no such folder on the palmtop: " + Shown(parent.full);
+  return "cannot make folder " + Shown(path.full) + " (" + ResultText(r) + ")";
+}
+
+std::string WhyRemoveDir(CHPLink& link, const PalmtopPath& path, std::int32_t r) {
+  if (CHPLink::IsLinkLost(r)) return ResultText(r);
+  const Seen seen = Look(link, path);
+  if (seen.result == LX_NO_MORE_ENTRIES) return "no such folder on the palmtop: " + Shown(path.full);
+  if (seen.There() && !seen.Folder()) return Shown(path.full) + " is a file, not a folder (use del)";
+  if (seen.Folder() && HasEntries(link, path)) return "folder is not empty: " + Shown(path.full);
+  return "cannot remove folder " + Shown(path.full) + " (" + ResultText(r) + ")";
+}
+
+std::string WhyRename(CHPLink& link, const PalmtopPath& from, const PalmtopPath& to, std::int32_t r) {
+  if (CHPLink::IsLinkLost(r)) return ResultText(r);
+  if (Look(link, from).result == LX_NO_MORE_ENTRIES) return "no such file on the palmtop: " + Shown(from.full);
+  if (Look(link, to).There()) return "already exists: " + Shown(to.full);
+  return "cannot rename " + Shown(from.full) + " to " + Shown(to.full) + " (" + ResultText(r) + ")";
+}
+
+// Runs a one-path command: parse, connect, issue; a failure is told in words.
+int OnePath(Session& s, const Args& a, const char* usage, std::int32_t (CHPLink::*method)(const char*),
+            std::string (*why)(CHPLink&, const PalmtopPath&, std::int32_t)) {
   if (a.size() != 1) return Usage(usage);
   PalmtopPath path;
   if (!Parse(a[0], path)) return kExitFailed;
+  if (path.IsRoot()) return Fail("a drive's root cannot be changed");
   if (!s.Connect()) return kExitFailed;
-  const std::int32_t r = (s.link().*method)(path.full.c_str());
-  if (r != LX_OK) return Fail(std::string("cannot ") + what + " " + Shown(path.full) + " (" + ResultText(r) + ")");
+  CHPLink& link = s.link();
+  link.SetReportErrors(false);
+  const std::int32_t r = (link.*method)(path.full.c_str());
+  if (r != LX_OK) return Fail(why(link, path, r));
   return kExitOk;
 }
 
 }  // namespace
 
-std::string ResultText(std::int32_t result) { return "link result " + std::to_string(result); }
+std::string ResultText(std::int32_t result) { return ResultInWords(result); }
+
+std::string InvalidComponent(const PalmtopPath& path) {
+  for (std::size_t at = 3; at < path.full.size();) {
+    const std::size_t end = std::min(path.full.find('\\', at), path.full.size());
+    const std::string part = path.full.substr(at, end - at);
+    const std::size_t dot = part.find('.');
+    const bool shape = dot == std::string::npos ? part.size() <= 8 : dot <= 8 && part.size() - dot - 1 <= 3;
+    if (part != "." && part != ".." && (!IsValidFileName(part) || !shape || dot == 0)) return part;
+    at = end + 1;
+  }
+  return {};
+}
 
 std::string EntryLine(const HPDirEntry& e, const std::string& dateFormat) {
   const std::string name(e.name, strnlen(e.name, sizeof e.name));
@@ -63,24 +146,11 @@ std::string EntryLine(const HPDirEntry& e, const std::string& dateFormat) {
 
 EntryLookup FindPalmtopEntry(CHPLink& link, const PalmtopPath& path, HPDirEntry& found) {
   // A directory that is not there is no error here; the caller words its own message.
-  const bool report = link.GetReportErrors();
-  link.SetReportErrors(false);
-  const std::string dir = path.ParentPath().full;
-  bool listed = link.SelectDrive(path.DriveNumber()) == LX_OK && link.ChangeDir(dir.c_str()) == LX_OK &&
-                link.FindFirst() == LX_OK;
-  bool hit = false;
-  HPDirEntry e{};
-  while (listed && link.FindNext(e) == LX_OK) {
-    if (!hit && EqualsIgnoreAsciiCase(std::string_view(e.name, strnlen(e.name, sizeof e.name)), path.Name())) {
-      found = e;
-      hit = true;
-    }
-  }
-  if (listed) link.FindClose();
-  link.SetReportErrors(report);
-  if (hit) return EntryLookup::Found;
-  // A failed listing may be a palmtop that stopped answering: say so.
-  return listed || link.CheckConnection() ? EntryLookup::Missing : EntryLookup::LinkLost;
+  const std::int32_t r = link.LookUp(path.full.c_str(), &found);
+  if (r == LX_OK) return EntryLookup::Found;
+  if (r == LX_NO_MORE_ENTRIES) return EntryLookup::Missing;
+  Fail("cannot read the folder " + Shown(path.ParentPath().full) + " on the palmtop: " + ResultText(r));
+  return EntryLookup::Failed;
 }
 
 int CmdProbe(Session& s, const Args& a) {
@@ -129,8 +199,9 @@ int CmdDrives(Session& s, const Args& a) {
   if (!s.Connect()) return kExitFailed;
   // The link copies the whole reply into the buffer: room for the longest one, and a NUL.
   char letters[lx::kDataBufferSize + 1] = {};
+  s.link().SetReportErrors(false);
   const std::int32_t r = s.link().GetDriveList(letters);
-  if (r != LX_OK) return Fail("cannot read the drive list (" + ResultText(r) + ")");
+  if (r != LX_OK) return Fail("cannot read the drive list: " + ResultText(r));
   for (const char* p = letters; *p; ++p) std::printf("%c:\n", *p);
   return kExitOk;
 }
@@ -142,9 +213,10 @@ int CmdFree(Session& s, const Args& a) {
   if (!drive.IsRoot()) return Usage("free [D:]");
   if (!s.Connect()) return kExitFailed;
   HPDiskFree free{};
+  s.link().SetReportErrors(false);
   std::int32_t r = s.link().SelectDrive(drive.DriveNumber());
   if (r == LX_OK) r = s.link().GetDiskFree(free);
-  if (r != LX_OK) return Fail(std::string("cannot read the free space of ") + drive.drive + ": (" + ResultText(r) + ")");
+  if (r != LX_OK) return Fail(std::string("cannot read the free space of ") + drive.drive + ": " + ResultText(r));
   std::printf("%c: %lu bytes free\n", drive.drive, static_cast<unsigned long>(free.freeBytes));
   return kExitOk;
 }
@@ -155,20 +227,28 @@ int CmdDir(Session& s, const Args& a) {
   if (!Parse(a.empty() ? "C:\\" : a[0], dir)) return kExitFailed;
   if (!s.Connect()) return kExitFailed;
   CHPLink& link = s.link();
+  link.SetReportErrors(false);  // the failure is told in words below
   std::int32_t r = link.SelectDrive(dir.DriveNumber());
   if (r == LX_OK) r = link.ChangeDir(dir.full.c_str());
   if (r == LX_OK) r = link.FindFirst();
-  if (r != LX_OK) return Fail("cannot list " + Shown(dir.full) + " (" + ResultText(r) + ")");
+  if (r != LX_OK) return Fail("cannot list " + Shown(dir.full) + ": " + ResultText(r));
   const std::string dateFormat = ReadDateFormat(IniFilePath());
   HPDirEntry e{};
-  while (link.FindNext(e) == LX_OK) std::printf("%s\n", EntryLine(e, dateFormat).c_str());
+  // Only the palmtop's end answer ends the listing; a broken-off listing is an error.
+  while ((r = link.FindNext(e)) == LX_OK)
+    if (std::string_view(e.name, strnlen(e.name, sizeof e.name)) != ".")  // the folder itself
+      std::printf("%s\n", EntryLine(e, dateFormat).c_str());
   link.FindClose();
+  if (r != LX_NO_MORE_ENTRIES) {
+    std::fflush(stdout);
+    return Fail("the listing of " + Shown(dir.full) + " is incomplete: " + ResultText(r));
+  }
   return kExitOk;
 }
 
-int CmdDelete(Session& s, const Args& a) { return OnePath(s, a, "del PATH", "delete", &CHPLink::DeleteFile); }
-int CmdMakeDir(Session& s, const Args& a) { return OnePath(s, a, "md PATH", "make directory", &CHPLink::MakeDir); }
-int CmdRemoveDir(Session& s, const Args& a) { return OnePath(s, a, "rd PATH", "remove directory", &CHPLink::RemoveDir); }
+int CmdDelete(Session& s, const Args& a) { return OnePath(s, a, "del PATH", &CHPLink::DeleteFile, WhyDelete); }
+int CmdMakeDir(Session& s, const Args& a) { return OnePath(s, a, "md PATH", &CHPLink::MakeDir, WhyMakeDir); }
+int CmdRemoveDir(Session& s, const Args& a) { return OnePath(s, a, "rd PATH", &CHPLink::RemoveDir, WhyRemoveDir); }
 
 int CmdRename(Session& s, const Args& a) {
   if (a.size() != 2) return Usage("ren OLD NEW");
@@ -182,10 +262,14 @@ int CmdRename(Session& s, const Args& a) {
     to = from.ParentPath().Child(*name);
   }
   if (from.IsRoot() || to.IsRoot()) return Fail("a drive's root cannot be renamed");
+  if (const std::string bad = InvalidComponent(to); !bad.empty())
+    return Fail("not a valid palmtop name: \"" + Shown(bad) + "\" (8.3 names without blanks or = , ; : + [ ] * ?)");
   if (!s.Connect()) return kExitFailed;
+  CHPLink& link = s.link();
+  link.SetReportErrors(false);
   HPRenameArgs names{from.full.c_str(), to.full.c_str()};
-  const std::int32_t r = s.link().Rename(names);
-  if (r != LX_OK) return Fail("cannot rename " + Shown(from.full) + " to " + Shown(to.full) + " (" + ResultText(r) + ")");
+  const std::int32_t r = link.Rename(names);
+  if (r != LX_OK) return Fail(WhyRename(link, from, to, r));
   return kExitOk;
 }
 

@@ -106,6 +106,9 @@ int main(int argc, char** argv) {
   const std::string name = argv[i];
   if (name == "vbk") return vd::cli::RunVbk(argc - i, argv + i);
   const Args args(argv + i + 1, argv + argc);
+  // Options go before the command; after it an option is a mistake, not a path.
+  for (const std::string& arg : args)
+    if (arg.size() > 1 && arg[0] == '-' && arg != "-") return UsageError("unknown option " + arg);
   for (const Command& c : kCommands) {
     if (name == c.name) {
       Session session(options);

@@ -12,6 +12,7 @@
 
 #include "cli/commands.h"
 #include "cli/hppath.h"
+#include "palmtop/safesend.h"
 #include "platform/codepage.h"
 #include "platform/window.h"
 
@@ -142,7 +143,7 @@ int CmdGet(Session& s, const Args& a) {
   CHPLink& link = s.link();
   HPDirEntry entry{};
   const EntryLookup lookup = FindPalmtopEntry(link, *source, entry);
-  if (lookup == EntryLookup::LinkLost) return kExitFailed;
+  if (lookup == EntryLookup::Failed) return kExitFailed;
   if (lookup == EntryLookup::Missing) return Fail(OemToUtf8(source->full) + ": no such file on the palmtop");
   if (entry.attribute & HP_ATTR_DIRECTORY) return Fail(OemToUtf8(source->full) + " is a directory");
 
@@ -161,7 +162,7 @@ int CmdGet(Session& s, const Args& a) {
   }
   if (r != LX_OK || cancelled) {
     ::unlink(temporary.c_str());
-    if (r != LX_OK) return Fail("cannot copy " + OemToUtf8(source->full) + " (" + ResultText(r) + ")");
+    if (r != LX_OK) return Fail("cannot copy " + OemToUtf8(source->full) + ": " + ResultText(r));
     std::fprintf(stderr, "vardel-cli: cancelled; %s was not written\n", destination.c_str());
     return kExitCancelled;
   }
@@ -187,6 +188,8 @@ int CmdPut(Session& s, const Args& a) {
   std::string error;
   const auto given = ParsePalmtopPath(a.size() == 2 ? a[1] : "C:\\", error);
   if (!given) return Fail(error);
+  if (const std::string bad = InvalidComponent(*given); !bad.empty())
+    return Fail("not a valid palmtop name: \"" + OemToUtf8(bad) + "\"");
   if (!s.Connect()) return kExitFailed;
   CHPLink& link = s.link();
 
@@ -195,7 +198,7 @@ int CmdPut(Session& s, const Args& a) {
   HPDirEntry entry{};
   if (!intoDirectory) {
     const EntryLookup lookup = FindPalmtopEntry(link, *given, entry);
-    if (lookup == EntryLookup::LinkLost) return kExitFailed;
+    if (lookup == EntryLookup::Failed) return kExitFailed;
     intoDirectory = lookup == EntryLookup::Found && (entry.attribute & HP_ATTR_DIRECTORY) != 0;
   }
   PalmtopPath destination = *given;
@@ -204,29 +207,24 @@ int CmdPut(Session& s, const Args& a) {
     const std::optional<std::string> oem = Utf8ToOem(base);
     if (!oem) return Fail(NoOemFormMessage(base));
     destination = given->Child(*oem);
+    if (const std::string bad = InvalidComponent(destination); !bad.empty())
+      return Fail("not a valid palmtop name: \"" + OemToUtf8(bad) + "\" (give the palmtop name: put PC-PATH C:\\NAME.EXT)");
   }
 
-  std::int32_t r;
-  bool cancelled;
+  // The file travels under a temporary name and replaces the destination only when complete.
+  SafeSendResult sent;
   {
     InterruptGuard interrupt;
     ProgressWindow progress(link.StatusMessage(), BaseName(source), static_cast<std::uint64_t>(st.st_size));
-    r = link.PutFile(source.c_str(), destination.full.c_str(), progress.hwnd());
-    cancelled = g_interrupted != 0;
-    if (r == LX_OK && !cancelled) progress.Finish();
-  }
-  const std::string shown = OemToUtf8(destination.full);
-  if (r == LX_OK && !cancelled) return kExitOk;
-  // A partial palmtop file is removed; when the file could not even be opened there is
-  // none, and whatever stands under that name is left alone.
-  if (r != LX_PC_OPEN_FAILED && r != LX_HP_OPEN_FAILED) {
     link.SetReportErrors(false);
-    link.DeleteFile(destination.full.c_str());
-    link.SetReportErrors(true);
+    sent = SafeSend(link, source, destination.full, progress.hwnd(), [] { return g_interrupted != 0; });
+    if (sent.step == SafeSendResult::Step::Done) progress.Finish();
   }
-  if (r != LX_OK) return Fail("cannot copy " + source + " to " + shown + " (" + ResultText(r) + ")");
-  std::fprintf(stderr, "vardel-cli: cancelled; %s was removed from the palmtop\n", shown.c_str());
-  return kExitCancelled;
+  if (sent.step == SafeSendResult::Step::Done) return kExitOk;
+  if (sent.step == SafeSendResult::Step::Transfer && sent.result == LX_PC_OPEN_FAILED)
+    return Fail("cannot read " + source);
+  Fail(SafeSendMessage(sent, OemToUtf8(destination.full), OemToUtf8(sent.leftover)));
+  return sent.step == SafeSendResult::Step::Cancelled ? kExitCancelled : kExitFailed;
 }
 
 }  // namespace vd::cli

@@ -167,6 +167,8 @@ bool DosFs::IsCurrentDir(const Resolved& r) const {
   return r.parts.size() <= cur.size() && std::equal(r.parts.begin(), r.parts.end(), cur.begin());
 }
 
+bool DosFs::IsOpen(const std::string& host) const { return file_ && host == openHost_; }
+
 int DosFs::SelectDrive(char letter) {
   letter = Upper(std::string(1, letter))[0];
   if (!drives_.count(letter)) return kDosInvalidDrive;
@@ -233,7 +235,7 @@ int DosFs::Delete(std::string_view path) {
   const std::string host = HostPath(*r);
   struct stat st;
   if (!Stat(host, st)) return kDosFileNotFound;
-  if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR)) return kDosAccessDenied;
+  if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR) || IsOpen(host)) return kDosAccessDenied;
   return ::unlink(host.c_str()) == 0 ? 0 : kDosAccessDenied;
 }
 
@@ -248,6 +250,7 @@ int DosFs::Rename(std::string_view from, std::string_view to) {
   const std::string src = HostPath(*a);
   struct stat st;
   if (!Stat(src, st)) return kDosFileNotFound;
+  if (IsOpen(src)) return kDosAccessDenied;
   HostParent(*b, error);
   if (error) return error;
   const std::string dst = HostPath(*b);
@@ -297,6 +300,7 @@ int DosFs::Create(std::string_view path) {
   struct stat st;
   if (Stat(host, st) && (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))) return kDosAccessDenied;
   file_ = std::fopen(host.c_str(), "wb");
+  openHost_ = host;
   writing_ = true;
   return file_ ? 0 : kDosAccessDenied;
 }
@@ -313,6 +317,7 @@ int DosFs::Open(std::string_view path) {
   if (!Stat(host, st) || r->parts.empty()) return kDosFileNotFound;
   if (!S_ISREG(st.st_mode)) return kDosAccessDenied;
   file_ = std::fopen(host.c_str(), "rb");
+  openHost_ = host;
   writing_ = false;
   return file_ ? 0 : kDosAccessDenied;
 }
@@ -333,6 +338,7 @@ int DosFs::Close() {
   if (!file_) return kDosInvalidHandle;
   const bool ok = std::fclose(file_) == 0;
   file_ = nullptr;
+  openHost_.clear();
   return ok ? 0 : 29;
 }
 

@@ -137,9 +137,18 @@ bool WriteFull(int fd, const std::uint8_t* buf, std::size_t n) {
 }  // namespace
 
 int Requests::CloseFile() {
-  // A close that fails is tried once more before the file is given up.
+  // A close that the palmtop refuses is tried once more before the file is given up (one
+  // that got no answer was sent twice already).
   const int rc = Exchange(kCloseFile, FieldWriter().U8(0));
-  return rc == kExchangeOk ? rc : Exchange(kCloseFile, FieldWriter().U8(0));
+  return rc == kExchangeOk || rc == kNoReply ? rc : Exchange(kCloseFile, FieldWriter().U8(0));
+}
+
+bool Requests::Created(const char* palmtopName) {
+  const int rc = Exchange(kCreateFile, FieldWriter().String(palmtopName), std::strlen(palmtopName));
+  // The answer to a create may be lost after the palmtop created and opened the file: a
+  // close then keeps the file from staying open (a refused close means none was open).
+  if (rc == kNoReply) Exchange(kCloseFile, FieldWriter().U8(0));
+  return rc == kExchangeOk;
 }
 
 int Requests::CloseAfterPut(int writeOutcome) {
@@ -157,7 +166,7 @@ int Requests::CloseAfterPut(int writeOutcome) {
 int Requests::PutFile(const char* pcName, const char* palmtopName, vd::HWND progress) {
   const int fd = ::open(pcName, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return LX_PC_OPEN_FAILED;
-  if (!Exchanged(kCreateFile, FieldWriter().String(palmtopName), std::strlen(palmtopName))) {
+  if (!Created(palmtopName)) {
     ::close(fd);
     return LX_HP_OPEN_FAILED;
   }
@@ -187,8 +196,7 @@ int Requests::PutMemory(HPMemXfer& x) {
   const std::size_t total = x.byteCount;
   // Never read past the caller's block, whatever byte count it gives.
   if (total > MemoryBlockSize(x.memory)) return LX_PC_OPEN_FAILED;
-  if (!Exchanged(kCreateFile, FieldWriter().String(x.palmtopName), std::strlen(x.palmtopName)))
-    return LX_HP_OPEN_FAILED;
+  if (!Created(x.palmtopName)) return LX_HP_OPEN_FAILED;
   const std::uint8_t* mem = total ? LockBlock(x.memory) : nullptr;
   Progress(x.progressWindow, 0);
   const std::uint32_t b = BlockSize(c_.speed);
