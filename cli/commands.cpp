@@ -5,7 +5,6 @@
 
 #include "app/mainapp.h"
 #include "cli/hppath.h"
-#include "link/frame.h"
 #include "palmtop/detect.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
@@ -27,7 +26,7 @@ std::string Shown(const std::string& oem) { return OemToUtf8(oem); }
 
 // Parses a palmtop path argument and checks its names; prints the reason and returns
 // false when it is unusable.
-bool Parse(const std::string& text, PalmtopPath& out) {
+bool Parse(const std::string& text, DosPath& out) {
   std::string error;
   const auto parsed = ParsePalmtopPath(text, error);
   if (!parsed) {
@@ -50,16 +49,16 @@ struct Seen {
   bool Folder() const { return There() && (entry.attribute & HP_ATTR_DIRECTORY); }
 };
 
-Seen Look(CHPLink& link, const PalmtopPath& path) {
+Seen Look(CHPLink& link, const DosPath& path) {
   Seen seen{LX_NO_MORE_ENTRIES};
-  seen.result = link.LookUp(path.full.c_str(), &seen.entry);
+  seen.result = link.LookUp(path.CStr(), &seen.entry);
   return seen;
 }
 
 // Whether the folder `path` holds entries other than "." and "..".
-bool HasEntries(CHPLink& link, const PalmtopPath& path) {
+bool HasEntries(CHPLink& link, const DosPath& path) {
   bool any = false;
-  if (link.ChangeDir(path.full.c_str()) != LX_OK || link.FindFirst() != LX_OK) return false;
+  if (link.ChangeDir(path.CStr()) != LX_OK || link.FindFirst() != LX_OK) return false;
   HPDirEntry e{};
   while (link.FindNext(e) == LX_OK) {
     const std::string_view name(e.name, strnlen(e.name, sizeof e.name));
@@ -70,51 +69,51 @@ bool HasEntries(CHPLink& link, const PalmtopPath& path) {
 
 // The reason a palmtop command failed, in words: what the palmtop shows, looked at after
 // a refusal; the link's own words when the palmtop could not be asked.
-std::string WhyDelete(CHPLink& link, const PalmtopPath& path, std::int32_t r) {
+std::string WhyDelete(CHPLink& link, const DosPath& path, std::int32_t r) {
   if (CHPLink::IsLinkLost(r)) return ResultText(r);
   const Seen seen = Look(link, path);
-  if (seen.result == LX_NO_MORE_ENTRIES) return "no such file on the palmtop: " + Shown(path.full);
-  if (seen.Folder()) return Shown(path.full) + " is a folder, not a file (use rd)";
-  if (seen.There() && (seen.entry.attribute & HP_ATTR_READONLY)) return Shown(path.full) + " is read-only";
-  return "cannot delete " + Shown(path.full) + " (" + ResultText(r) + ")";
+  if (seen.result == LX_NO_MORE_ENTRIES) return "no such file on the palmtop: " + Shown(path.Text());
+  if (seen.Folder()) return Shown(path.Text()) + " is a folder, not a file (use rd)";
+  if (seen.There() && (seen.entry.attribute & HP_ATTR_READONLY)) return Shown(path.Text()) + " is read-only";
+  return "cannot delete " + Shown(path.Text()) + " (" + ResultText(r) + ")";
 }
 
-std::string WhyMakeDir(CHPLink& link, const PalmtopPath& path, std::int32_t r) {
+std::string WhyMakeDir(CHPLink& link, const DosPath& path, std::int32_t r) {
   if (CHPLink::IsLinkLost(r)) return ResultText(r);
-  if (Look(link, path).There()) return "already exists: " + Shown(path.full);
-  const PalmtopPath parent = path.ParentPath();
+  if (Look(link, path).There()) return "already exists: " + Shown(path.Text());
+  const DosPath parent = path.Parent();
   if (!parent.IsRoot() && Look(link, parent).result == LX_NO_MORE_ENTRIES)
-    return "no such folder on the palmtop: " + Shown(parent.full);
-  return "cannot make folder " + Shown(path.full) + " (" + ResultText(r) + ")";
+    return "no such folder on the palmtop: " + Shown(parent.Text());
+  return "cannot make folder " + Shown(path.Text()) + " (" + ResultText(r) + ")";
 }
 
-std::string WhyRemoveDir(CHPLink& link, const PalmtopPath& path, std::int32_t r) {
+std::string WhyRemoveDir(CHPLink& link, const DosPath& path, std::int32_t r) {
   if (CHPLink::IsLinkLost(r)) return ResultText(r);
   const Seen seen = Look(link, path);
-  if (seen.result == LX_NO_MORE_ENTRIES) return "no such folder on the palmtop: " + Shown(path.full);
-  if (seen.There() && !seen.Folder()) return Shown(path.full) + " is a file, not a folder (use del)";
-  if (seen.Folder() && HasEntries(link, path)) return "folder is not empty: " + Shown(path.full);
-  return "cannot remove folder " + Shown(path.full) + " (" + ResultText(r) + ")";
+  if (seen.result == LX_NO_MORE_ENTRIES) return "no such folder on the palmtop: " + Shown(path.Text());
+  if (seen.There() && !seen.Folder()) return Shown(path.Text()) + " is a file, not a folder (use del)";
+  if (seen.Folder() && HasEntries(link, path)) return "folder is not empty: " + Shown(path.Text());
+  return "cannot remove folder " + Shown(path.Text()) + " (" + ResultText(r) + ")";
 }
 
-std::string WhyRename(CHPLink& link, const PalmtopPath& from, const PalmtopPath& to, std::int32_t r) {
+std::string WhyRename(CHPLink& link, const DosPath& from, const DosPath& to, std::int32_t r) {
   if (CHPLink::IsLinkLost(r)) return ResultText(r);
-  if (Look(link, from).result == LX_NO_MORE_ENTRIES) return "no such file on the palmtop: " + Shown(from.full);
-  if (Look(link, to).There()) return "already exists: " + Shown(to.full);
-  return "cannot rename " + Shown(from.full) + " to " + Shown(to.full) + " (" + ResultText(r) + ")";
+  if (Look(link, from).result == LX_NO_MORE_ENTRIES) return "no such file on the palmtop: " + Shown(from.Text());
+  if (Look(link, to).There()) return "already exists: " + Shown(to.Text());
+  return "cannot rename " + Shown(from.Text()) + " to " + Shown(to.Text()) + " (" + ResultText(r) + ")";
 }
 
 // Runs a one-path command: parse, connect, issue; a failure is told in words.
 int OnePath(Session& s, const Args& a, const char* usage, std::int32_t (CHPLink::*method)(const char*),
-            std::string (*why)(CHPLink&, const PalmtopPath&, std::int32_t)) {
+            std::string (*why)(CHPLink&, const DosPath&, std::int32_t)) {
   if (a.size() != 1) return Usage(usage);
-  PalmtopPath path;
+  DosPath path;
   if (!Parse(a[0], path)) return kExitFailed;
   if (path.IsRoot()) return Fail("a drive's root cannot be changed");
   if (!s.Connect()) return kExitFailed;
   CHPLink& link = s.link();
   link.SetReportErrors(false);
-  const std::int32_t r = (link.*method)(path.full.c_str());
+  const std::int32_t r = (link.*method)(path.CStr());
   if (r != LX_OK) return Fail(why(link, path, r));
   return kExitOk;
 }
@@ -123,33 +122,30 @@ int OnePath(Session& s, const Args& a, const char* usage, std::int32_t (CHPLink:
 
 std::string ResultText(std::int32_t result) { return ResultInWords(result); }
 
-std::string InvalidComponent(const PalmtopPath& path) {
-  for (std::size_t at = 3; at < path.full.size();) {
-    const std::size_t end = std::min(path.full.find('\\', at), path.full.size());
-    const std::string part = path.full.substr(at, end - at);
+std::string InvalidComponent(const DosPath& path) {
+  for (const std::string_view part : path.Components()) {
     const std::size_t dot = part.find('.');
-    const bool shape = dot == std::string::npos ? part.size() <= 8 : dot <= 8 && part.size() - dot - 1 <= 3;
-    if (part != "." && part != ".." && (!IsValidFileName(part) || !shape || dot == 0)) return part;
-    at = end + 1;
+    const bool shape = dot == std::string_view::npos ? part.size() <= 8 : dot >= 1 && dot <= 8 && part.size() - dot - 1 <= 3;
+    if (part != "." && part != ".." && (!IsValidFileName(part) || !shape)) return std::string(part);
   }
   return {};
 }
 
 std::string EntryLine(const HPDirEntry& e, const std::string& dateFormat) {
   const std::string name(e.name, strnlen(e.name, sizeof e.name));
-  const FileEntry entry(name, e.date, e.time, static_cast<std::int32_t>(e.size),
-                        static_cast<std::int16_t>(e.attribute), true);
+  const FileEntry entry(name, e.date, e.time, static_cast<std::int32_t>(e.size), static_cast<std::int16_t>(e.attribute),
+                        true);
   std::string line = OemToUtf8(FormatEntryLine(entry, dateFormat));
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
 }
 
-EntryLookup FindPalmtopEntry(CHPLink& link, const PalmtopPath& path, HPDirEntry& found) {
+EntryLookup FindPalmtopEntry(CHPLink& link, const DosPath& path, HPDirEntry& found) {
   // A directory that is not there is no error here; the caller words its own message.
-  const std::int32_t r = link.LookUp(path.full.c_str(), &found);
+  const std::int32_t r = link.LookUp(path.CStr(), &found);
   if (r == LX_OK) return EntryLookup::Found;
   if (r == LX_NO_MORE_ENTRIES) return EntryLookup::Missing;
-  Fail("cannot read the folder " + Shown(path.ParentPath().full) + " on the palmtop: " + ResultText(r));
+  Fail("cannot read the folder " + Shown(path.Parent().Text()) + " on the palmtop: " + ResultText(r));
   return EntryLookup::Failed;
 }
 
@@ -178,13 +174,12 @@ int CmdDetect(Session& s, const Args& a) {
     return Fail("none of COM1 to COM4 can be opened");
   }
   const std::string testing(res::LoadString(res::IDS_TESTING_PORT));
-  const std::uint32_t found = DetectPalmtop(
-      s.link(), ports,
-      [&](int port, unsigned speed) {
-        std::fprintf(stderr, testing.c_str(), port, speed);
-        std::fputc('\n', stderr);
-      },
-      {});
+  const std::uint32_t found = DetectPalmtop(s.link(), ports,
+                                            [&](int port, unsigned speed) {
+                                              std::fprintf(stderr, testing.c_str(), port, speed);
+                                              std::fputc('\n', stderr);
+                                            },
+                                            {});
   if (found == 0) {
     std::fprintf(stderr, "%s\n", std::string(res::LoadString(res::IDS_NO_HP_DETECTED)).c_str());
     return kExitFailed;
@@ -198,7 +193,7 @@ int CmdDrives(Session& s, const Args& a) {
   if (!a.empty()) return Usage("drives");
   if (!s.Connect()) return kExitFailed;
   // The link copies the whole reply into the buffer: room for the longest one, and a NUL.
-  char letters[lx::kDataBufferSize + 1] = {};
+  char letters[kHpDriveListBufferSize] = {};
   s.link().SetReportErrors(false);
   const std::int32_t r = s.link().GetDriveList(letters);
   if (r != LX_OK) return Fail("cannot read the drive list: " + ResultText(r));
@@ -208,7 +203,7 @@ int CmdDrives(Session& s, const Args& a) {
 
 int CmdFree(Session& s, const Args& a) {
   if (a.size() > 1) return Usage("free [D:]");
-  PalmtopPath drive;
+  DosPath drive;
   if (!Parse(a.empty() ? "C:" : a[0], drive)) return kExitFailed;
   if (!drive.IsRoot()) return Usage("free [D:]");
   if (!s.Connect()) return kExitFailed;
@@ -216,22 +211,22 @@ int CmdFree(Session& s, const Args& a) {
   s.link().SetReportErrors(false);
   std::int32_t r = s.link().SelectDrive(drive.DriveNumber());
   if (r == LX_OK) r = s.link().GetDiskFree(free);
-  if (r != LX_OK) return Fail(std::string("cannot read the free space of ") + drive.drive + ": " + ResultText(r));
-  std::printf("%c: %lu bytes free\n", drive.drive, static_cast<unsigned long>(free.freeBytes));
+  if (r != LX_OK) return Fail(std::string("cannot read the free space of ") + drive.Drive() + ": " + ResultText(r));
+  std::printf("%c: %lu bytes free\n", drive.Drive(), static_cast<unsigned long>(free.freeBytes));
   return kExitOk;
 }
 
 int CmdDir(Session& s, const Args& a) {
   if (a.size() > 1) return Usage("dir [PATH]");
-  PalmtopPath dir;
+  DosPath dir;
   if (!Parse(a.empty() ? "C:\\" : a[0], dir)) return kExitFailed;
   if (!s.Connect()) return kExitFailed;
   CHPLink& link = s.link();
   link.SetReportErrors(false);  // the failure is told in words below
   std::int32_t r = link.SelectDrive(dir.DriveNumber());
-  if (r == LX_OK) r = link.ChangeDir(dir.full.c_str());
+  if (r == LX_OK) r = link.ChangeDir(dir.Text().c_str());
   if (r == LX_OK) r = link.FindFirst();
-  if (r != LX_OK) return Fail("cannot list " + Shown(dir.full) + ": " + ResultText(r));
+  if (r != LX_OK) return Fail("cannot list " + Shown(dir.Text()) + ": " + ResultText(r));
   const std::string dateFormat = ReadDateFormat(IniFilePath());
   HPDirEntry e{};
   // Only the palmtop's end answer ends the listing; a broken-off listing is an error.
@@ -241,7 +236,7 @@ int CmdDir(Session& s, const Args& a) {
   link.FindClose();
   if (r != LX_NO_MORE_ENTRIES) {
     std::fflush(stdout);
-    return Fail("the listing of " + Shown(dir.full) + " is incomplete: " + ResultText(r));
+    return Fail("the listing of " + Shown(dir.Text()) + " is incomplete: " + ResultText(r));
   }
   return kExitOk;
 }
@@ -252,14 +247,14 @@ int CmdRemoveDir(Session& s, const Args& a) { return OnePath(s, a, "rd PATH", &C
 
 int CmdRename(Session& s, const Args& a) {
   if (a.size() != 2) return Usage("ren OLD NEW");
-  PalmtopPath from, to;
+  DosPath from, to;
   if (!Parse(a[0], from)) return kExitFailed;
   if (a[1].find_first_of(":\\/") != std::string::npos) {
     if (!Parse(a[1], to)) return kExitFailed;
   } else {  // a bare new name stays in the old name's directory
     const std::optional<std::string> name = Utf8ToOem(a[1]);
     if (!name) return Fail(NoOemFormMessage(a[1]));
-    to = from.ParentPath().Child(*name);
+    to = from.Parent().Child(AsciiUpperCopy(*name));
   }
   if (from.IsRoot() || to.IsRoot()) return Fail("a drive's root cannot be renamed");
   if (const std::string bad = InvalidComponent(to); !bad.empty())
@@ -267,7 +262,7 @@ int CmdRename(Session& s, const Args& a) {
   if (!s.Connect()) return kExitFailed;
   CHPLink& link = s.link();
   link.SetReportErrors(false);
-  HPRenameArgs names{from.full.c_str(), to.full.c_str()};
+  HPRenameArgs names{from.CStr(), to.CStr()};
   const std::int32_t r = link.Rename(names);
   if (r != LX_OK) return Fail(WhyRename(link, from, to, r));
   return kExitOk;

@@ -23,6 +23,7 @@ int CmdDelete(Session& s, const Args& a);
 int CmdRename(Session& s, const Args& a);
 int CmdMakeDir(Session& s, const Args& a);
 int CmdRemoveDir(Session& s, const Args& a);
+int CmdView(Session& s, const Args& a);  // cli/view.cpp
 
 // The listing line of one palmtop entry, as the file list shows it (name, extension, size
 // or <DIR>, date and time in `dateFormat`), in UTF-8 and without trailing blanks.
@@ -32,13 +33,13 @@ std::string EntryLine(const HPDirEntry& e, const std::string& dateFormat);
 // it is there. Missing also stands for a directory that does not exist; Failed means the
 // palmtop could not be asked (the reason has been printed).
 enum class EntryLookup { Found, Missing, Failed };
-EntryLookup FindPalmtopEntry(CHPLink& link, const PalmtopPath& path, HPDirEntry& found);
+EntryLookup FindPalmtopEntry(CHPLink& link, const DosPath& path, HPDirEntry& found);
 
 // The link's result code in words for the command line.
 std::string ResultText(std::int32_t result);
 
 // The first component of `path` that is no valid palmtop name (8.3, none of the
 // characters DOS refuses), or empty when every one is valid.
-std::string InvalidComponent(const PalmtopPath& path);
+std::string InvalidComponent(const DosPath& path);
 
 }  // namespace vd::cli

@@ -33,6 +33,11 @@ const char kUsage[] =
     "  ren OLD NEW                    rename a palmtop file or directory\n"
     "  md PATH                        make a palmtop directory\n"
     "  rd PATH                        remove an empty palmtop directory\n"
+    "  view [--raw] [--page N | --all] PATH\n"
+    "                                 the file viewer's lines of page N (from 0; default 0) or\n"
+    "                                 of every page; PATH is a palmtop path when it starts\n"
+    "                                 with a drive (C:\\DOCS\\A.TXT), else a PC file; --raw\n"
+    "                                 shows the bytes without the OEM-to-ANSI conversion\n"
     "  vbk ...                        backup-file tools on the PC (\"vardel-cli vbk\" for help)\n";
 
 int UsageError(const std::string& text) {
@@ -62,12 +67,13 @@ bool ParseNumber(const std::string& text, unsigned long& out) {
 struct Command {
   const char* name;
   int (*run)(Session&, const Args&);
+  bool ownOptions = false;  // the command reads options of its own
 };
 
 constexpr Command kCommands[] = {
     {"probe", CmdProbe}, {"detect", CmdDetect}, {"drives", CmdDrives}, {"free", CmdFree},
     {"dir", CmdDir},     {"get", CmdGet},       {"put", CmdPut},       {"del", CmdDelete},
-    {"ren", CmdRename},  {"md", CmdMakeDir},    {"rd", CmdRemoveDir},
+    {"ren", CmdRename},  {"md", CmdMakeDir},    {"rd", CmdRemoveDir},  {"view", CmdView, true},
 };
 
 }  // namespace
@@ -106,11 +112,11 @@ int main(int argc, char** argv) {
   const std::string name = argv[i];
   if (name == "vbk") return vd::cli::RunVbk(argc - i, argv + i);
   const Args args(argv + i + 1, argv + argc);
-  // Options go before the command; after it an option is a mistake, not a path.
-  for (const std::string& arg : args)
-    if (arg.size() > 1 && arg[0] == '-' && arg != "-") return UsageError("unknown option " + arg);
   for (const Command& c : kCommands) {
     if (name == c.name) {
+      // Options go before the command; after it an option is a mistake, not a path.
+      for (const std::string& arg : args)
+        if (!c.ownOptions && arg.size() > 1 && arg[0] == '-') return UsageError("unknown option " + arg);
       Session session(options);
       return c.run(session, args);
     }

@@ -16,6 +16,7 @@
 #include "ui/resources/qtresources.h"
 #include "ui/view/singleinstance.h"
 #include "ui/view/tesselform.h"
+#include "ui/view/toolsmenu.h"
 
 namespace vd::ui {
 
@@ -72,6 +73,7 @@ MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
         });
     }
     WireFileCommands();
+    tools_ = std::make_unique<ToolsMenuUi>(frame, *view_, [this] { form_->Sync(); });
     // The refresh of the View command runs the lost-connection rule.
     frame.SetUpdateHandler(ID_VIEW_FILE, [this](CommandState&) {
         view_->OnIdleUpdate();
@@ -96,6 +98,7 @@ MainWindowView::~MainWindowView() {
     }
     frame_.SetUpdateHandler(ID_VIEW_FILE, {});
     frame_.SetCommandHandler(ID_ADD_HELP, {});
+    tools_.reset();
     delete form_;  // it shows the view: it goes first
     fileOps_.reset();
     view_.reset();
@@ -135,6 +138,7 @@ void MainWindowView::AdjustMenus() {
 
 void MainWindowView::Start() {
     frame_.SetView(form_);
+    tools_->Start();
     AdjustMenus();
     view_->labelFont = 0;
     view_->InitialLayout();

@@ -26,6 +26,7 @@ namespace vd::ui {
 class MainFrame;
 class QtFileOpsDialogs;
 class TesselFormWidget;
+class ToolsMenuUi;
 
 class MainWindowView : public QObject {
     Q_OBJECT
@@ -41,6 +42,7 @@ public:
 
     CTesselView& View() { return *view_; }
     TesselFormWidget& Form() { return *form_; }
+    ToolsMenuUi& Tools() { return *tools_; }
 
     // Every command the view handles, and the file operations' commands.
     static const std::vector<unsigned>& Commands();
@@ -58,6 +60,7 @@ private:
     std::unique_ptr<CTesselView> view_;
     std::unique_ptr<QtFileOpsDialogs> opsDialogs_;
     std::unique_ptr<FileOperations> fileOps_;
+    std::unique_ptr<ToolsMenuUi> tools_;
     TesselFormWidget* form_;
     bool postStartDone_ = false;
 };
