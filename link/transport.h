@@ -35,6 +35,8 @@ inline constexpr std::uint32_t kDrainTimeout = 3000;
 inline constexpr std::uint32_t kPauseMs = 2;
 inline constexpr unsigned kLinkTimerId = 0x4448;
 inline constexpr unsigned kLinkTimerPeriod = 500;
+// The bytes of the shortest reply frame: preamble, body header, a 2-byte tail, trailer, checksum.
+inline constexpr std::size_t kShortestReply = 5 + 5 + 2 + 2 + 2;
 
 // The link-wide millisecond counter, fed from the system's milliseconds since start.
 class LinkCounter {
@@ -120,6 +122,9 @@ class Transport {
   std::uint32_t lastPump_ = 0;
   vd::HWND window_ = 0;
   int lastExchange_ = kExchangeOk;
+  // Bytes of the reply being read that are still on their way (at least 1): while more
+  // than one is expected, a wait sleeps until they can have arrived.
+  std::size_t expected_ = 1;
 };
 
 }  // namespace vd::lx
