@@ -152,6 +152,27 @@ TEST_F(CliTest, TypedNamesTravelInTheOemCodePage) {
     EXPECT_NE(deletes[i].find(cases[i].sent), std::string::npos) << cases[i].typed;
 }
 
+TEST_F(CliTest, NamesWithCodePage437LettersGoBothWaysByteForByte) {
+  const struct {
+    const char* pc;
+    const char* palmtop;  // the host name of the palmtop's file (its OEM name in UTF-8)
+  } files[] = {{"ÄPFEL.TXT", "ÄPFEL.TXT"}, {"é.txt", "é.TXT"}, {"straße.bin", "STRAßE.BIN"}};
+  for (const auto& f : files) {
+    const std::string content = test::BinaryBytes(3000) + f.pc;
+    WriteFile(pc / f.pc, content);
+    RunResult r = Cli({"put", pc / f.pc});
+    ASSERT_EQ(r.status, 0) << f.pc << ": " << r.err;
+    EXPECT_EQ(ReadFile(palmtop / f.palmtop), content) << f.pc;
+    r = Cli({"get", std::string("C:\\") + f.palmtop, pc / "back"});
+    ASSERT_EQ(r.status, 0) << f.pc << ": " << r.err;
+    EXPECT_EQ(ReadFile(pc / "back"), content) << f.pc;
+  }
+  const RunResult r = Cli({"dir"});
+  EXPECT_NE(r.out.find("ÄPFEL   .TXT"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("STRAßE  .BIN"), std::string::npos) << r.out;
+  EXPECT_EQ(Names(palmtop.path()), (std::vector<std::string>{"STRAßE.BIN", "ÄPFEL.TXT", "é.TXT"}));
+}
+
 TEST_F(CliTest, FailuresEndWithANonzeroStatusAndLeaveNoPcFile) {
   fs::create_directory(palmtop / "FULL");
   WriteFile(palmtop / "FULL/F.TXT", "f");
