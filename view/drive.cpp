@@ -84,7 +84,7 @@ DriveResult PcDrive::ChangeDir(const std::string& dir) {
   return ChangePcDir(dir) == 0 ? DriveResult{} : DriveResult{DriveError::kNotFound, ENOENT};
 }
 
-DriveResult PcDrive::List(FileList& out) {
+DriveResult PcDrive::List(FileList& out, const FileFilter& keep) {
   const bool root = DosPath(dir_).IsRoot();
   bool parentSeen = false;
   DosFind find;
@@ -98,6 +98,8 @@ DriveResult PcDrive::List(FileList& out) {
       parentSeen = true;
       size = -1;
       if (root) continue;
+    } else if ((data.attrib & kAttrDirectory) == 0 && keep && !keep(data.name)) {
+      continue;
     }
     out.emplace_back(data.name, data.date, data.time, size, static_cast<std::int16_t>(data.attrib));
   }
@@ -133,16 +135,9 @@ DriveResult PcDrive::WriteFile(const std::string& hostFile, const std::string& p
 
 // ---- palmtop ----
 
-DriveResult PalmtopDrive::ChangeDir(const std::string& dir) {
-  const DosPath path(dir);
-  if (path.HasDrive()) {
-    const DriveResult selected = FromLink(link_.SelectDrive(path.DriveNumber()));
-    if (!selected.Ok()) return selected;
-  }
-  return FromLink(link_.ChangeDir(dir.c_str()));
-}
+DriveResult PalmtopDrive::ChangeDir(const std::string& dir) { return FromLink(link_.ChangeDir(dir.c_str())); }
 
-DriveResult PalmtopDrive::List(FileList& out) {
+DriveResult PalmtopDrive::List(FileList& out, const FileFilter& keep) {
   const DriveResult started = FromLink(link_.FindFirst());
   if (!started.Ok()) return started;
   HPDirEntry entry{};
@@ -150,6 +145,7 @@ DriveResult PalmtopDrive::List(FileList& out) {
   while ((r = link_.FindNext(entry)) == LX_OK) {
     const std::string_view name(entry.name, strnlen(entry.name, sizeof entry.name));
     if (name == ".") continue;
+    if ((entry.attribute & HP_ATTR_DIRECTORY) == 0 && keep && !keep(name)) continue;
     out.emplace_back(name, entry.date, entry.time, static_cast<std::int32_t>(entry.size),
                      static_cast<std::int16_t>(entry.attribute), true);
   }

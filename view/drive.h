@@ -9,8 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/types.h"
 #include "view/fileentry.h"
@@ -45,8 +47,11 @@ class Drive {
   virtual Side GetSide() const = 0;
 
   virtual DriveResult ChangeDir(const std::string& dir) = 0;
-  // The entries of the folder of the last ChangeDir (appended to `out`).
-  virtual DriveResult List(FileList& out) = 0;
+  // Decides by its name as listed whether a file (not a directory) is kept.
+  using FileFilter = std::function<bool(std::string_view name)>;
+  // The entries of the folder of the last ChangeDir (appended to `out`); with a filter only
+  // the files it keeps.
+  virtual DriveResult List(FileList& out, const FileFilter& keep = {}) = 0;
   virtual DriveResult MakeDir(const std::string& path) = 0;
   virtual DriveResult RemoveDir(const std::string& path) = 0;
   virtual DriveResult Delete(const std::string& path) = 0;
@@ -68,7 +73,7 @@ class PcDrive : public Drive {
   // rather than the previous one: hidden and system entries never appear, "." is dropped
   // and so is ".." in a drive root; below the root a ".." (size -1, time 0) is added when
   // the folder did not list one.
-  DriveResult List(FileList& out) override;
+  DriveResult List(FileList& out, const FileFilter& keep = {}) override;
   DriveResult MakeDir(const std::string& path) override;
   DriveResult RemoveDir(const std::string& path) override;
   DriveResult Delete(const std::string& path) override;
@@ -87,10 +92,10 @@ class PalmtopDrive : public Drive {
  public:
   explicit PalmtopDrive(CHPLink& link) : link_(link) {}
   Side GetSide() const override { return Side::Palmtop; }
-  // Changes the palmtop's current folder; a path with a drive selects that drive first.
+  // Changes the palmtop's current folder (a drive in the path does not select that drive).
   DriveResult ChangeDir(const std::string& dir) override;
   // Lists the palmtop's current folder (times taken as standard time).
-  DriveResult List(FileList& out) override;
+  DriveResult List(FileList& out, const FileFilter& keep = {}) override;
   DriveResult MakeDir(const std::string& path) override;
   DriveResult RemoveDir(const std::string& path) override;
   DriveResult Delete(const std::string& path) override;
