@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editctl/brackets.h"
+#include "editctl/content.h"
 #include "editctl/editor.h"
 #include "editctl/font.h"
 #include "editctl/keys.h"
 #include "editctl/messages.h"
+#include "editctl/view.h"
 #include "platform/eventhost.h"
 #include "platform/globalmem.h"
 #include "platform/window.h"
@@ -18,8 +21,6 @@ namespace vd::quillet {
 
 namespace {
 
-constexpr UINT kSetWordWrap = WM_USER + 32;  // 1056
-constexpr UINT kGetWordWrap = WM_USER + 33;  // 1057
 constexpr std::uint32_t kEndOfText = 0xFFFFFFFFu;
 
 Editor* EditorOf(HWND hwnd) { return static_cast<Editor*>(GetWindowUserData(hwnd)); }
@@ -47,69 +48,6 @@ LRESULT OnCreate(HWND hwnd, LPARAM lParam) {
                          static_cast<std::uint16_t>(cs->rect.bottom - cs->rect.top)));
   }
   return 0;
-}
-
-void OnSetFont(Editor& e, HFONT font) {
-  EditState& s = e.State();
-  if (font == 0) return;
-  if (!IsFont(font)) {
-    if (s.fontOwned != 0) return;  // already the default font
-    font = CreateDefaultFont();
-    s.fontOwned = 1;
-  } else if (s.fontOwned != 0 && s.font != font) {
-    DeleteFont(s.font);
-    s.fontOwned = 0;
-  }
-  s.font = font;
-  e.SetFontMetrics(MeasureFont(font), true);
-  e.TextStart();
-  e.EdReformat(0, true, false);
-  e.Repaint();
-  e.ClearUndo();
-}
-
-void OnSize(Editor& e, LPARAM lParam) {
-  EditState& s = e.State();
-  e.ClearUndo();
-  int width = LOWORD(static_cast<std::uintptr_t>(lParam)) & 0x7FFF;
-  int height = HIWORD(static_cast<std::uintptr_t>(lParam)) & 0x7FFF;
-  if (s.memoryReady == 0) {
-    s.clientWidth = static_cast<std::int16_t>(width);
-    s.clientHeight = static_cast<std::int16_t>(height);
-    s.visibleLines = static_cast<std::int16_t>(height / s.lineHeight);
-    s.visibleColumns = static_cast<std::int16_t>(width / s.charWidth);
-    s.maximumColumn = static_cast<std::int16_t>(s.visibleColumns - 1);
-    s.wrapWidth = static_cast<std::int16_t>(std::max(5 * s.charWidth, width));
-    e.MemInit();
-    return;
-  }
-  if (s.pageFormatSet == 0) s.maximumColumn = static_cast<std::int16_t>(s.visibleColumns - 1);
-  if (width == s.clientWidth && height == s.clientHeight) return;
-  if (width != s.clientWidth) {
-    s.clientWidth = static_cast<std::int16_t>(width);
-    s.visibleColumns = s.maximumColumn = static_cast<std::int16_t>(width / s.charWidth);
-    s.wrapWidth = static_cast<std::int16_t>(s.pageFormatSet != 0 ? s.lineLengthLimit * s.charWidth
-                                                                 : std::max(3 * s.charWidth, width));
-  }
-  if (height != s.clientHeight) {
-    s.clientHeight = static_cast<std::int16_t>(height);
-    s.visibleLines = static_cast<std::int16_t>(height / s.lineHeight);
-  }
-  if (width > 0 && height > 0) e.EdReformat(0, true, s.readOnly != 0);
-  s.syncedLine = -1;
-  e.SetCursor({s.firstVisibleLine, 0});
-  e.Repaint();
-}
-
-void OnSetReadOnly(Editor& e, bool readOnly) {
-  EditState& s = e.State();
-  s.readOnly = readOnly ? 1 : 0;
-  if (!readOnly) {
-    s.insertMode = 1;
-    if (s.rewrapPending != 0) e.EdReformat(0, true, false);
-  }
-  e.ClearUndo();
-  e.Repaint();
 }
 
 // A key that cannot be applied: the wait cursor briefly, then a beep.
@@ -147,6 +85,9 @@ void OnChar(Editor& e, WPARAM wParam, LPARAM lParam) {
     e.TypeCharacter(c, repeat);
   }
   e.PlaceCaret();
+  ScrollCaretIntoView(e);
+  e.PlaceCaret();
+  RefreshView(e);
 }
 
 void OnReplaceSelection(Editor& e, const char* text) {
@@ -206,6 +147,26 @@ LRESULT OnRegistered(Editor& e, HWND hwnd, int index, UINT message, WPARAM wPara
   switch (index) {
     case QVEM_GETVERSION:
       return 0;
+    case QVEM_SETCONTENT:
+      return SetContent(e, reinterpret_cast<const ContentPair*>(lParam)) ? 1 : 0;
+    case QVEM_GETCONTENT:
+      GetContent(e, reinterpret_cast<const ContentPair*>(lParam));
+      return 1;
+    case QVEM_GETLENGTH:
+      return ContentLength(e);
+    case QVEM_DOBRACKETS:
+      if (wParam == 1) return OnBracket(e) ? 1 : 0;
+      if (wParam == 2) return JumpToBracket(e) ? 1 : 0;
+      return 0;
+    case QVEM_DISPLAY3DBORDER:
+      if (wParam != 0) {
+        s.border3d = 1;
+        Draw3DFrame(e);
+      } else {
+        Erase3DFrame(e);
+        s.border3d = 0;
+      }
+      return 1;
     case QVEM_CANPASTE:
       return editable && GetClipboardText().has_value() ? 1 : 0;
     case QVEM_CANCOPY:
@@ -233,6 +194,7 @@ LRESULT OnRegistered(Editor& e, HWND hwnd, int index, UINT message, WPARAM wPara
       s.wrapWidth = static_cast<std::int16_t>(s.lineLengthLimit * s.charWidth);
       s.pageFormatSet = 1;
       e.TextStart();
+      SetupHorizontalBar(e);
       e.EdReformat(0, true, false);
       e.Repaint();
       return 1;
@@ -301,14 +263,51 @@ LRESULT EditorWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       OnSize(e, lParam);
       return 0;
     case WM_SETFOCUS:
-      if (editable) {
-        e.ClearUndo();
-        e.PlaceCaret();
-      }
-      e.SendCommand(EN_SETFOCUS);
+      OnSetFocus(e);
       return 0;
     case WM_KILLFOCUS:
-      e.SendCommand(EN_KILLFOCUS);
+      OnKillFocus(e);
+      return 0;
+    case WM_DESTROY:
+      if (s.border3d != 0) Erase3DFrame(e);
+      return 0;
+    case WM_PAINT:
+      OnPaint(e);
+      return 0;
+    case WM_NCPAINT: {
+      const LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
+      if (s.border3d != 0) Draw3DFrame(e);
+      return result;
+    }
+    case WM_SYSCOLORCHANGE:
+      if (s.border3d != 0) Draw3DFrame(e);
+      e.Repaint();
+      return 0;
+    case WM_SETREDRAW:
+      s.paintingLive = wParam != 0 ? 1 : 0;
+      return 0;
+    case WM_COMPACTING:
+      return 0;  // the heap gives memory back by itself
+    case WM_TIMER:
+      if (wParam == kMouseTimerId) OnMouseTimer(e);
+      return 0;
+    case WM_HSCROLL:
+      OnHScroll(e, wParam);
+      return 0;
+    case WM_VSCROLL:
+      OnVScroll(e, wParam);
+      return 0;
+    case WM_LBUTTONDOWN:
+      OnLButtonDown(e, lParam);
+      return 0;
+    case WM_MOUSEMOVE:
+      OnMouseMove(e, wParam, lParam);
+      return 0;
+    case WM_LBUTTONUP:
+      OnLButtonUp(e);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      OnLButtonDblClk(e);
       return 0;
     case WM_SETTEXT: {
       const char* text = reinterpret_cast<const char*>(lParam);
@@ -342,7 +341,7 @@ LRESULT EditorWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       return n;
     }
     case WM_SETFONT:
-      OnSetFont(e, static_cast<HFONT>(wParam));
+      OnSetFont(e, static_cast<UINT>(wParam));
       return 0;
     case WM_GETDLGCODE:
       return editable ? 5 : 1;
@@ -416,7 +415,7 @@ LRESULT EditorWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case EM_SETREADONLY:
       OnSetReadOnly(e, wParam != 0);
       return 0;
-    case kSetWordWrap:
+    case QVEM_SETWORDWRAP:
       e.ClearUndo();
       s.wordWrap = wParam != 0 ? 1 : 0;
       BeginBusyCursor();
@@ -427,7 +426,7 @@ LRESULT EditorWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       EndBusyCursor();
       e.Repaint();
       return 1;
-    case kGetWordWrap:
+    case QVEM_GETWORDWRAP:
       return s.wordWrap;
     default:
       break;
