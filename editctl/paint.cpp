@@ -21,6 +21,8 @@ namespace vd::quillet {
 namespace {
 
 constexpr std::pair<int, int> kNoBand{-1, -1};
+// The shadow of a row the window scroll uncovered (never stored in a line).
+constexpr const char* kUncovered = "\x01";
 
 // The selected columns of `line` (from, to), or kNoBand.
 std::pair<int, int> Band(const Editor& e, int line) {
@@ -113,7 +115,7 @@ void ShiftShadow(EditState& s, int delta) {
     const int from = row + delta;
     if (from >= rows) break;
     if (from < 0) {
-      lines.emplace_back("\x01");  // never stored in a line: differs from every text
+      lines.emplace_back(kUncovered);
       bands.push_back(kNoBand);
     } else {
       lines.push_back(std::move(s.shadowLines[static_cast<std::size_t>(from)]));
@@ -169,6 +171,8 @@ void RefreshView(Editor& e, bool update) {
     s.shadowValid = false;
   } else {
     if (delta != 0) {
+      // The platform repaints the uncovered rows (or all when the pixels
+      // cannot be moved).
       const RECT area{0, 0, s.clientWidth, s.visibleLines * s.lineHeight};
       ScrollWindow(s.window, 0, -delta * s.lineHeight, &area);
       ShiftShadow(s, delta);
@@ -179,6 +183,8 @@ void RefreshView(Editor& e, bool update) {
       const bool has = line < s.lineCount;
       const bool had = row < shadowRows;
       if (!has && !had) break;
+      const bool uncovered = delta > 0 ? row >= s.visibleLines - delta : row < -delta;
+      if (uncovered) continue;
       if (!has || !had) {  // a row that lost or gained its line
         InvalidateFrom(s, row, 0);
         continue;

@@ -32,10 +32,8 @@ void SyncVerticalBar(Editor& e) {
   SetScrollRange(s.window, SB_VERT, 0, std::max(s.lineCount - 1, 1), false);
   SetScrollPos(s.window, SB_VERT, s.cursorLine, true);
   const bool enabled = s.lineCount - 1 >= s.visibleLines;
-  if (enabled != (s.verticalBarEnabled != 0)) {
-    EnableScrollBar(s.window, SB_VERT, enabled);
-    s.verticalBarEnabled = enabled ? 1 : 0;
-  }
+  EnableScrollBar(s.window, SB_VERT, enabled);
+  s.verticalBarEnabled = enabled ? 1 : 0;
   s.syncedLine = s.cursorLine;
 }
 
@@ -60,7 +58,10 @@ void SetupHorizontalBar(Editor& e) {
   } else {
     s.horizontalScrollMin = 0;
     s.horizontalScroll = 0;
-    if (s.window != 0) ShowScrollBar(s.window, SB_HORZ, false);
+    if (s.window != 0) {
+      SetScrollPos(s.window, SB_HORZ, 0, false);
+      ShowScrollBar(s.window, SB_HORZ, false);
+    }
   }
   if (had != (s.horizontalScrollMin < 0) && s.border3d != 0) {
     Erase3DFrame(e);

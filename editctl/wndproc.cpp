@@ -147,8 +147,12 @@ LRESULT OnRegistered(Editor& e, HWND hwnd, int index, UINT message, WPARAM wPara
   switch (index) {
     case QVEM_GETVERSION:
       return 0;
-    case QVEM_SETCONTENT:
-      return SetContent(e, reinterpret_cast<const ContentPair*>(lParam)) ? 1 : 0;
+    case QVEM_SETCONTENT: {
+      const bool wasReadOnly = s.readOnly != 0;
+      const bool ok = SetContent(e, reinterpret_cast<const ContentPair*>(lParam));
+      if (!wasReadOnly && s.readOnly != 0) OnSetReadOnly(e, true);  // a binary text
+      return ok ? 1 : 0;
+    }
     case QVEM_GETCONTENT:
       GetContent(e, reinterpret_cast<const ContentPair*>(lParam));
       return 1;

@@ -15,13 +15,18 @@
 #include "editctl/editor.h"
 #include "editctl/messages.h"
 #include "editctl/wndproc.h"
+#include "platform/caret.h"
 #include "platform/clock.h"
 #include "platform/globalmem.h"
 #include "platform/messages.h"
+#include "platform/paint.h"
+#include "platform/queue.h"
 #include "platform/scripted_host.h"
+#include "platform/scrollbar.h"
 #include "platform/surface.h"
 #include "platform/window.h"
 #include "platform/winmsg.h"
+#include "resources/keywords.h"
 
 namespace vd::quillet::test {
 
@@ -150,8 +155,17 @@ std::string CommandName(UINT code) {
 // --- the parent window that records notifications ----------------------------
 
 std::vector<std::string>* g_notes = nullptr;
+std::vector<std::string>* g_queries = nullptr;
+bool g_keywords = false;
 
 LRESULT RecorderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (g_queries != nullptr && message == RegisteredMessage(QVEM_SYNTAXCOLOR)) {
+    // The keyword query while painting: the token, answered from the
+    // program's keyword list when the script asked for it.
+    const char* token = reinterpret_cast<const char*>(lParam);
+    g_queries->emplace_back(token, static_cast<std::size_t>(wParam));
+    return g_keywords && res::IsKeyword(token, static_cast<std::size_t>(wParam)) ? 1 : 0;
+  }
   if (g_notes != nullptr) {
     if (message == WM_COMMAND) {
       g_notes->push_back(CommandName(HIWORD(static_cast<std::uintptr_t>(lParam))));
@@ -173,6 +187,8 @@ class Run {
  public:
   explicit Run(const ScriptCase& script) : script_(script), hostScope_(host_), clockScope_(clock_) {
     g_notes = &notes_;
+    g_queries = &queries_;
+    g_keywords = false;
     beepsAtStart_ = BeepCount();
   }
   ~Run() {
@@ -180,6 +196,7 @@ class Run {
     if (parent_ != 0) DestroyWindow(parent_);
     for (HFONT f : fonts_) DeleteFont(f);
     g_notes = nullptr;
+    g_queries = nullptr;
   }
 
   void Execute() {
@@ -325,13 +342,50 @@ class Run {
       }
     } else if (op == "forget") {
       notes_.clear();
+      queries_.clear();
+      host_.ClearRecords();
+      host_.Screen().Clear();
       busyAtForget_ = BusyShows();
+    } else if (op == "mouse") {
+      Mouse(t);
+    } else if (op == "pump") {
+      while (DispatchOneMessage()) {
+      }
+    } else if (op == "focus") {
+      SetFocus(control_);
+    } else if (op == "paint") {
+      host_.Screen().Clear();
+      PaintWindow(control_, host_.Screen());
+    } else if (op == "keywords") {
+      g_keywords = t.at(1).text == "on";
+    } else if (op == "vscroll" || op == "hscroll") {
+      static const std::map<std::string, UINT> codes = {
+          {"lineup", SB_LINEUP},       {"linedown", SB_LINEDOWN}, {"pageup", SB_PAGEUP}, {"pagedown", SB_PAGEDOWN},
+          {"thumb", SB_THUMBPOSITION}, {"track", SB_THUMBTRACK},  {"left", SB_LINEUP},   {"right", SB_LINEDOWN},
+      };
+      const UINT code = codes.at(t.at(1).text);
+      const auto pos = static_cast<std::uint16_t>(t.size() > 2 ? Number(t[2].text) : 0);
+      Send(op == "vscroll" ? WM_VSCROLL : WM_HSCROLL, MAKELONG(code, pos), 0);
     } else if (op == "expect") {
       Expect(t);
     } else {
       ADD_FAILURE() << "unknown step " << op;
     }
   }
+
+  // mouse down|move|up|dblclk X Y: the left button's messages (the button
+  // is held for down and move).
+  void Mouse(const std::vector<Token>& t) {
+    static const std::map<std::string, UINT> messages = {
+        {"down", WM_LBUTTONDOWN}, {"move", WM_MOUSEMOVE}, {"up", WM_LBUTTONUP}, {"dblclk", WM_LBUTTONDBLCLK}};
+    const std::string& what = t.at(1).text;
+    const auto x = static_cast<std::uint16_t>(Number(t.at(2).text));
+    const auto y = static_cast<std::uint16_t>(Number(t.at(3).text));
+    const WPARAM keys = what == "down" || what == "move" ? MK_LBUTTON : 0;
+    Send(messages.at(what), keys, static_cast<LPARAM>(MAKELONG(x, y)));
+  }
+
+  std::vector<std::string> Painted() { return host_.Screen().Lines(); }
 
   void Expect(const std::vector<Token>& t) {
     const std::string& what = t.at(1).text;
@@ -403,6 +457,51 @@ class Run {
       std::vector<std::string> want;
       for (std::size_t i = 2; i < t.size(); ++i) want.push_back(t[i].text);
       EXPECT_EQ(notes_, want);
+    } else if (what == "painted" || what == "notpainted") {
+      // Each item starts a drawing record since the last forget or paint.
+      const std::vector<std::string> lines = Painted();
+      for (std::size_t i = 2; i < t.size(); ++i) {
+        const bool found =
+            std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(t[i].text, 0) == 0; });
+        EXPECT_EQ(found, what == "painted") << t[i].text << " among: " << ::testing::PrintToString(lines);
+      }
+    } else if (what == "invalidated") {
+      // Every area of the control invalidated since the last forget, in order.
+      std::vector<std::string> got, want;
+      for (const auto& inv : host_.Invalidations()) {
+        if (inv.hwnd != control_) continue;
+        got.push_back(std::to_string(inv.rect.left) + "," + std::to_string(inv.rect.top) + "," +
+                      std::to_string(inv.rect.right) + "," + std::to_string(inv.rect.bottom));
+      }
+      for (std::size_t i = 2; i < t.size(); ++i) want.push_back(t[i].text);
+      EXPECT_EQ(got, want);
+    } else if (what == "scrolled") {
+      std::vector<std::string> got, want;
+      for (const auto& sc : host_.Scrolls()) got.push_back(std::to_string(sc.dx) + "," + std::to_string(sc.dy));
+      for (std::size_t i = 2; i < t.size(); ++i) want.push_back(t[i].text);
+      EXPECT_EQ(got, want);
+    } else if (what == "queries") {
+      std::vector<std::string> want;
+      for (std::size_t i = 2; i < t.size(); ++i) want.push_back(t[i].text);
+      EXPECT_EQ(queries_, want);
+    } else if (what == "vbar" || what == "hbar") {
+      // expect vbar MIN MAX POS [shown|hidden [enabled|disabled]]
+      const ScrollBarState bar = GetScrollBar(control_, what == "vbar" ? SB_VERT : SB_HORZ);
+      std::vector<std::string> got = {std::to_string(bar.min), std::to_string(bar.max), std::to_string(bar.pos),
+                                      bar.shown ? "shown" : "hidden", bar.enabled ? "enabled" : "disabled"};
+      std::vector<std::string> want;
+      for (std::size_t i = 2; i < t.size(); ++i) want.push_back(t[i].text);
+      got.resize(want.size());
+      EXPECT_EQ(got, want);
+    } else if (what == "hscroll") {
+      EXPECT_EQ((std::vector<long>{s.horizontalScroll, s.horizontalScrollMin}), (std::vector<long>{num(2), num(3)}))
+          << "horizontal offset (pixels) and minimum (characters)";
+    } else if (what == "caretshown") {
+      EXPECT_EQ(GetCaretState().owner == control_ && GetCaretState().Visible(), num(2) != 0);
+    } else if (what == "captured") {
+      EXPECT_EQ(GetCapture() == control_, num(2) != 0);
+    } else if (what == "title") {
+      EXPECT_EQ(std::string(s.title), t.at(2).text);
     } else if (what == "busy") {
       EXPECT_EQ(BusyShows() - busyAtForget_, static_cast<std::size_t>(num(2)));
     } else if (what == "beeps") {
@@ -432,6 +531,7 @@ class Run {
   FakeClock clock_;
   ScopedClock clockScope_;
   std::vector<std::string> notes_;
+  std::vector<std::string> queries_;
   std::deque<std::string> strings_;  // stable addresses for string parameters
   std::vector<HFONT> fonts_;
   HWND parent_ = 0;
