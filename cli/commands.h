@@ -32,7 +32,7 @@ std::string EntryLine(const HPDirEntry& e, const std::string& dateFormat);
 // it is there. Missing also stands for a directory that does not exist; LinkLost means the
 // palmtop stopped answering (the no-connection message has been shown).
 enum class EntryLookup { Found, Missing, LinkLost };
-EntryLookup FindPalmtopEntry(CHPLink& link, const PalmtopPath& path, HPDirEntry& found);
+EntryLookup FindPalmtopEntry(CHPLink& link, const DosPath& path, HPDirEntry& found);
 
 // The link's result code in words for the command line ("link result 31").
 std::string ResultText(std::int32_t result);

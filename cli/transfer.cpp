@@ -46,7 +46,10 @@ class InterruptGuard {
 class ProgressWindow {
  public:
   ProgressWindow(unsigned statusMessage, std::string name, std::uint64_t total)
-      : message_(statusMessage), name_(std::move(name)), total_(total), shown_(isatty(STDERR_FILENO) == 1),
+      : message_(statusMessage),
+        name_(std::move(name)),
+        total_(total),
+        shown_(isatty(STDERR_FILENO) == 1),
         start_(std::chrono::steady_clock::now()) {
     hwnd_ = CreateWindowHandle([this](HWND h, UINT m, WPARAM w, LPARAM l) { return Proc(h, m, w, l); });
   }
@@ -143,25 +146,26 @@ int CmdGet(Session& s, const Args& a) {
   HPDirEntry entry{};
   const EntryLookup lookup = FindPalmtopEntry(link, *source, entry);
   if (lookup == EntryLookup::LinkLost) return kExitFailed;
-  if (lookup == EntryLookup::Missing) return Fail(OemToUtf8(source->full) + ": no such file on the palmtop");
-  if (entry.attribute & HP_ATTR_DIRECTORY) return Fail(OemToUtf8(source->full) + " is a directory");
+  if (lookup == EntryLookup::Missing) return Fail(OemToUtf8(source->Text()) + ": no such file on the palmtop");
+  if (entry.attribute & HP_ATTR_DIRECTORY) return Fail(OemToUtf8(source->Text()) + " is a directory");
 
   // Ctrl+C from here on goes through the link's cancel path, so the temporary file is
   // always removed again.
   InterruptGuard interrupt;
   const std::string temporary = MakeTemporaryBeside(destination);
-  if (temporary.empty()) return Fail("cannot create a file in " + DirectoryOf(destination) + ": " + std::strerror(errno));
+  if (temporary.empty())
+    return Fail("cannot create a file in " + DirectoryOf(destination) + ": " + std::strerror(errno));
   std::int32_t r;
   bool cancelled;
   {
     ProgressWindow progress(link.StatusMessage(), shownName, entry.size);
-    r = link.GetFile(source->full.c_str(), temporary.c_str(), progress.hwnd());
+    r = link.GetFile(source->Text().c_str(), temporary.c_str(), progress.hwnd());
     cancelled = g_interrupted != 0;
     if (r == LX_OK && !cancelled) progress.Finish();
   }
   if (r != LX_OK || cancelled) {
     ::unlink(temporary.c_str());
-    if (r != LX_OK) return Fail("cannot copy " + OemToUtf8(source->full) + " (" + ResultText(r) + ")");
+    if (r != LX_OK) return Fail("cannot copy " + OemToUtf8(source->Text()) + " (" + ResultText(r) + ")");
     std::fprintf(stderr, "vardel-cli: cancelled; %s was not written\n", destination.c_str());
     return kExitCancelled;
   }
@@ -198,12 +202,12 @@ int CmdPut(Session& s, const Args& a) {
     if (lookup == EntryLookup::LinkLost) return kExitFailed;
     intoDirectory = lookup == EntryLookup::Found && (entry.attribute & HP_ATTR_DIRECTORY) != 0;
   }
-  PalmtopPath destination = *given;
+  DosPath destination = *given;
   if (intoDirectory) {
     const std::string base = BaseName(source);
     const std::optional<std::string> oem = Utf8ToOem(base);
     if (!oem) return Fail(NoOemFormMessage(base));
-    destination = given->Child(*oem);
+    destination = given->Child(AsciiUpperCopy(*oem));
   }
 
   std::int32_t r;
@@ -211,17 +215,17 @@ int CmdPut(Session& s, const Args& a) {
   {
     InterruptGuard interrupt;
     ProgressWindow progress(link.StatusMessage(), BaseName(source), static_cast<std::uint64_t>(st.st_size));
-    r = link.PutFile(source.c_str(), destination.full.c_str(), progress.hwnd());
+    r = link.PutFile(source.c_str(), destination.Text().c_str(), progress.hwnd());
     cancelled = g_interrupted != 0;
     if (r == LX_OK && !cancelled) progress.Finish();
   }
-  const std::string shown = OemToUtf8(destination.full);
+  const std::string shown = OemToUtf8(destination.Text());
   if (r == LX_OK && !cancelled) return kExitOk;
   // A partial palmtop file is removed; when the file could not even be opened there is
   // none, and whatever stands under that name is left alone.
   if (r != LX_PC_OPEN_FAILED && r != LX_HP_OPEN_FAILED) {
     link.SetReportErrors(false);
-    link.DeleteFile(destination.full.c_str());
+    link.DeleteFile(destination.Text().c_str());
     link.SetReportErrors(true);
   }
   if (r != LX_OK) return Fail("cannot copy " + source + " to " + shown + " (" + ResultText(r) + ")");

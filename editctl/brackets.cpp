@@ -57,7 +57,7 @@ bool JumpToBracket(Editor& e) {
   const unsigned char start = Under(e);
   bool opening = false;
   const unsigned char target = Partner(start, opening);
-  BeginBusyCursor();
+  BusyCursorScope busy;
   const Position cursor = e.Cursor();
   const std::int16_t top = s.firstVisibleLine;
   const std::int16_t offset = s.horizontalScroll;
@@ -87,7 +87,6 @@ bool JumpToBracket(Editor& e) {
   } else {
     e.Repaint();
   }
-  EndBusyCursor();
   return found;
 }
 

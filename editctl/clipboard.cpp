@@ -7,35 +7,24 @@
 
 namespace vd::quillet {
 
-namespace {
-
-// The wait cursor for the life of a scope.
-class BusyScope {
- public:
-  BusyScope() { BeginBusyCursor(); }
-  ~BusyScope() { EndBusyCursor(); }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 bool Editor::Copy() {
-  BusyScope busy;
+  BusyCursorScope busy;
   ClearUndo();
   if (!HasSelection()) return false;
   return SetClipboardText(SelectionText());
 }
 
 bool Editor::Cut() {
-  BusyScope busy;
+  BusyCursorScope busy;
   if (!HasSelection() || !SetClipboardText(SelectionText())) return false;
   DeleteSelection();
   return true;
 }
 
 void Editor::Paste() {
-  BusyScope busy;
+  BusyCursorScope busy;
   std::optional<std::string> text = GetClipboardText();
   if (!text) return;
   std::int16_t live = s_.paintingLive;
@@ -67,7 +56,7 @@ void Editor::Paste() {
 }
 
 bool Editor::Swap() {
-  BusyScope busy;
+  BusyCursorScope busy;
   std::optional<std::string> clip = GetClipboardText();
   if (!clip || !HasSelection()) return false;
   std::int16_t live = s_.paintingLive;
