@@ -29,6 +29,9 @@ public:
     void UpdateWindow(HWND hwnd) override;
     void WindowChanged(HWND hwnd, vd::WindowChange what) override;
     void ShowCursorShape(UINT id) override;
+    vd::Surface* AcquireWindowSurface(HWND hwnd) override;
+    void ReleaseWindowSurface(HWND hwnd, vd::Surface* surface) override;
+    bool ScrollWindowPixels(HWND hwnd, int dx, int dy, const RECT& area) override;
 
 private:
     // Dispatches the platform messages waiting now, then re-arms the wake-up.

@@ -1,10 +1,12 @@
 #include "ui/platform/windowwidget.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <map>
 
@@ -12,6 +14,7 @@
 #include "platform/codepage.h"
 #include "platform/paint.h"
 #include "platform/scrollbar.h"
+#include "platform/sysparams.h"
 #include "platform/window.h"
 #include "platform/winmsg.h"
 #include "ui/platform/qtsurface.h"
@@ -32,6 +35,8 @@ WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
     if (mods & Qt::ControlModifier) keys |= MK_CONTROL;
     return keys;
 }
+
+unsigned g_refused = 0;
 
 LPARAM PointParam(const QPoint& p) {
     return static_cast<LPARAM>(MAKELONG(static_cast<std::uint16_t>(p.x()), static_cast<std::uint16_t>(p.y())));
@@ -70,7 +75,62 @@ WindowWidget::WindowWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(
     });
 }
 
-WindowWidget::~WindowWidget() { Detach(); }
+WindowWidget::~WindowWidget() {
+    const HWND hwnd = hwnd_;
+    outsideSurface_.reset();
+    outsidePainter_.reset();
+    Detach();
+    if (ownsWindow_ && IsWindow(hwnd)) DestroyWindow(hwnd);
+}
+
+WindowWidget* WindowWidget::CreateForClass(const char* className, HWND parentWindow, UINT id, const QRect& rect,
+                                           QWidget* parent) {
+    WindowParams params;
+    params.parent = parentWindow;
+    params.id = id;
+    params.rect = RECT{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+    const HWND hwnd = CreateWindowByClass(className, parentWindow, params);
+    if (hwnd == 0) return nullptr;
+    auto* widget = new WindowWidget(hwnd, parent);
+    widget->ownsWindow_ = true;
+    return widget;
+}
+
+unsigned WindowWidget::RefusedCharacters() { return g_refused; }
+
+void WindowWidget::Invalidate(const QRect& area) {
+    dirty_ += area;
+    update(area);
+}
+
+vd::Surface* WindowWidget::AcquireSurface() {
+    if (hwnd_ == 0 || outsidePainter_) return nullptr;
+    const QSize client = size() - BarsExtent();
+    if (canvas_.size() != client) return nullptr;  // not shown yet: the next paint draws everything
+    outsidePainter_ = std::make_unique<QPainter>(&canvas_);
+    outsideSurface_ = std::make_unique<QtSurface>(*outsidePainter_);
+    return outsideSurface_.get();
+}
+
+void WindowWidget::ReleaseSurface(vd::Surface* surface) {
+    if (surface == nullptr || surface != outsideSurface_.get()) return;
+    outsideSurface_.reset();
+    outsidePainter_.reset();
+    update();
+}
+
+bool WindowWidget::ScrollPixels(int dx, int dy, const QRect& area) {
+    const QRect r = area & canvas_.rect();
+    if (hwnd_ == 0 || r.isEmpty() || outsidePainter_) return false;
+    const QImage moved = canvas_.copy(r);
+    {
+        QPainter painter(&canvas_);
+        painter.setClipRect(r);
+        painter.drawImage(r.topLeft() + QPoint(dx, dy), moved);
+    }
+    update(r);
+    return true;
+}
 
 WindowWidget* WindowWidget::Find(HWND hwnd) {
     const auto it = Registry().find(hwnd);
@@ -192,18 +252,32 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
         painter.fillRect(event->rect(), palette().window());
         return;
     }
-    // What Qt asks to paint is what the window paints; the corner between two
+    // What the window paints is its client area; the corner between two
     // scroll bars is the widget's own.
     const QRect client(QPoint(0, 0), size() - BarsExtent());
     if (!client.contains(event->rect())) painter.fillRect(event->rect(), palette().window());
     const QRect area = event->rect() & client;
     if (area.isEmpty()) return;
-    const RECT invalid{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
-    InvalidateRect(hwnd_, &invalid, true);
-    {
-        QtSurface surface(painter);
+    if (canvas_.size() != client.size()) {
+        canvas_ = QImage(client.size(), QImage::Format_RGB32);
+        const COLORREF paper = GetSysColor(COLOR_WINDOW);
+        canvas_.fill(QColor(GetRValue(paper), GetGValue(paper), GetBValue(paper)));
+        dirty_ = QRegion(client);
+    }
+    // Only what the platform asked for is painted again; the rest of the
+    // canvas is shown as it is.
+    const QRegion toPaint = dirty_ & area;
+    if (!toPaint.isEmpty() && !outsidePainter_) {
+        const QRect b = toPaint.boundingRect();
+        dirty_ -= b;
+        const RECT invalid{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
+        InvalidateRect(hwnd_, &invalid, true);
+        QPainter canvasPainter(&canvas_);
+        QtSurface surface(canvasPainter);
         PaintWindow(hwnd_, surface);
     }
+    if (hwnd_ == 0) return;  // the window went away while it painted
+    painter.drawImage(area, canvas_, area);
     if (CaretShown()) {
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         painter.fillRect(CaretRect(), Qt::white);
@@ -279,10 +353,22 @@ void WindowWidget::keyPressEvent(QKeyEvent* event) {
     const bool alt = event->modifiers() & Qt::AltModifier;
     if (vk != 0) SendMessage(hwnd, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 0);
     // The typed characters in the ANSI character set, as key translation
-    // gives them (control characters included).
+    // gives them (control characters included); one without a form there
+    // is refused with a beep.
     const QString text = event->text();
-    if (!alt && !text.isEmpty() && IsWindow(hwnd)) {
-        for (unsigned char c : vd::Utf8ToAnsiLossy(text.toStdString())) SendMessage(hwnd, WM_CHAR, c, 0);
+    if (!alt && !text.isEmpty()) {
+        for (const uint code : text.toUcs4()) {
+            const std::optional<std::string> ansi =
+                vd::Utf8ToAnsi(QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1).toStdString());
+            if (!ansi) {
+                ++g_refused;
+                QApplication::beep();
+                continue;
+            }
+            for (unsigned char c : *ansi) {
+                if (IsWindow(hwnd)) SendMessage(hwnd, WM_CHAR, c, 0);
+            }
+        }
     }
     event->accept();
 }
@@ -291,6 +377,21 @@ void WindowWidget::keyReleaseEvent(QKeyEvent* event) {
     if (hwnd_ == 0) return;
     const unsigned vk = VirtualKeyOf(event->key(), event->modifiers());
     if (vk != 0) SendMessage(hwnd_, (event->modifiers() & Qt::AltModifier) ? WM_SYSKEYUP : WM_KEYUP, vk, 0);
+}
+
+void WindowWidget::wheelEvent(QWheelEvent* event) {
+    if (hwnd_ == 0) return;
+    // One step of the wheel (120) scrolls kWheelLines lines, as line-up or
+    // line-down presses of the vertical bar.
+    wheelRest_ += event->angleDelta().y();
+    const HWND hwnd = hwnd_;
+    while (std::abs(wheelRest_) >= 120 / kWheelLines && IsWindow(hwnd)) {
+        const bool up = wheelRest_ > 0;
+        SendMessage(hwnd, WM_VSCROLL, up ? SB_LINEUP : SB_LINEDOWN, 0);
+        wheelRest_ += up ? -120 / kWheelLines : 120 / kWheelLines;
+    }
+    if (IsWindow(hwnd)) SendMessage(hwnd, WM_VSCROLL, SB_ENDSCROLL, 0);
+    event->accept();
 }
 
 void WindowWidget::focusInEvent(QFocusEvent* event) {

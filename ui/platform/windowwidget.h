@@ -1,10 +1,22 @@
 // A Qt widget that shows a platform window (a window of the platform layer
-// with a window procedure, such as the editor control): Qt paints it through
-// WM_PAINT on a QtSurface, its mouse and key events become the window's
-// mouse and key messages, its size follows MoveWindow both ways, the keyboard
-// focus is shared, and the caret of the window is drawn over it. The Qt event
-// host (qteventhost.h) finds the widget of a handle with Find and passes on
-// invalidation, painting and window changes.
+// with a window procedure, such as the editor control "QUILLET:ED", made by
+// class name with CreateForClass): Qt paints it through WM_PAINT on a
+// QtSurface, its mouse, wheel and key events become the window's mouse,
+// scroll and key messages, its size follows MoveWindow both ways, the
+// keyboard focus is shared, and the caret of the window is drawn over it,
+// blinking. The Qt event host (qteventhost.h) finds the widget of a handle
+// with Find and passes on invalidation, painting, pixel scrolling, drawing
+// outside of painting (GetDC) and window changes.
+//
+// The widget keeps what the window drew in a canvas of its own size, as a
+// screen keeps its pixels: WM_PAINT is sent only for the areas the platform
+// invalidated (and everything after a resize); other Qt repaints, the
+// caret's blinking included, show the canvas. GetDC draws on the canvas, and
+// ScrollWindow moves its pixels.
+//
+// Typed text goes to the window as WM_CHAR in the Windows ANSI character set
+// (code page 1252); a character without a 1252 form is refused with a beep
+// and nothing is sent.
 //
 // The window's scroll bars are Qt scroll bars beside the window's area (the
 // platform's client area is the whole window, so the bars add to the widget:
@@ -14,14 +26,26 @@
 // when the window sets its position, as on Windows.
 #pragma once
 
+#include <QImage>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
+
+#include <memory>
+
+class QPainter;
 
 class QScrollBar;
 
 #include "platform/types.h"
 
+namespace vd {
+class Surface;
+}
+
 namespace vd::ui {
+
+class QtSurface;
 
 class WindowWidget : public QWidget {
     Q_OBJECT
@@ -29,6 +53,14 @@ public:
     // Shows `hwnd` (which must be a window) inside `parent`.
     explicit WindowWidget(HWND hwnd, QWidget* parent = nullptr);
     ~WindowWidget() override;
+
+    // Creates a platform window of the registered class `className` (a child
+    // of `parentWindow` with identifier `id`, at `rect` in the parent's
+    // coordinates) and the widget that shows it inside `parent`; nullptr when
+    // the class is unknown or the window refused to be created. The widget
+    // owns the window: destroying the widget destroys it.
+    static WindowWidget* CreateForClass(const char* className, HWND parentWindow, UINT id, const QRect& rect,
+                                        QWidget* parent);
 
     // The window shown; 0 once it was destroyed.
     HWND Handle() const { return hwnd_; }
@@ -55,6 +87,21 @@ public:
     // The virtual-key code of a Qt key (0 when there is none).
     static unsigned VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
 
+    // The platform invalidated `area`: it is painted through WM_PAINT.
+    void Invalidate(const QRect& area);
+    // Drawing on the window outside of painting (GetDC): a surface on the
+    // canvas until ReleaseSurface, after which the widget shows it.
+    vd::Surface* AcquireSurface();
+    void ReleaseSurface(vd::Surface* surface);
+    // Moves the canvas pixels of `area` by (dx, dy); the platform invalidates
+    // what was uncovered.
+    bool ScrollPixels(int dx, int dy, const QRect& area);
+
+    // Characters refused for want of a code page 1252 form, since the start.
+    static unsigned RefusedCharacters();
+    // Lines scrolled by one step of the mouse wheel.
+    static constexpr int kWheelLines = 3;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -67,6 +114,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void SendMouse(unsigned message, QMouseEvent* event);
@@ -83,6 +131,12 @@ private:
     QTimer blink_;
     bool caret_on_ = true;    // blink phase
     QScrollBar* bars_[2] = {nullptr, nullptr};  // SB_HORZ, SB_VERT
+    QImage canvas_;           // what the window drew
+    QRegion dirty_;           // canvas areas the window must paint again
+    std::unique_ptr<QPainter> outsidePainter_;  // GetDC drawing
+    std::unique_ptr<QtSurface> outsideSurface_;
+    bool ownsWindow_ = false;
+    int wheelRest_ = 0;       // wheel angle not yet turned into lines
 };
 
 }  // namespace vd::ui
