@@ -35,6 +35,13 @@ std::pair<int, int> Band(const Editor& e, int line) {
   return from < to ? std::pair{from, to} : kNoBand;
 }
 
+// The x of `column` as the line is drawn: a carriage return takes one
+// character width, whatever its width in the font.
+int DisplayX(const EditState& s, const char* text, int column) {
+  if (column > 0 && text[column - 1] == '\r') return RunWidth(s, text, column - 1) + s.charWidth;
+  return RunWidth(s, text, column);
+}
+
 bool Query(const EditState& s, const char* token, int length) {
   if (s.notifyTarget == 0) return false;
   return SendMessage(s.notifyTarget, RegisteredMessage(QVEM_SYNTAXCOLOR), static_cast<WPARAM>(length),
@@ -150,7 +157,7 @@ void OnPaint(Editor& e) {
     const auto [from, to] = Band(e, line);
     if (from >= 0) {
       const char* text = e.Text(line);
-      dc->InvertRect(RECT{RunWidth(s, text, from) + s.horizontalScroll, y, RunWidth(s, text, to) + s.horizontalScroll,
+      dc->InvertRect(RECT{DisplayX(s, text, from) + s.horizontalScroll, y, DisplayX(s, text, to) + s.horizontalScroll,
                           y + s.lineHeight});
     }
   }

@@ -48,95 +48,96 @@ namespace vd::ui {
 class QtSurface;
 
 class WindowWidget : public QWidget {
-    Q_OBJECT
-public:
-    // Shows `hwnd` (which must be a window) inside `parent`.
-    explicit WindowWidget(HWND hwnd, QWidget* parent = nullptr);
-    ~WindowWidget() override;
+  Q_OBJECT
+ public:
+  // Shows `hwnd` (which must be a window) inside `parent`.
+  explicit WindowWidget(HWND hwnd, QWidget* parent = nullptr);
+  ~WindowWidget() override;
 
-    // Creates a platform window of the registered class `className` (a child
-    // of `parentWindow` with identifier `id`, at `rect` in the parent's
-    // coordinates) and the widget that shows it inside `parent`; nullptr when
-    // the class is unknown or the window refused to be created. The widget
-    // owns the window: destroying the widget destroys it.
-    static WindowWidget* CreateForClass(const char* className, HWND parentWindow, UINT id, const QRect& rect,
-                                        QWidget* parent);
+  // Creates a platform window of the registered class `className` (a child
+  // of `parentWindow` with identifier `id`, at `rect` in the parent's
+  // coordinates) and the widget that shows it inside `parent`; nullptr when
+  // the class is unknown or the window refused to be created. The widget
+  // owns the window: destroying the widget destroys it.
+  static WindowWidget* CreateForClass(const char* className, HWND parentWindow, UINT id, const QRect& rect,
+                                      QWidget* parent);
 
-    // The window shown; 0 once it was destroyed.
-    HWND Handle() const { return hwnd_; }
-    // The widget that shows `hwnd`, or nullptr.
-    static WindowWidget* Find(HWND hwnd);
+  // The window shown; 0 once it was destroyed.
+  HWND Handle() const { return hwnd_; }
+  // The widget that shows `hwnd`, or nullptr.
+  static WindowWidget* Find(HWND hwnd);
 
-    // The platform window is gone: the widget stays but sends nothing more.
-    void Detach();
-    // Takes over the window's place and size (after MoveWindow).
-    void FollowWindowGeometry();
-    // The caret or the focus changed: the caret shows again at once and blinks.
-    void CaretChanged();
-    // Whether the caret is drawn now (it blinks while the window has the focus).
-    bool CaretShown() const;
+  // The platform window is gone: the widget stays but sends nothing more.
+  void Detach();
+  // Takes over the window's place and size (after MoveWindow).
+  void FollowWindowGeometry();
+  // The caret or the focus changed: the caret shows again at once and blinks.
+  void CaretChanged();
+  // Whether the caret is drawn now (it blinks while the window has the focus).
+  bool CaretShown() const;
 
-    // Shows the window's scroll bars as the platform holds them.
-    void ScrollBarsChanged();
-    // The Qt scroll bar standing for SB_HORZ or SB_VERT.
-    QScrollBar* ScrollBar(int bar) const;
+  // Shows the window's scroll bars as the platform holds them.
+  void ScrollBarsChanged();
+  // The Qt scroll bar standing for SB_HORZ or SB_VERT.
+  QScrollBar* ScrollBar(int bar) const;
 
-    // Half a blink period of the caret, in milliseconds.
-    static constexpr int kCaretBlinkMs = 530;
+  // Half a blink period of the caret, in milliseconds.
+  static constexpr int kCaretBlinkMs = 530;
 
-    // The virtual-key code of a Qt key (0 when there is none).
-    static unsigned VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
+  // The virtual-key code of a Qt key (0 when there is none).
+  static unsigned VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
 
-    // The platform invalidated `area`: it is painted through WM_PAINT.
-    void Invalidate(const QRect& area);
-    // Drawing on the window outside of painting (GetDC): a surface on the
-    // canvas until ReleaseSurface, after which the widget shows it.
-    vd::Surface* AcquireSurface();
-    void ReleaseSurface(vd::Surface* surface);
-    // Moves the canvas pixels of `area` by (dx, dy); the platform invalidates
-    // what was uncovered.
-    bool ScrollPixels(int dx, int dy, const QRect& area);
+  // The platform invalidated `area`: it is painted through WM_PAINT.
+  void Invalidate(const QRect& area);
+  // Drawing on the window outside of painting (GetDC): a surface on the
+  // canvas until ReleaseSurface, after which the widget shows it.
+  vd::Surface* AcquireSurface();
+  void ReleaseSurface(vd::Surface* surface);
+  // Moves the canvas pixels of `area` by (dx, dy); the platform invalidates
+  // what was uncovered.
+  bool ScrollPixels(int dx, int dy, const QRect& area);
 
-    // Characters refused for want of a code page 1252 form, since the start.
-    static unsigned RefusedCharacters();
-    // Lines scrolled by one step of the mouse wheel.
-    static constexpr int kWheelLines = 3;
+  // Characters refused for want of a code page 1252 form, since the start.
+  static unsigned RefusedCharacters();
+  // Lines scrolled by one step of the mouse wheel.
+  static constexpr int kWheelLines = 3;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
-private:
-    void SendMouse(unsigned message, QMouseEvent* event);
-    void TellGeometry();
+ private:
+  void SendMouse(unsigned message, QMouseEvent* event);
+  void TellGeometry();
 
-    QRect CaretRect() const;
-    // The widget's extra width and height for the shown bars.
-    QSize BarsExtent() const;
-    void PlaceBars();
-    void OnBarAction(int bar, int action);
+  QRect CaretRect() const;
+  // The widget's extra width and height for the shown bars.
+  QSize BarsExtent() const;
+  void PlaceBars();
+  void OnBarAction(int bar, int action);
 
-    HWND hwnd_;
-    bool following_ = false;  // taking over the window's geometry: do not send it back
-    QTimer blink_;
-    bool caret_on_ = true;    // blink phase
-    QScrollBar* bars_[2] = {nullptr, nullptr};  // SB_HORZ, SB_VERT
-    QImage canvas_;           // what the window drew
-    QRegion dirty_;           // canvas areas the window must paint again
-    std::unique_ptr<QPainter> outsidePainter_;  // GetDC drawing
-    std::unique_ptr<QtSurface> outsideSurface_;
-    bool ownsWindow_ = false;
-    int wheelRest_ = 0;       // wheel angle not yet turned into lines
+  HWND hwnd_;
+  bool following_ = false;  // taking over the window's geometry: do not send it back
+  QTimer blink_;
+  bool caret_on_ = true;                      // blink phase
+  QScrollBar* bars_[2] = {nullptr, nullptr};  // SB_HORZ, SB_VERT
+  QImage canvas_;                             // what the window drew
+  QRegion dirty_;                             // canvas areas the window must paint again
+  std::unique_ptr<QPainter> outsidePainter_;  // GetDC drawing
+  std::unique_ptr<QtSurface> outsideSurface_;
+  bool ownsWindow_ = false;
+  bool painting_ = false;  // inside paintEvent, handing the platform its area
+  int wheelRest_ = 0;      // wheel angle not yet turned into lines
 };
 
 }  // namespace vd::ui
