@@ -70,6 +70,7 @@ bool Editor::LoadText(const char* text, std::int32_t maxLength) {
   for (int i = 0; i < s_.lineCount; ++i) std::free(s_.lines[i].text);
   std::memset(static_cast<void*>(s_.lines), 0, sizeof(LineEntry) * s_.lineCapacity);
   s_.lineCount = 0;
+  s_.capacityTotal = 0;
   if (!InsertLine(0, "", 0)) return false;
   s_.charCount = 0;
   s_.cursorLine = s_.cursorColumn = 0;

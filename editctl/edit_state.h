@@ -115,6 +115,7 @@ struct EditState {
   std::int16_t anchorColumn = 0, anchorLine = 0;
   LineEntry* lines = nullptr;
   std::int32_t lineCapacity = 0;
+  std::int64_t capacityTotal = 0;  // the capacities of all lines, kept as lines change
   std::int16_t firstVisibleLine = 0;
   std::int16_t lineCount = 0;
   std::int32_t charCount = 0;  // outside form: every hard line end counts 2

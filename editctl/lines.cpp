@@ -10,12 +10,14 @@ namespace vd::quillet {
 
 namespace {
 
-// Makes `entry` hold exactly LineCapacity(length) bytes; false without memory.
-bool Resize(LineEntry& entry, std::size_t length) {
+// Makes `entry` hold exactly LineCapacity(length) bytes, keeping `total` (the
+// capacities of all lines) up to date; false without memory.
+bool Resize(LineEntry& entry, std::size_t length, std::int64_t& total) {
   std::uint16_t want = LineCapacity(length);
   if (entry.text != nullptr && entry.capacity == want) return true;
   char* text = static_cast<char*>(std::realloc(entry.text, want));
   if (text == nullptr) return false;
+  total += want - (entry.text != nullptr ? entry.capacity : 0);
   entry.text = text;
   entry.capacity = want;
   return true;
@@ -47,7 +49,7 @@ bool Editor::InsertLine(int at, std::string_view text, std::uint8_t flags) {
     s_.lineCapacity = grown;
   }
   LineEntry entry;
-  if (!Resize(entry, text.size())) {
+  if (!Resize(entry, text.size(), s_.capacityTotal)) {
     SendCommand(EN_ERRSPACE);
     return false;
   }
@@ -61,6 +63,7 @@ bool Editor::InsertLine(int at, std::string_view text, std::uint8_t flags) {
 }
 
 void Editor::RemoveLine(int at) {
+  s_.capacityTotal -= s_.lines[at].capacity;
   std::free(s_.lines[at].text);
   std::memmove(static_cast<void*>(s_.lines + at), s_.lines + at + 1, sizeof(LineEntry) * (s_.lineCount - at - 1));
   --s_.lineCount;
@@ -71,7 +74,7 @@ bool Editor::SetLineText(int line, std::string_view text) {
   LineEntry& entry = s_.lines[line];
   // The text may point into the line itself: copy it out first when it does.
   std::string copy(text);
-  if (!Resize(entry, copy.size())) {
+  if (!Resize(entry, copy.size(), s_.capacityTotal)) {
     SendCommand(EN_ERRSPACE);
     return false;
   }
@@ -92,6 +95,7 @@ void Editor::FreeLines() {
   s_.lines = nullptr;
   s_.lineCount = 0;
   s_.lineCapacity = 0;
+  s_.capacityTotal = 0;
 }
 
 }  // namespace vd::quillet

@@ -3,6 +3,7 @@
 // partial repaint through the shadow copy; the 3-D frame in the parent.
 #include <algorithm>
 #include <cstdlib>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -43,7 +44,9 @@ int DisplayX(const EditState& s, const char* text, int column) {
 }
 
 bool Query(const EditState& s, const char* token, int length) {
-  if (s.notifyTarget == 0) return false;
+  // A control that is its own notify target has nobody to ask: its own
+  // handler would take the query for the colouring setting.
+  if (s.notifyTarget == 0 || s.notifyTarget == s.window) return false;
   return SendMessage(s.notifyTarget, RegisteredMessage(QVEM_SYNTAXCOLOR), static_cast<WPARAM>(length),
                      reinterpret_cast<LPARAM>(token)) != 0;
 }

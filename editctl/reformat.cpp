@@ -137,9 +137,12 @@ bool Editor::EdReformat(int firstLine, bool full, bool stopAtWindow) {
 
   int first = std::clamp(s_.wordWrap != 0 ? firstLine - 1 : firstLine, 0, s_.lineCount - 1);
   // Progress is measured in line capacities: those before the run and those
-  // from its first line to the end, as they were when it started.
-  std::int64_t before = 0, runTotal = 0;
-  for (int i = 0; i < s_.lineCount; ++i) (i < first ? before : runTotal) += s_.lines[i].capacity;
+  // from its first line to the end, as they were when it started. The total
+  // is kept as lines change; the part before the run is added up only once
+  // the run has lasted long enough to report (the lines before it do not
+  // change meanwhile), so a short run costs nothing per line of the text.
+  const std::int64_t totalAtStart = s_.capacityTotal;
+  std::int64_t before = -1, runTotal = 0;
 
   // Where the cursor is, relative to the first line of the run.
   const bool track = s_.cursorLine >= first && s_.cursorLine < s_.lineCount;
@@ -158,7 +161,7 @@ bool Editor::EdReformat(int firstLine, bool full, bool stopAtWindow) {
   int hardSeen = 0;
   bool reporting = false;
   int lastFigure = -1;
-  std::int64_t done = before;
+  std::int64_t done = 0;  // the run's part, until `before` is known
   for (int i = first; i < s_.lineCount; ++i) {
     if (stopAtWindow && i > s_.firstVisibleLine + s_.visibleLines) {
       s_.rewrapPending = 1;
@@ -166,7 +169,13 @@ bool Editor::EdReformat(int firstLine, bool full, bool stopAtWindow) {
     }
     bool goOn = ReformatLine(i, full, hardSeen, changed);
     done += s_.lines[i].capacity;
-    if (s_.charCount > 0 && runTotal > 0) {
+    if (before < 0 && TimerCount() - started >= 1000) {
+      before = 0;
+      for (int k = 0; k < first; ++k) before += s_.lines[k].capacity;
+      runTotal = totalAtStart - before;
+      done += before;
+    }
+    if (before >= 0 && s_.charCount > 0 && runTotal > 0) {
       int figure = static_cast<int>(done * 10 / runTotal);
       if (!reporting && figure == 1 && TimerCount() - started >= 1000) {
         reporting = true;

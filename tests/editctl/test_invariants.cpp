@@ -31,6 +31,9 @@ class RandomEditing : public ::testing::TestWithParam<Session> {};
 void CheckRules(const EditState& s, const std::string& model) {
   std::string stored;
   std::int32_t count = 0;
+  std::int64_t capacities = 0;
+  for (int i = 0; i < s.lineCount; ++i) capacities += s.lines[i].capacity;
+  ASSERT_EQ(s.capacityTotal, capacities) << "the running total of the line capacities";
   for (int i = 0; i < s.lineCount; ++i) {
     std::string line = s.lines[i].text;
     ASSERT_LE(static_cast<int>(line.size()), s.lineLengthLimit) << "line " << i;
