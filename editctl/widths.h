@@ -14,10 +14,10 @@ struct EditState;
 // (the unit of columns), the width of a space (the unit of tab stops) and a
 // width for each of the 256 character codes.
 struct FontMetrics {
-    std::int16_t lineHeight = 13;
-    std::int16_t charWidth = 8;
-    std::int16_t spaceWidth = 8;
-    std::array<std::uint8_t, 256> widths{};
+  std::int16_t lineHeight = 13;
+  std::int16_t charWidth = 8;
+  std::int16_t spaceWidth = 8;
+  std::array<std::uint8_t, 256> widths{};
 };
 
 // Metrics of a fixed-pitch font where every character is `width` pixels wide.
