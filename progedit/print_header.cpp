@@ -1,0 +1,82 @@
+#include "progedit/print_header.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace vd {
+
+namespace {
+
+std::string Strftime(const char* format, const std::tm& t) {
+  char buffer[32];
+  const std::size_t n = std::strftime(buffer, sizeof buffer, format, &t);
+  return std::string(buffer, n);
+}
+
+}  // namespace
+
+HeaderLine ExpandHeader(const std::string& pattern, const std::string& fileName, int page, const std::tm& now) {
+  HeaderLine out;
+  const std::string date = Strftime("%d.%m.%y", now);
+  const std::string time = Strftime("%H:%M", now);
+  std::string& line = out.text;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c == '&' && i + 1 < pattern.size()) {
+      const char code = static_cast<char>(std::toupper(static_cast<unsigned char>(pattern[i + 1])));
+      const std::string* insert = nullptr;
+      std::string number;
+      switch (code) {
+        case 'L':
+          out.align = LineAlign::kLeft;
+          ++i;
+          continue;
+        case 'C':
+          out.align = LineAlign::kCentre;
+          ++i;
+          continue;
+        case 'R':
+          out.align = LineAlign::kRight;
+          ++i;
+          continue;
+        case 'F':
+          insert = &fileName;
+          break;
+        case 'P':
+          number = std::to_string(page);
+          insert = &number;
+          break;
+        case 'D':
+          insert = &date;
+          break;
+        case 'T':
+          insert = &time;
+          break;
+        default:
+          break;  // the ampersand as ordinary text; the next character follows as such
+      }
+      if (insert != nullptr) {
+        if (insert->size() > kHeaderLineMax - line.size()) return out;
+        line += *insert;
+        ++i;
+        continue;
+      }
+    }
+    if (line.size() >= kHeaderLineMax) return out;
+    line += c;
+  }
+  return out;
+}
+
+void DrawHeaderLine(Surface& dc, const HeaderLine& line, const PageGeometry& g, bool header) {
+  const std::string text = line.text.substr(0, static_cast<std::size_t>(std::max(g.columns, 0)));
+  const int w = dc.TextWidth(text);
+  const int y = header ? g.top / 2 - g.lineHeight / 2 : g.pageHeight - g.bottom / 2 - g.lineHeight / 2;
+  int x = g.left;
+  if (line.align == LineAlign::kRight) x = g.pageWidth - w - g.right;
+  if (line.align == LineAlign::kCentre) x = g.left + (g.pageWidth - g.right - g.left) / 2 - w / 2;
+  dc.SetBkMode(TRANSPARENT);
+  dc.TextOut(x, y, text);
+}
+
+}  // namespace vd
