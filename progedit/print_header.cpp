@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 namespace vd {
 
@@ -19,51 +20,54 @@ HeaderLine ExpandHeader(const std::string& pattern, const std::string& fileName,
   HeaderLine out;
   const std::string date = Strftime("%d.%m.%y", now);
   const std::string time = Strftime("%H:%M", now);
+  const std::string number = std::to_string(page);
   std::string& line = out.text;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    const char c = pattern[i];
-    if (c == '&' && i + 1 < pattern.size()) {
-      const char code = static_cast<char>(std::toupper(static_cast<unsigned char>(pattern[i + 1])));
-      const std::string* insert = nullptr;
-      std::string number;
-      switch (code) {
-        case 'L':
-          out.align = LineAlign::kLeft;
-          ++i;
-          continue;
-        case 'C':
-          out.align = LineAlign::kCentre;
-          ++i;
-          continue;
-        case 'R':
-          out.align = LineAlign::kRight;
-          ++i;
-          continue;
-        case 'F':
-          insert = &fileName;
-          break;
-        case 'P':
-          number = std::to_string(page);
-          insert = &number;
-          break;
-        case 'D':
-          insert = &date;
-          break;
-        case 'T':
-          insert = &time;
-          break;
-        default:
-          break;  // the ampersand as ordinary text; the next character follows as such
-      }
-      if (insert != nullptr) {
-        if (insert->size() > kHeaderLineMax - line.size()) return out;
-        line += *insert;
-        ++i;
-        continue;
-      }
+  // Appends ordinary text character by character, as long as there is room.
+  auto copy = [&line](std::string_view text) {
+    for (char c : text) {
+      if (line.size() >= kHeaderLineMax) return false;
+      line += c;
     }
-    if (line.size() >= kHeaderLineMax) return out;
-    line += c;
+    return true;
+  };
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '&' || i + 1 == pattern.size()) {
+      if (!copy(std::string_view(&pattern[i], 1))) break;
+      continue;
+    }
+    const char code = static_cast<char>(std::toupper(static_cast<unsigned char>(pattern[++i])));
+    const std::string* insert = nullptr;
+    switch (code) {
+      case 'L':
+        out.align = LineAlign::kLeft;
+        continue;
+      case 'C':
+        out.align = LineAlign::kCentre;
+        continue;
+      case 'R':
+        out.align = LineAlign::kRight;
+        continue;
+      case 'F':
+        insert = &fileName;
+        break;
+      case 'P':
+        insert = &number;
+        break;
+      case 'D':
+        insert = &date;
+        break;
+      case 'T':
+        insert = &time;
+        break;
+      default:
+        break;
+    }
+    if (insert == nullptr) {  // the ampersand, then that character as ordinary text
+      if (!copy(std::string_view(&pattern[i - 1], 2))) break;
+      continue;
+    }
+    if (insert->size() > kHeaderLineMax - line.size()) break;
+    line += *insert;
   }
   return out;
 }
