@@ -30,18 +30,21 @@ std::string PageText(int page) {
   return at == std::string::npos ? format : format.replace(at, 2, std::to_string(page));
 }
 
-// The job and the font, closed and deleted however printing ends.
+// The job and the font, closed and deleted however printing ends (before the
+// document ends: the surface may go with it).
 struct JobGuard {
   std::uint32_t job = 0;
   HFONT font = 0;
   Surface* dc = nullptr;
   HFONT previous = 0;
-  ~JobGuard() {
+  void Close() {
     std::uint16_t error = 0;
     if (job != 0) QVMEMOPRINTEXIT(job, &error);
     if (dc != nullptr) dc->SelectFont(previous);
     if (font != 0) DeleteFont(font);
+    job = 0, dc = nullptr, font = 0;
   }
+  ~JobGuard() { Close(); }
 };
 
 }  // namespace
@@ -86,6 +89,11 @@ PrintResult PrintPages(PrinterDevice& printer, const PrintRequest& request, Prin
     result.error = std::string(res::LoadString(res::IDS_NO_MEMORY_FOR_OPERATION));
     return result;
   }
+  // The document starts first: a printer's surface measures only once it is open.
+  if (!printer.StartDoc(request.fileName)) {
+    result.error = printer.Error();
+    return result;
+  }
   Surface& dc = printer.Dc();
   JobGuard guard;
   guard.font = CreateFontIndirect(PrinterFontRequest(request.screenCellHeight, request.screenDpiY, dc.DpiY()));
@@ -96,11 +104,9 @@ PrintResult PrintPages(PrinterDevice& printer, const PrintRequest& request, Prin
   guard.job = QVMEMOPRINTINIT(0, &dc, guard.font, static_cast<std::int16_t>(g.left),
                               static_cast<std::int16_t>(g.columns * g.charWidth), descriptor.Bytes(), &error);
   if (error != 0) {
+    guard.Close();
+    printer.AbortDoc();
     result.error = "the page is too narrow for three characters";
-    return result;
-  }
-  if (!printer.StartDoc(request.fileName)) {
-    result.error = printer.Error();
     return result;
   }
   const unsigned char* block = data.Lock();
@@ -142,6 +148,7 @@ PrintResult PrintPages(PrinterDevice& printer, const PrintRequest& request, Prin
     if (!remains) break;
   }
   data.Unlock();
+  guard.Close();
   if (failed) {
     printer.AbortDoc();
     result.error = printer.Error().empty() ? "the printer did not take a page" : printer.Error();

@@ -15,8 +15,9 @@
 
 namespace vd {
 
-// One opened printer: its surface (Bounds() is the printable page) and the
-// document calls. A call that fails says why in Error().
+// One opened printer: its surface (Bounds() is the printable page; valid
+// from StartDoc on) and the document calls. A call that fails says why in
+// Error().
 class PrinterDevice {
  public:
   virtual ~PrinterDevice() = default;

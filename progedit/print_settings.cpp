@@ -107,6 +107,7 @@ CPageSetupDlg::OkResult CPageSetupDlg::OnOk(HWND owner) {
     const std::optional<int> v = ParseMargin(margins[m], format_);
     if (!v) {
       invalid_ = m;
+      if (onInvalid) onInvalid(m);
       const int answer =
           MessageBox(owner, std::string(res::LoadString(res::IDS_INVALID_VALUE)),
                      std::string(res::LoadString(res::IDS_APP_TITLE)), MB_RETRYCANCEL | MB_ICONEXCLAMATION);

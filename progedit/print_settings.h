@@ -5,6 +5,7 @@
 // the six keys written.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -60,6 +61,9 @@ class CPageSetupDlg {
   // by InvalidMargin() and message 74 asks Retry or Cancel (owner `owner`).
   OkResult OnOk(HWND owner);
   int InvalidMargin() const { return invalid_; }
+  // Called with the invalid margin before the question: the front end focuses its edit
+  // and selects its text.
+  std::function<void(int margin)> onInvalid;
   // The control of each margin edit (178..181).
   static unsigned MarginControl(int margin);
 
