@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -174,6 +175,31 @@ TEST_F(PrintToPdf, CancelAfterTheFirstPageLeavesAValidFile) {
   EXPECT_EQ(lines[1], "10 PRINT \"LINE 001\"");
   EXPECT_EQ(lines.back(), "- 1 -");
   EXPECT_EQ(printer.outputFileName().toStdString(), pdf) << "the printer keeps the chosen file";
+}
+
+// ---- dialog 143 ------------------------------------------------------------------------------
+
+TEST(PrintProgressUi, NamesPageCancelAndTheIgnoredClose) {
+  PrintingEditorUi ui;
+  g_bUserAbort = true;
+  std::unique_ptr<PrintProgress> progress = ui.OpenPrintProgress("A.BAS", "/tmp/a.pdf");
+  EXPECT_FALSE(g_bUserAbort) << "a new dialog starts with the flag clear";
+  ResourceDialog* dialog = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && w->windowTitle() == "Print File ...") dialog = qobject_cast<ResourceDialog*>(w);
+  }
+  ASSERT_NE(dialog, nullptr);
+  progress->SetPage("Page 2");
+  const auto text = [&](unsigned id) { return dialog->Control<QLabel>(id)->text().toStdString(); };
+  EXPECT_EQ(text(res::IDC_PRINT_FILE), "A.BAS");
+  EXPECT_EQ(text(res::IDC_PRINT_PRINTER), "/tmp/a.pdf");
+  EXPECT_EQ(text(res::IDC_PRINT_PAGE), "Page 2");
+  dialog->close();
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_FALSE(g_bUserAbort);
+  QTest::mouseClick(dialog->Control<QPushButton>(res::IDC_CANCEL), Qt::LeftButton);
+  EXPECT_TRUE(g_bUserAbort);
+  EXPECT_FALSE(dialog->isVisible());
 }
 
 // ---- dialog 142 ------------------------------------------------------------------------------
