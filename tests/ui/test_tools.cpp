@@ -175,6 +175,11 @@ TEST_F(ToolsWindow, TheToolsDialogMakesThePopupThatRunsTheTools) {
     // A click on the other line fills the fields from it.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
     EXPECT_EQ(arguments->text(), QStringLiteral("\"$F\" /R"));
+    std::vector<HelpTarget> help;
+    app_.HelpEngine = [&help](const HelpTarget& target, const std::string&) { help.push_back(target); };
+    QTest::mouseClick(Find<QPushButton>(dialog, IDC_HELP), Qt::LeftButton);
+    EXPECT_EQ(help, (std::vector<HelpTarget>{{HelpTarget::kProgramHelp, ID_TOOLS_CONFIGURE}}));
+    app_.HelpEngine = {};
     QTest::mouseClick(Find<QPushButton>(dialog, IDC_OK), Qt::LeftButton);
   });
   frame_.SendCommand(ID_TOOLS_CONFIGURE);
@@ -207,6 +212,16 @@ TEST_F(ToolsWindow, TheToolsDialogMakesThePopupThatRunsTheTools) {
 TEST_F(ToolsWindow, TheArgumentsDialogAddsTypedArgumentsOrNoneOrStopsTheTool) {
   Start("[TOOLS]\nMenuCount=1\nMenu1=&Edit && more\nCommand1=" + recorder_.Path() + "\nArgument1=$N\nAskArg1=1\n");
   ASSERT_EQ(Bar(), kBarWithTools);
+  // F1 on a tool's item opens the help of the tools.
+  std::vector<HelpTarget> help;
+  app_.HelpEngine = [&help](const HelpTarget& target, const std::string&) { help.push_back(target); };
+  QMenu* popup = window_->Tools().Popup();
+  popup->popup(QPoint(0, 0));
+  popup->setActiveAction(popup->actions().at(0));
+  QTest::keyClick(popup, Qt::Key_F1);
+  popup->close();
+  EXPECT_EQ(help, (std::vector<HelpTarget>{{HelpTarget::kProgramHelp, ID_HELP_TOOLS}}));
+
   ClickPcFile("letter.txt");
   const std::string root = fs::canonical(pc_.path()).string();
   struct Case {

@@ -65,6 +65,10 @@ TEST(ToolStorage, ToolsGoToSectionToolsAndComeBackAsTheyWere) {
   ASSERT_EQ(loaded.size(), 5u);
   EXPECT_EQ(loaded[2], tools[2]);
   EXPECT_EQ(loaded[4], ToolEntry{});
+  // Past the tools' own commands there are no tools.
+  ASSERT_TRUE(WritePrivateProfileString("TOOLS", "MenuCount", "2000000000", ini));
+  EXPECT_EQ(LoadTools(ini).size(), kToolCommands);
+  EXPECT_EQ(ToolCommand(kToolCommands - 1), res::ID_TOOL_LAST);
 }
 
 TEST(ToolsDialog, LinesHoldEveryFieldInTheLineFormat) {
@@ -275,7 +279,7 @@ TEST_F(ToolsRun, AskedArgumentsAreAppendedAndCancelStartsNothing) {
   const std::string work = Host(pcD_.path() / "WORK");
   EXPECT_EQ(RunAndRecord(), (Args{work, "LETTER", "one", "two three"}));
   view_->Form().pc.files.caret = LineOf(Side::Pc, "LETTER.TXT");  // the reread moved it
-  EXPECT_EQ(RunAndRecord(), (Args{work, "LETTER"}));  // "&No Arguments"
+  EXPECT_EQ(RunAndRecord(), (Args{work, "LETTER"}));              // "&No Arguments"
   recorder_->Clear();
   EXPECT_FALSE(menu_->Run(0));  // Cancel
   EXPECT_EQ(tools_.captions, (Args{"Edit  more", "Edit  more", "Edit  more"}));

@@ -74,6 +74,7 @@ MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
     }
     WireFileCommands();
     tools_ = std::make_unique<ToolsMenuUi>(frame, *view_, [this] { form_->Sync(); });
+    frame.onMenuHelp = [this](unsigned command) { app_.WinHelp(command, false, true); };
     // The refresh of the View command runs the lost-connection rule.
     frame.SetUpdateHandler(ID_VIEW_FILE, [this](CommandState&) {
         view_->OnIdleUpdate();
@@ -99,6 +100,7 @@ MainWindowView::~MainWindowView() {
     frame_.SetUpdateHandler(ID_VIEW_FILE, {});
     frame_.SetCommandHandler(ID_ADD_HELP, {});
     tools_.reset();
+    frame_.onMenuHelp = {};
     delete form_;  // it shows the view: it goes first
     fileOps_.reset();
     view_.reset();
