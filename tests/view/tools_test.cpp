@@ -252,11 +252,12 @@ TEST_F(ToolsRun, TheInitialDirectoryIsEnteredAndThePcSideReturnsToItsPath) {
     fs::path workDir;
   };
   const Case cases[] = {
-      {"D:\\WORK", pcD_.path() / "WORK"},                       // another drive
-      {"C:\\DOCS\\SUB", pc_.path() / "DOCS" / "SUB"},           // the same drive
-      {(pcD_.path() / "WORK").string(), pcD_.path() / "WORK"},  // a host folder of a drive
-      {outside_.path().string(), outside_.path()},              // a host folder outside the drives
-      {"D:\\MISSING", pcD_.path() / "WORK"},                    // cannot be entered: D:'s current folder stays
+      {"D:\\WORK", pcD_.path() / "WORK"},                          // another drive
+      {"C:\\DOCS\\SUB", pc_.path() / "DOCS" / "SUB"},              // the same drive
+      {(pcD_.path() / "WORK").string(), pcD_.path() / "WORK"},     // a host folder of a drive
+      {outside_.path().string(), outside_.path()},                 // a host folder outside the drives
+      {(outside_.path() / "gone").string(), pc_.path() / "DOCS"},  // a missing host folder: the current one
+      {"D:\\MISSING", pcD_.path() / "WORK"},                       // cannot be entered: D:'s current folder stays
   };
   for (const Case& c : cases) {
     view.Form().pc.files.caret = LineOf(Side::Pc, "LETTER.TXT");  // the reread moved it
