@@ -1,100 +1,21 @@
 // get and put: one file between the PC and the palmtop, with progress on a terminal and
-// Ctrl+C through the link's cancel path (the progress window answers "stop").
+// Ctrl+C through the link's cancel path (cli/progress.h).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #include "cli/commands.h"
 #include "cli/hppath.h"
+#include "cli/progress.h"
 #include "platform/codepage.h"
-#include "platform/window.h"
 
 namespace vd::cli {
 
 namespace {
-
-volatile std::sig_atomic_t g_interrupted = 0;
-
-void OnInterrupt(int) { g_interrupted = 1; }
-
-// Ctrl+C asks the running transfer to stop for the life of the object.
-class InterruptGuard {
- public:
-  InterruptGuard() {
-    g_interrupted = 0;
-    struct sigaction sa {};
-    sa.sa_handler = OnInterrupt;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, &previous_);
-  }
-  ~InterruptGuard() { sigaction(SIGINT, &previous_, nullptr); }
-  InterruptGuard(const InterruptGuard&) = delete;
-  InterruptGuard& operator=(const InterruptGuard&) = delete;
-
- private:
-  struct sigaction previous_ {};
-};
-
-// The progress window of one transfer: counts the bytes of the link's progress messages,
-// shows them on standard error when that is a terminal, and answers "stop" after Ctrl+C.
-class ProgressWindow {
- public:
-  ProgressWindow(unsigned statusMessage, std::string name, std::uint64_t total)
-      : message_(statusMessage),
-        name_(std::move(name)),
-        total_(total),
-        shown_(isatty(STDERR_FILENO) == 1),
-        start_(std::chrono::steady_clock::now()) {
-    hwnd_ = CreateWindowHandle([this](HWND h, UINT m, WPARAM w, LPARAM l) { return Proc(h, m, w, l); });
-  }
-  ~ProgressWindow() {
-    if (drawn_) std::fputc('\n', stderr);
-    DestroyWindow(hwnd_);
-  }
-  ProgressWindow(const ProgressWindow&) = delete;
-  ProgressWindow& operator=(const ProgressWindow&) = delete;
-
-  HWND hwnd() const { return hwnd_; }
-  std::uint64_t bytes() const { return bytes_; }
-  void Finish() { Draw(true); }
-
- private:
-  LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    if (m != message_) return DefWindowProc(h, m, w, l);
-    bytes_ += static_cast<std::uint64_t>(l);
-    Draw(false);
-    return g_interrupted ? 1 : 0;
-  }
-
-  void Draw(bool last) {
-    if (!shown_) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (!last && drawn_ && now - lastDraw_ < std::chrono::milliseconds(100)) return;
-    lastDraw_ = now;
-    drawn_ = true;
-    const double seconds = std::chrono::duration<double>(now - start_).count();
-    const unsigned percent = total_ ? static_cast<unsigned>(bytes_ * 100 / total_) : 100;
-    const unsigned long rate = seconds > 0.05 ? static_cast<unsigned long>(static_cast<double>(bytes_) / seconds) : 0;
-    std::fprintf(stderr, "\r%s %3u%%  %llu of %llu bytes  %lu bytes/s ", name_.c_str(), percent > 100 ? 100 : percent,
-                 static_cast<unsigned long long>(bytes_), static_cast<unsigned long long>(total_), rate);
-    std::fflush(stderr);
-  }
-
-  unsigned message_;
-  std::string name_;
-  std::uint64_t total_;
-  bool shown_;
-  bool drawn_ = false;
-  std::uint64_t bytes_ = 0;
-  std::chrono::steady_clock::time_point start_, lastDraw_;
-  HWND hwnd_ = 0;
-};
 
 bool IsDirectory(const std::string& path) {
   struct stat st {};
@@ -160,7 +81,7 @@ int CmdGet(Session& s, const Args& a) {
   {
     ProgressWindow progress(link.StatusMessage(), shownName, entry.size);
     r = link.GetFile(source->Text().c_str(), temporary.c_str(), progress.hwnd());
-    cancelled = g_interrupted != 0;
+    cancelled = Interrupted();
     if (r == LX_OK && !cancelled) progress.Finish();
   }
   if (r != LX_OK || cancelled) {
@@ -216,7 +137,7 @@ int CmdPut(Session& s, const Args& a) {
     InterruptGuard interrupt;
     ProgressWindow progress(link.StatusMessage(), BaseName(source), static_cast<std::uint64_t>(st.st_size));
     r = link.PutFile(source.c_str(), destination.Text().c_str(), progress.hwnd());
-    cancelled = g_interrupted != 0;
+    cancelled = Interrupted();
     if (r == LX_OK && !cancelled) progress.Finish();
   }
   const std::string shown = OemToUtf8(destination.Text());

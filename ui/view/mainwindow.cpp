@@ -8,14 +8,17 @@
 #include "app/settings.h"
 #include "fileops/fileoperations.h"
 #include "fileops/fileops_state.h"
+#include "fileops/viewdispatch.h"
 
 #include "platform/paths.h"
 #include "resources/ids.h"
+#include "ui/app/infocommands.h"
 #include "ui/app/mainframe.h"
 #include "ui/fileops/fileopsdialogs.h"
 #include "ui/resources/qtresources.h"
 #include "ui/view/singleinstance.h"
 #include "ui/view/tesselform.h"
+#include "ui/viewer/viewfiledialog.h"
 #include "ui/view/toolsmenu.h"
 
 namespace vd::ui {
@@ -75,9 +78,17 @@ MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
     WireFileCommands();
     tools_ = std::make_unique<ToolsMenuUi>(frame, *view_, [this] { form_->Sync(); });
     frame.onMenuHelp = [this](unsigned command) { app_.WinHelp(command, false, true); };
-    // The refresh of the View command runs the lost-connection rule.
-    frame.SetUpdateHandler(ID_VIEW_FILE, [this](CommandState&) {
+    // View (Return, a double click on a file); its refresh runs the lost-connection rule.
+    viewer_ = std::make_unique<QtFileViewerHost>(&frame);
+    dispatch_ = std::make_unique<ViewDispatch>(*view_, *viewer_);
+    view_->onViewFile = [this] { dispatch_->ViewCaretFile(); };
+    frame.SetCommandHandler(ID_VIEW_FILE, [this] {
+        dispatch_->OnView();
+        form_->Sync();
+    });
+    frame.SetUpdateHandler(ID_VIEW_FILE, [this](CommandState& state) {
         view_->OnIdleUpdate();
+        state.enabled = dispatch_->CanView();
         form_->Sync();
     });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -98,11 +109,14 @@ MainWindowView::~MainWindowView() {
         frame_.SetUpdateHandler(command, {});
     }
     frame_.SetUpdateHandler(ID_VIEW_FILE, {});
+    frame_.SetCommandHandler(ID_VIEW_FILE, {});
+    view_->onViewFile = {};
     frame_.SetCommandHandler(ID_ADD_HELP, {});
     tools_.reset();
     frame_.onMenuHelp = {};
     delete form_;  // it shows the view: it goes first
     fileOps_.reset();
+    dispatch_.reset();
     view_.reset();
 }
 
@@ -162,7 +176,7 @@ void MainWindowView::RunCommand(unsigned command) {
     form_->Sync();
 }
 
-int RunProgram(MainFrame& frame, const std::string& iniFile, const std::string& instanceName) {
+int RunProgram(MainFrame& frame, const std::string& iniFile, const std::string& instanceName, bool showSplash) {
     SingleInstance instance(instanceName);
     if (!instance.TryBecomeFirst()) return 0;  // the running one comes to the front
     QObject::connect(&instance, &SingleInstance::raiseRequested, &frame, [&frame] {
@@ -177,8 +191,10 @@ int RunProgram(MainFrame& frame, const std::string& iniFile, const std::string& 
     int result = 0;
     {
         MainWindowView view(frame, app);
+        InfoCommands info(frame, app);
         view.Start();
         frame.show();
+        if (showSplash) info.ShowSplash();
         app.Active = QGuiApplication::applicationState() == Qt::ApplicationActive;
         result = QApplication::exec();
     }

@@ -19,12 +19,14 @@
 
 namespace vd {
 class FileOperations;
+class ViewDispatch;
 }
 
 namespace vd::ui {
 
 class MainFrame;
 class QtFileOpsDialogs;
+class QtFileViewerHost;
 class TesselFormWidget;
 class ToolsMenuUi;
 
@@ -60,6 +62,8 @@ private:
     std::unique_ptr<CTesselView> view_;
     std::unique_ptr<QtFileOpsDialogs> opsDialogs_;
     std::unique_ptr<FileOperations> fileOps_;
+    std::unique_ptr<QtFileViewerHost> viewer_;
+    std::unique_ptr<ViewDispatch> dispatch_;  // View; owns the staging folder of the run
     std::unique_ptr<ToolsMenuUi> tools_;
     TesselFormWidget* form_;
     bool postStartDone_ = false;
@@ -71,7 +75,9 @@ private:
 // program's VARDEL.INI when empty), shows the frame with the view, runs the event loop
 // and, after the view is gone (it disconnects but keeps the connection flag), writes the
 // settings. Answers the event loop's exit code. `instanceName` names the single-instance
-// socket (tests use their own).
-int RunProgram(MainFrame& frame, const std::string& iniFile = {}, const std::string& instanceName = "Tessel3_V2");
+// socket (tests use their own). `showSplash` shows the splash window at the start (the
+// program does so when its command line is empty).
+int RunProgram(MainFrame& frame, const std::string& iniFile = {}, const std::string& instanceName = "Tessel3_V2",
+               bool showSplash = false);
 
 }  // namespace vd::ui
