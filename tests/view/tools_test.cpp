@@ -336,6 +336,16 @@ TEST_F(ToolsRun, TheToolsDialogSavesOnOkOnly) {
   EXPECT_EQ(menu.Tools(), expected);
   EXPECT_EQ(LoadTools(ini_), expected);
   EXPECT_EQ(changed, 1);
+  EXPECT_EQ(boxes_.Count(), 0u);
+
+  // A settings file that cannot be written is reported by name; the new tools are in use.
+  fs::remove(ini_);
+  fs::create_directory(ini_);
+  menu.OnCommand(res::ID_TOOLS_CONFIGURE);
+  EXPECT_EQ(menu.Tools(), expected);
+  ASSERT_EQ(boxes_.Count(), 1u);
+  EXPECT_EQ(boxes_.Boxes()[0].text, "The tools could not be saved in " + ini_ + ".");
+  EXPECT_EQ(changed, 2);
 }
 
 }  // namespace
