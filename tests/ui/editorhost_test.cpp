@@ -138,6 +138,17 @@ TEST_F(EditorHostTest, TypesSelectsScrollsAndPastes) {
   QApplication::sendEvent(editor, &wheel);
   EXPECT_EQ(state->cursorLine, 3);
   EXPECT_EQ(editor->ScrollBar(1)->value(), 3);
+  // Scrolled to the bottom and back by moved pixels and repainted rows, the
+  // picture is the one a full repaint gives (the caret goes with the focus).
+  for (int i = 0; i < 30; ++i) SendMessage(control, WM_VSCROLL, SB_LINEDOWN, 0);
+  for (int i = 0; i < 7; ++i) SendMessage(control, WM_VSCROLL, SB_LINEUP, 0);
+  ASSERT_GT(state->firstVisibleLine, 0);
+  editor->clearFocus();
+  SetFocus(0);
+  const QImage scrolled = editor->grab().toImage();
+  InvalidateRect(control, nullptr, true);
+  vd::UpdateWindow(control);
+  EXPECT_EQ(editor->grab().toImage(), scrolled);
 }
 
 TEST_F(EditorHostTest, PictureOfAColouredProgramWithGlyphsSelectionAndFrame) {

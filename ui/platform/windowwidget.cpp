@@ -129,6 +129,8 @@ bool WindowWidget::ScrollPixels(int dx, int dy, const QRect& area) {
     painter.setClipRect(r);
     painter.drawImage(r.topLeft() + QPoint(dx, dy), moved);
   }
+  // Parts still waiting to be painted travel with their pixels.
+  dirty_ += (dirty_ & r).translated(dx, dy) & r;
   update(r);
   return true;
 }
