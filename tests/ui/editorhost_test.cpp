@@ -197,6 +197,7 @@ TEST_F(EditorHostTest, PictureOfAColouredProgramWithGlyphsSelectionAndFrame) {
   // A typed character turns RANDOMIZE into RANDOMIZEX, which is no keyword:
   // the partial repaint gives the picture of a full one.
   SendMessage(control, EM_SETSEL, 1, MAKELONG(33, 33));
+  vd::UpdateWindow(control);  // nothing else waits to be painted
   QTest::keyClick(editor, Qt::Key_X);
   ASSERT_EQ(Text().substr(22, 20), "10 RANDOMIZEx TIMER\r");  // (CR LF line ends)
   editor->clearFocus();
