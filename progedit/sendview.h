@@ -13,6 +13,7 @@ class EditorSendView : public ViewServices {
 
   CMainApp& App() override { return view_.App(); }
   CHPLink& Link() override { return view_.Link(); }
+  Drive& DriveOf(Side side) override { return view_.DriveOf(side); }
   HWND Window() const override { return view_.Window(); }
   FileOpsDialogs& OpsDialogs() override { return view_.OpsDialogs(); }
   ScanWindow* DriveScanWindow() override { return view_.DriveScanWindow(); }
