@@ -45,7 +45,8 @@ class Requests {
   bool Exchanged(std::uint8_t type, const FieldWriter& f = FieldWriter(), std::size_t dataLength = 0) {
     return Exchange(type, f, dataLength) == kExchangeOk;
   }
-  bool Created(const char* palmtopName);  // request 3; closes the file when the answer was lost
+  // Request 3: 0, 29 (refused) or 45 (no answer; the file is closed in case it was opened).
+  int Create(const char* palmtopName);
   int CloseFile();  // the exchange's code; a failed close is tried once more
   int CloseAfterPut(int writeOutcome);
   int ReadFailure(int outcome);
