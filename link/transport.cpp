@@ -293,7 +293,7 @@ int Transport::ReceiveFrame(LinkConnection* c) {
 // ---- exchange ------------------------------------------------------------------------------
 
 int Transport::ExchangeOnce(LinkConnection& c, std::uint8_t type, std::span<const std::uint8_t> fields,
-                        std::size_t dataLength) {
+                            std::size_t dataLength) {
   const std::uint8_t s = c.sequence;
   int rc = kNoReply;
   bool answered = false;
