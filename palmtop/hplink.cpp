@@ -255,9 +255,10 @@ std::int32_t CHPLink::LookUp(const char* path, HPDirEntry* found) {
   const std::string_view full(path ? path : "");
   const bool hasDrive = full.size() >= 2 && full[1] == ':';
   const std::size_t cut = full.find_last_of('\\');
+  // A name without a folder is looked for in the current folder (of its drive).
   const std::string_view name = cut == std::string_view::npos ? full.substr(hasDrive ? 2 : 0) : full.substr(cut + 1);
-  std::string folder(cut == std::string_view::npos ? full.substr(0, hasDrive ? 2 : 0) : full.substr(0, cut));
-  if (folder.empty() || folder.back() == ':') folder += '\\';
+  std::string folder(cut == std::string_view::npos ? std::string_view() : full.substr(0, cut));
+  if (cut != std::string_view::npos && (folder.empty() || folder.back() == ':')) folder += '\\';
   if (name.empty()) return LX_NO_MORE_ENTRIES;
 
   char saved[kHpPathBufferSize] = {};
@@ -265,7 +266,7 @@ std::int32_t CHPLink::LookUp(const char* path, HPDirEntry* found) {
   std::int32_t r = LX_OK;
   if (hasDrive)
     r = Quiet(TH_SELECT_DRIVE, static_cast<std::uintptr_t>((AsciiUpperCopy(full.substr(0, 1))[0] - 'A' + 1) & 0xFF));
-  if (r == LX_OK) r = Quiet(TH_CHANGE_DIR, Arg(folder.c_str()));
+  if (r == LX_OK && !folder.empty()) r = Quiet(TH_CHANGE_DIR, Arg(folder.c_str()));
   if (r == LX_OK) r = Quiet(TH_FIND_FIRST, 0);
   bool present = false;
   if (r == LX_OK) {
