@@ -17,6 +17,7 @@
 #include "resources/dialogs.h"
 #include "resources/ids.h"
 #include "ui/platform/qtsurface.h"
+#include "ui/platform/windowwidget.h"
 
 namespace vd::ui {
 
@@ -131,29 +132,12 @@ bool ViewFileDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ViewFileDialog::OnScrollAction(int action) {
-  UINT code;
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepSub:
-      code = SB_LINEUP;
-      break;
-    case QAbstractSlider::SliderSingleStepAdd:
-      code = SB_LINEDOWN;
-      break;
-    case QAbstractSlider::SliderPageStepSub:
-      code = SB_PAGEUP;
-      break;
-    case QAbstractSlider::SliderPageStepAdd:
-      code = SB_PAGEDOWN;
-      break;
-    case QAbstractSlider::SliderMove:
-      if (scroll_->isSliderDown()) return;  // the thumb is dragged: its release shows the page
-      code = SB_THUMBPOSITION;
-      break;
-    default:
-      code = SB_ENDSCROLL;
-      break;  // "top", "bottom": no paging
+  std::optional<UINT> code = ScrollCodeOf(action);
+  if (code == SB_THUMBTRACK) {
+    if (scroll_->isSliderDown()) return;  // the thumb is dragged: its release shows the page
+    code = SB_THUMBPOSITION;              // a thumb put somewhere at once
   }
-  core_.OnVScroll(code, FromScroll(scroll_->sliderPosition()), list_->isVisible());
+  core_.OnVScroll(code.value_or(SB_ENDSCROLL), FromScroll(scroll_->sliderPosition()), list_->isVisible());
   // The position follows the page shown, whatever Qt made of the action.
   scroll_->setSliderPosition(ToScroll(core_.ScrollPos()));
   Refresh();
