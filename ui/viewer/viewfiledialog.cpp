@@ -21,29 +21,6 @@
 
 namespace vd::ui {
 
-namespace {
-
-UINT VirtualKeyOf(int key) {
-  switch (key) {
-    case Qt::Key_PageUp:
-      return VK_PRIOR;
-    case Qt::Key_PageDown:
-      return VK_NEXT;
-    case Qt::Key_End:
-      return VK_END;
-    case Qt::Key_Home:
-      return VK_HOME;
-    case Qt::Key_Up:
-      return VK_UP;
-    case Qt::Key_Down:
-      return VK_DOWN;
-    default:
-      return 0;
-  }
-}
-
-}  // namespace
-
 ViewFileDialog::ViewFileDialog(CViewFileDlg& core, QWidget* parent)
     : ResourceDialog(*res::FindDialog(res::IDD_VIEW_FILE), parent), core_(core) {
   list_ = Control<QListWidget>(res::IDC_HEX_LIST);
@@ -122,7 +99,7 @@ bool ViewFileDialog::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
       const std::uint64_t before = core_.CurrentPage();
-      if (core_.OnVKeyToItem(VirtualKeyOf(key->key())) == -2) {
+      if (core_.OnVKeyToItem(WindowWidget::VirtualKeyOf(key->key(), key->modifiers())) == -2) {
         if (core_.CurrentPage() != before) Refresh();
         return true;
       }
