@@ -5,7 +5,6 @@
 #include <string>
 
 #include "fileops/viewdispatch.h"
-#include "progedit/edithost.h"
 #include "progedit/progedit_fixture.h"
 
 namespace vd::test {
@@ -46,12 +45,32 @@ class ClosingEditorUi : public ScriptedEditorUi {
   CProgEdit* editor_ = nullptr;
 };
 
+// The editor as the dispatch runs it: one CProgEdit per request, with the values handed.
+class EditorHost : public FileEditorHost {
+ public:
+  EditorHost(CMainApp& app, ViewServices& view, EditorUi& ui) : app_(app), view_(view), ui_(ui) {}
+  void RunEditor(const EditRequest& request) override {
+    CProgEdit editor(app_, &view_, ui_);
+    editor.SetFileName(request.name);
+    editor.SetPcFile(request.pcFile);
+    editor.SetFileLists(request.files, request.palmtopFiles);
+    editor.SetListIndex(request.index);
+    editor.SetFileSize(request.size);
+    editor.Run();
+  }
+
+ private:
+  CMainApp& app_;
+  ViewServices& view_;
+  EditorUi& ui_;
+};
+
 class EditDispatch : public ProgEditFixture {
  protected:
   void SetUp() override {
     ProgEditFixture::SetUp();
     StageIn(temp_);
-    host_ = std::make_unique<ProgramEditorHost>(app_, *view_, editorUi_);
+    host_ = std::make_unique<EditorHost>(app_, *view_, editorUi_);
     dispatch_ = std::make_unique<ViewDispatch>(*view_, viewer_, host_.get());
   }
   void TearDown() override {
@@ -62,7 +81,7 @@ class EditDispatch : public ProgEditFixture {
   TempDir temp_;
   NoViewer viewer_;
   ClosingEditorUi editorUi_;
-  std::unique_ptr<ProgramEditorHost> host_;
+  std::unique_ptr<EditorHost> host_;
   std::unique_ptr<ViewDispatch> dispatch_;
 };
 
