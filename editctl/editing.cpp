@@ -95,7 +95,11 @@ void Editor::DeleteCharacterAt(Position p) {
 void Editor::DeleteAtCursor(bool forward) {
   std::int32_t offset = CursorOffset();
   std::int32_t target = forward ? offset : offset - 1;
-  if (target < 0 || target >= TotalOffsets()) return;
+  // Nothing to delete before the start or after the end of the text (told
+  // from the cursor's place, without counting the whole text).
+  const int last = s_.lineCount - 1;
+  const bool atTextEnd = s_.cursorLine == last && s_.cursorColumn >= Length(last);
+  if (target < 0 || (forward && atTextEnd)) return;
   // Delete leaves the cursor where it is: at the end of a full display line
   // it stays there rather than moving to the start of the next one.
   const bool atSoftEnd = forward && !EndsHard(s_.cursorLine) && s_.cursorColumn == Length(s_.cursorLine);

@@ -52,6 +52,10 @@ class Editor {
   bool SetLineText(int line, std::string_view text);
   // Moves the characters of `line` from `column` on to a new line after it.
   bool SplitLine(int line, int column, std::uint8_t newFlags);
+  // Appends `count` characters (from another line) to `line`; takes the
+  // first `count` characters off `line`. Both work in place.
+  bool AppendToLine(int line, const char* text, int count);
+  bool DropLineStart(int line, int count);
   void FreeLines();
 
   // --- text in and out (buffer.cpp) --------------------------------------

@@ -83,6 +83,29 @@ bool Editor::SetLineText(int line, std::string_view text) {
   return true;
 }
 
+bool Editor::AppendToLine(int line, const char* text, int count) {
+  LineEntry& entry = s_.lines[line];
+  const std::size_t n = std::strlen(entry.text);
+  if (!Resize(entry, n + static_cast<std::size_t>(count), s_.capacityTotal)) {
+    SendCommand(EN_ERRSPACE);
+    return false;
+  }
+  std::memcpy(entry.text + n, text, static_cast<std::size_t>(count));
+  entry.text[n + static_cast<std::size_t>(count)] = '\0';
+  return true;
+}
+
+bool Editor::DropLineStart(int line, int count) {
+  LineEntry& entry = s_.lines[line];
+  const std::size_t n = std::strlen(entry.text);
+  std::memmove(entry.text, entry.text + count, n - static_cast<std::size_t>(count) + 1);
+  if (!Resize(entry, n - static_cast<std::size_t>(count), s_.capacityTotal)) {
+    SendCommand(EN_ERRSPACE);
+    return false;
+  }
+  return true;
+}
+
 bool Editor::SplitLine(int line, int column, std::uint8_t newFlags) {
   std::string rest(s_.lines[line].text + column);
   if (!InsertLine(line + 1, rest, newFlags)) return false;

@@ -48,15 +48,15 @@ void Editor::PullBack(int i, bool& changed) {
       }
     }
     if (k == 0) break;
-    std::string joined = std::string(Text(i)) + std::string(src, k);
-    std::string rest(src + k);
-    if (!SetLineText(i, joined) || !SetLineText(next, rest)) return;
+    // In place: no temporary strings per line.
+    if (!AppendToLine(i, src, k) || !DropLineStart(next, k)) return;
+    const bool restEmpty = Text(next)[0] == '\0';
     changed = true;
     if (movedEnd) {
       s_.lines[i].flags |= LINE_HARD_END;
       s_.lines[next].flags &= static_cast<std::uint8_t>(~LINE_HARD_END);
     }
-    if (rest.empty() && next + 1 < s_.lineCount) {
+    if (restEmpty && next + 1 < s_.lineCount) {
       if (s_.lines[next].flags & LINE_REWRAP) s_.lines[next + 1].flags |= LINE_REWRAP;
       RemoveLine(next);
     }

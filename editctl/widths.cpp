@@ -15,8 +15,7 @@ FontMetrics FixedPitchMetrics(std::int16_t width, std::int16_t height) {
 
 FontMetrics DefaultFontMetrics() { return FixedPitchMetrics(8, 13); }
 
-int CharAdvance(const EditState& s, int x, unsigned char c) {
-  if (c != '\t') return x + s.charWidths[c];
+int TabAdvance(const EditState& s, int x) {
   for (int stop : s.tabStops) {
     if (stop > x) return stop;
   }

@@ -496,6 +496,8 @@ class Run {
     } else if (what == "hscroll") {
       EXPECT_EQ((std::vector<long>{s.horizontalScroll, s.horizontalScrollMin}), (std::vector<long>{num(2), num(3)}))
           << "horizontal offset (pixels) and minimum (characters)";
+    } else if (what == "caretwidth") {
+      EXPECT_EQ(GetCaretState().owner == control_ ? GetCaretState().width : -1, num(2)) << "-1: no caret";
     } else if (what == "caretshown") {
       EXPECT_EQ(GetCaretState().owner == control_ && GetCaretState().Visible(), num(2) != 0);
     } else if (what == "captured") {

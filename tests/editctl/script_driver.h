@@ -53,6 +53,7 @@
 //   expect vbar|hbar MIN MAX POS [shown|hidden [enabled|disabled]]
 //   expect hscroll OFFSET MIN     horizontal offset (pixels), minimum (characters)
 //   expect caretshown 0|1 | captured 0|1 | title "T"
+//   expect caretwidth N           the control's caret width (-1: it has none)
 // Strings know \r \n \t \f \\ \" and \xNN; "TEXT"*N is TEXT N times. Lines
 // starting with # are comments.
 #pragma once
