@@ -220,9 +220,10 @@ bool CProgEdit::SendToPalmtop() {
   {
     CCopyProgressDlg dialog(sendView, view_->OpsDialogs().CopyProgress());
     dialog.Fill({0}, Side::Pc, false, res::IDS_SENDING_FILE);
-    EnableWindow(hwnd_, false);
+    EnableEditor(false);
     result = dialog.Run();
-    EnableWindow(hwnd_, true);
+    EnableEditor(true);
+    SetFocus(Control());
   }
   // The progress dialog enables the main window when it ends; it stays disabled while
   // the editor is open.
