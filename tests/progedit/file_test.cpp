@@ -12,7 +12,7 @@
 namespace vd::test {
 namespace {
 
-using Editor = ProgEditFixture;
+using ProgEditFiles = ProgEditFixture;
 
 std::vector<std::string> HiddenFiles(const fs::path& dir) {
   std::vector<std::string> names;
@@ -21,7 +21,7 @@ std::vector<std::string> HiddenFiles(const fs::path& dir) {
   return names;
 }
 
-TEST_F(Editor, NewProgramIsOneModifiedSpaceNamedNewTxtAndClosingAsks) {
+TEST_F(ProgEditFiles, NewProgramIsOneModifiedSpaceNamedNewTxtAndClosingAsks) {
   ASSERT_TRUE(Start("*"));
   EXPECT_EQ(Text(), " ");
   EXPECT_TRUE(editor_->Modified());
@@ -35,7 +35,7 @@ TEST_F(Editor, NewProgramIsOneModifiedSpaceNamedNewTxtAndClosingAsks) {
   EXPECT_TRUE(ui_.saveAsInitial.empty());
 }
 
-TEST_F(Editor, ExactlyTheSizeLimitLoadsOneByteMoreIsRefused) {
+TEST_F(ProgEditFiles, ExactlyTheSizeLimitLoadsOneByteMoreIsRefused) {
   struct Case {
     size_t size;
     bool loads;
@@ -55,7 +55,7 @@ TEST_F(Editor, ExactlyTheSizeLimitLoadsOneByteMoreIsRefused) {
   }
 }
 
-TEST_F(Editor, ReadOnlyFileOpensReadOnlyWithoutReplace) {
+TEST_F(ProgEditFiles, ReadOnlyFileOpensReadOnlyWithoutReplace) {
   WriteText(pc_.path() / "RO.BAS", "10 PRINT 1\r\n");
   ::chmod((pc_.path() / "RO.BAS").c_str(), 0444);
   ASSERT_TRUE(Start("C:\\RO.BAS"));
@@ -67,14 +67,14 @@ TEST_F(Editor, ReadOnlyFileOpensReadOnlyWithoutReplace) {
   EXPECT_FALSE(editor_->IsEnabled(res::ID_EDITOR_SAVE));
 }
 
-TEST_F(Editor, FileWithNulByteOpensReadOnlySoSavingCannotCutIt) {
+TEST_F(ProgEditFiles, FileWithNulByteOpensReadOnlySoSavingCannotCutIt) {
   WriteText(pc_.path() / "BIN.DAT", std::string("AB\0CD", 5));
   ASSERT_TRUE(Start("C:\\BIN.DAT"));
   EXPECT_TRUE(editor_->ReadOnly());
   EXPECT_EQ(editor_->Title(), "Edit BIN.DAT [read only]");
 }
 
-TEST_F(Editor, SaveReplacesTheFileKeepingItsPermissions) {
+TEST_F(ProgEditFiles, SaveReplacesTheFileKeepingItsPermissions) {
   WriteText(pc_.path() / "PROG.BAS", "10 PRINT 1\r\n");
   ::chmod((pc_.path() / "PROG.BAS").c_str(), 0640);
   ASSERT_TRUE(Start("C:\\PROG.BAS"));
@@ -97,7 +97,7 @@ TEST_F(Editor, SaveReplacesTheFileKeepingItsPermissions) {
 // (a file-size limit stands in for a full disk: the kernel refuses the bytes past it), and
 // a file that became read-only: the old file stays byte for byte, the text stays modified,
 // no temporary file is left.
-TEST_F(Editor, FailedSaveKeepsTheOldFile) {
+TEST_F(ProgEditFiles, FailedSaveKeepsTheOldFile) {
   enum Fault { kFolderGone, kReadOnlyFolder, kFullDisk, kReadOnlyFile };
   struct Case {
     Fault fault;
@@ -141,7 +141,7 @@ TEST_F(Editor, FailedSaveKeepsTheOldFile) {
   }
 }
 
-TEST_F(Editor, SaveAsOfANewProgramNamesTheFileAndFindsItsListEntry) {
+TEST_F(ProgEditFiles, SaveAsOfANewProgramNamesTheFileAndFindsItsListEntry) {
   WriteText(pc_.path() / "A.TXT", "a");
   WriteText(pc_.path() / "B.BAS", "b");
   Reread();
@@ -168,7 +168,7 @@ TEST_F(Editor, SaveAsOfANewProgramNamesTheFileAndFindsItsListEntry) {
 }
 
 // Close: Yes saves; a failed save asks 71 and No keeps the window with its text.
-TEST_F(Editor, CloseWithAFailedSaveAsksBeforeLeaving) {
+TEST_F(ProgEditFiles, CloseWithAFailedSaveAsksBeforeLeaving) {
   WriteText(pc_.path() / "D" / "P.BAS", "old");
   ASSERT_TRUE(Start("C:\\D\\P.BAS"));
   Type("new ");
@@ -184,7 +184,7 @@ TEST_F(Editor, CloseWithAFailedSaveAsksBeforeLeaving) {
   EXPECT_EQ(ReadText(pc_.path() / "D" / "P.BAS"), "new old");
 }
 
-TEST_F(Editor, OpenLoadsAnotherFileAndAFailedLoadKeepsTheOldName) {
+TEST_F(ProgEditFiles, OpenLoadsAnotherFileAndAFailedLoadKeepsTheOldName) {
   WriteText(pc_.path() / "A.BAS", "aaa");
   WriteText(pc_.path() / "B.BAS", "bbb");
   ASSERT_TRUE(Start("C:\\A.BAS"));
@@ -198,7 +198,7 @@ TEST_F(Editor, OpenLoadsAnotherFileAndAFailedLoadKeepsTheOldName) {
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Could not open file."});
 }
 
-TEST_F(Editor, RunDisablesTheMainWindowUntilTheEditorCloses) {
+TEST_F(ProgEditFiles, RunDisablesTheMainWindowUntilTheEditorCloses) {
   WriteText(pc_.path() / "A.BAS", "aaa");
   ASSERT_TRUE(Start("C:\\A.BAS"));
   bool disabledWhileOpen = false;

@@ -6,11 +6,11 @@
 namespace vd::test {
 namespace {
 
-using Palmtop = ProgEditFixture;
+using ProgEditSend = ProgEditFixture;
 
 // A staged copy as the dispatch hands it over: the palmtop file received into a staging
 // folder of the PC, named by its full DOS path, not a PC file.
-TEST_F(Palmtop, SaveOfAStagedPalmtopFileSendsItBackByteExact) {
+TEST_F(ProgEditSend, SaveOfAStagedPalmtopFileSendsItBackByteExact) {
   WriteText(palmtop_.path() / "GAME.BAS", "10 PRINT \"HI\"\r\n");
   WriteText(pc_.path() / "STAGE" / "GAME.BAS", "10 PRINT \"HI\"\r\n");
   Connect();
@@ -33,7 +33,7 @@ TEST_F(Palmtop, SaveOfAStagedPalmtopFileSendsItBackByteExact) {
   EXPECT_TRUE(IsWindowEnabled(editor_->Handle()));
 }
 
-TEST_F(Palmtop, SendToHpSendsAPcFileToThePalmtopFolderByteExact) {
+TEST_F(ProgEditSend, SendToHpSendsAPcFileToThePalmtopFolderByteExact) {
   std::string program;
   for (int i = 0; i < 300; ++i) program += std::to_string(10 * i + 10) + " PRINT " + std::to_string(i) + "\r\n";
   WriteText(pc_.path() / "PROGS" / "LOOP.BAS", program);
@@ -53,7 +53,7 @@ TEST_F(Palmtop, SendToHpSendsAPcFileToThePalmtopFolderByteExact) {
   EXPECT_FALSE(editor_->IsEnabled(res::ID_EDITOR_SEND_TO_HP));
 }
 
-TEST_F(Palmtop, AFailedSendBackOffersASaveOnThePc) {
+TEST_F(ProgEditSend, AFailedSendBackOffersASaveOnThePc) {
   WriteText(pc_.path() / "STAGE" / "GAME.BAS", "10 END\r\n");
   Connect({"--fault", "t3:status"});  // the palmtop refuses to create the file
   ASSERT_TRUE(Start("C:\\STAGE\\GAME.BAS", false));
