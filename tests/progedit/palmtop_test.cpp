@@ -67,5 +67,23 @@ TEST_F(ProgEditSend, AFailedSendBackOffersASaveOnThePc) {
   EXPECT_FALSE(editor_->Modified());
 }
 
+// Declining to overwrite the palmtop's file sends nothing: Save says so (82), and No
+// leaves the text modified; nothing is left in the view's list of files not copied.
+TEST_F(ProgEditSend, ADeclinedOverwriteIsNotASuccessfulSend) {
+  WriteText(palmtop_.path() / "GAME.BAS", "10 END\r\n");
+  WriteText(pc_.path() / "STAGE" / "GAME.BAS", "10 END\r\n");
+  Connect();
+  app_.Confirmation = 1;
+  ASSERT_TRUE(Start("C:\\STAGE\\GAME.BAS", false));
+  Type("5 ");
+  boxes_.Answer({IDNO, IDNO});  // do not overwrite; do not save on the PC
+  editor_->OnCommand(res::ID_EDITOR_SAVE);
+  ASSERT_EQ(BoxTexts().size(), 2u);
+  EXPECT_EQ(BoxTexts()[1], "Sending the program to the HP Palmtop was not successful. Save program to PC?");
+  EXPECT_EQ(ReadText(palmtop_.path() / "GAME.BAS"), "10 END\r\n");
+  EXPECT_TRUE(editor_->Modified());
+  EXPECT_TRUE(g_NotCopied.empty());
+}
+
 }  // namespace
 }  // namespace vd::test

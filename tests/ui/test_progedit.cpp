@@ -29,6 +29,7 @@
 #include "platform/window.h"
 #include "progedit/progedit.h"
 #include "resources/ids.h"
+#include "resources/strings.h"
 #include "ui/app/mainframe.h"
 #include "ui/platform/qtsurface.h"
 #include "ui/platform/windowwidget.h"
@@ -125,6 +126,13 @@ class ProgEditWindowTest : public ::testing::Test {
   MainFrame frame_;
   std::unique_ptr<MainWindowView> window_;
 };
+
+// The Save As and Open dialogs' filters from string 72: "*.*" is every file (Qt's "*.*"
+// wants a dot), and the upper-case patterns also match lower-case host names.
+TEST(ProgEditFilters, TheFilterStringAsQtFilters) {
+  const QStringList filters = QtEditorUi::QtFilters(std::string(res::LoadString(res::IDS_EDITOR_FILTER)));
+  EXPECT_EQ(filters, (QStringList{"All files (*)", "Text files (*.TXT *.txt)", "BASIC files (*.BAS *.bas)"}));
+}
 
 TEST_F(ProgEditWindowTest, EditsAPalmtopBasicFileAndSavesItBackThenSendsAPcFile) {
   const std::string original = Read(palmtop_.path() / "BASIC" / "HELLO.BAS");
