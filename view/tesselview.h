@@ -83,7 +83,7 @@ class CTesselView : public ConnectionView, public ViewServices {
   void OnIdleUpdate();
 
   // Notifications of the form's controls.
-  void OnListFocus(Side side);                  // focus to a side's file list or tree
+  void OnListFocus(Side side);  // focus to a side's file list or tree
   void OnDriveListFocus(Side side);
   void OnFileSelChange(Side side);              // after the front end changed the selection
   void OnDriveSelChange(Side side, int index);  // the user picked drive list item `index`
@@ -121,6 +121,9 @@ class CTesselView : public ConnectionView, public ViewServices {
   // ViewServices (the file operations' access to the view).
   CMainApp& App() override { return app_; }
   CHPLink& Link() override { return *link_; }
+  Drive& DriveOf(Side side) override {
+    return side == Side::Pc ? static_cast<Drive&>(pcDisk_) : static_cast<Drive&>(*hpDisk_);
+  }
   HWND Window() const override { return window_; }
   // The front end sets the file operations' dialogs before any file operation runs.
   FileOpsDialogs& OpsDialogs() override { return *opsDialogs_; }
@@ -137,6 +140,9 @@ class CTesselView : public ConnectionView, public ViewServices {
   void SetTreeMode(Side side, bool tree) override;
   std::string CurrentPath(Side side) const override { return side == Side::Pc ? app_.PathPC : app_.PathOG; }
   bool ChangeDirAndShow(Side side, const std::string& path) override;
+  void ShowPathLabel(Side side, const std::string& path) override { ShowPathLabel(path, side); }
+  void OpenCaretEntry(Side side) override { OnFileDoubleClick(side); }
+  void EnterInTree(Side side) override { OnTreeDoubleClick(side, form_.Of(side).tree.selected); }
   void RefreshPane(Side side) override;
   void UpdateStatus(Side side) override;
   void Repaint() override { Changed(); }
@@ -149,7 +155,7 @@ class CTesselView : public ConnectionView, public ViewServices {
   const TesselForm& Form() const { return form_; }
   CConnection& Connection() { return connection_; }
   const std::string& StatusText() const { return status_; }
-  int Drive(Side side) const { return side == Side::Pc ? pcDrive_ : hpDrive_; }
+  int DriveNumber(Side side) const { return side == Side::Pc ? pcDrive_ : hpDrive_; }
   // Free-space figures of the status lines.
   float PcCapacityMb() const { return pcCapacityMb_; }
   int PcPercentFree() const { return pcPercentFree_; }
@@ -158,8 +164,8 @@ class CTesselView : public ConnectionView, public ViewServices {
   // The font of the path labels (for the shortening) and the hooks of the front end.
   HFONT labelFont = 0;
   std::function<void(const std::string&)> onStatusText;  // the status line changed
-  std::function<void()> onViewFile;  // open a file that is no directory (View)
-  std::function<bool()> quiet;       // true: the confirmation boxes answer 0 at once
+  std::function<void()> onViewFile;                      // open a file that is no directory (View)
+  std::function<bool()> quiet;                           // true: the confirmation boxes answer 0 at once
 
  private:
   // Commands.
@@ -192,6 +198,8 @@ class CTesselView : public ConnectionView, public ViewServices {
   FileOpsDialogs* opsDialogs_ = nullptr;
   TreeCache cache_;
   std::unique_ptr<CHPLink> link_;
+  PcDrive pcDisk_;
+  std::unique_ptr<PalmtopDrive> hpDisk_;
   CConnection connection_;
   TesselForm form_;
   FileList pcFiles_, hpFiles_;

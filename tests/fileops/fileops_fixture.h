@@ -22,6 +22,7 @@
 #include "link/emulator_process.h"
 #include "palmtop/hplink.h"
 #include "platform/dos.h"
+#include "platform/dospath.h"
 #include "platform/drivemap.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
@@ -77,8 +78,10 @@ class ScriptedOpsDialogs : public FileOpsDialogs {
   bool Search(CSearchDlg& d) override { return search && search(d); }
   void NameList(CNameListDlg& d) override {
     d.OnInitDialog();
-    if (nameList) nameList(d);
-    else d.OnOK(-1);
+    if (nameList)
+      nameList(d);
+    else
+      d.OnOK(-1);
     namesShown.push_back(d);
     namesShown.back().names = nullptr;
   }
@@ -89,10 +92,13 @@ class ScriptedOpsDialogs : public FileOpsDialogs {
 class TestView : public ViewServices {
  public:
   TestView(CMainApp& app, HWND window, CHPLink& link, ScriptedOpsDialogs& dialogs, std::string cacheFolder)
-      : app_(app), window_(window), link_(link), dialogs_(dialogs), cache_(std::move(cacheFolder)) {}
+      : app_(app), window_(window), link_(link), hpDisk_(link), dialogs_(dialogs), cache_(std::move(cacheFolder)) {}
 
   CMainApp& App() override { return app_; }
   CHPLink& Link() override { return link_; }
+  Drive& DriveOf(Side side) override {
+    return side == Side::Pc ? static_cast<Drive&>(pcDisk_) : static_cast<Drive&>(hpDisk_);
+  }
   HWND Window() const override { return window_; }
   FileOpsDialogs& OpsDialogs() override { return dialogs_; }
   ScanWindow* DriveScanWindow() override { return nullptr; }
@@ -107,8 +113,10 @@ class TestView : public ViewServices {
     bool& mode = side == Side::Pc ? pcTreeMode_ : hpTreeMode_;
     if (mode == tree) return;
     mode = tree;
-    if (tree) ReadTree(side);
-    else RefreshPane(side);
+    if (tree)
+      ReadTree(side);
+    else
+      RefreshPane(side);
   }
   std::string CurrentPath(Side side) const override { return side == Side::Pc ? app_.PathPC : app_.PathOG; }
   bool ChangeDirAndShow(Side side, const std::string& path) override {
@@ -130,11 +138,22 @@ class TestView : public ViewServices {
       ReadTree(side);
       return;
     }
-    if (side == Side::Pc) ReadPcFileList(pcFiles_, app_.PathPC, "*.*");
-    else if (link_.ChangeDir(app_.PathOG.c_str()) == 0) ReadPalmtopFileList(link_, hpFiles_, "*.*");
+    if (side == Side::Pc)
+      ReadPcFileList(pcFiles_, app_.PathPC, "*.*");
+    else if (link_.ChangeDir(app_.PathOG.c_str()) == 0)
+      ReadPalmtopFileList(link_, hpFiles_, "*.*");
     SortFileList(Files(side), kSortName);
     FileBox(side).Reset(static_cast<int>(Files(side).size()));
   }
+  void ShowPathLabel(Side side, const std::string& path) override {
+    (side == Side::Pc ? app_.PathPC : app_.PathOG) = path;
+    if (onPathLabel) onPathLabel(side, path);
+  }
+  void OpenCaretEntry(Side side) override {
+    const FileEntry& entry = Files(side)[static_cast<size_t>(FileBox(side).caret)];
+    if (ChangeDirAndShow(side, JoinPath(CurrentPath(side), EntryFileName(entry)))) RefreshPane(side);
+  }
+  void EnterInTree(Side side) override { RunTreeCommand(TreeBox(side), Tree(side), TreeCommand::kDoubleClick); }
   void FocusActivePane() override {}
   void UpdateStatus(Side) override {}
   void Repaint() override {}
@@ -171,6 +190,7 @@ class TestView : public ViewServices {
   }
   TreeCache& Cache() { return cache_; }
   int refreshes[2] = {0, 0};
+  std::function<void(Side, const std::string&)> onPathLabel;  // each path label shown
 
  private:
   void ReadTree(Side side) {
@@ -185,6 +205,8 @@ class TestView : public ViewServices {
   CMainApp& app_;
   HWND window_;
   CHPLink& link_;
+  PcDrive pcDisk_;
+  PalmtopDrive hpDisk_;
   ScriptedOpsDialogs& dialogs_;
   TreeCache cache_;
   Side active_ = Side::Pc;

@@ -186,9 +186,8 @@ std::uint64_t ViewFileDialog::FromScroll(int value) const {
   return static_cast<std::uint64_t>(static_cast<unsigned __int128>(value) * last / INT_MAX);
 }
 
-void RunFileViewer(ViewerFile file, const std::string& name, QWidget* parent) {
-  CViewFileDlg core(std::move(file), name);
-  ViewFileDialog dialog(core, parent);
+void QtFileViewerHost::RunViewer(CViewFileDlg& core) {
+  ViewFileDialog dialog(core, parent_);
   dialog.exec();
 }
 

@@ -6,6 +6,7 @@
 // conversion. OK, Escape and closing end the dialog and close the file.
 #pragma once
 
+#include "fileops/viewdispatch.h"
 #include "ui/resources/qtdialogs.h"
 #include "viewer/viewfile.h"
 
@@ -42,8 +43,14 @@ class ViewFileDialog : public ResourceDialog {
   int lineHeight_ = 0;
 };
 
-// Runs the viewer modal on `file` with the caption made from `name` (ANSI); the file is
-// closed when it returns.
-void RunFileViewer(ViewerFile file, const std::string& name, QWidget* parent);
+// The viewer of the View command: dialog 115, modal over `parent`.
+class QtFileViewerHost : public FileViewerHost {
+ public:
+  explicit QtFileViewerHost(QWidget* parent) : parent_(parent) {}
+  void RunViewer(CViewFileDlg& dialog) override;
+
+ private:
+  QWidget* parent_;
+};
 
 }  // namespace vd::ui
