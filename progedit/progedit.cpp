@@ -275,7 +275,9 @@ bool CProgEdit::PalmtopReachable() const {
 }
 
 void CProgEdit::OnCommand(unsigned command) {
-  if (loopEnded_ || !IsEnabled(command)) return;
+  // While a search dialog is open or a file is being sent the window is disabled and takes
+  // no commands (a second save or send would start inside the first).
+  if (loopEnded_ || !IsWindowEnabled(hwnd_) || !IsEnabled(command)) return;
   switch (command) {
     case res::ID_EDITOR_NEW:
       OnNew();

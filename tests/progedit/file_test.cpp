@@ -198,6 +198,21 @@ TEST_F(ProgEditFiles, OpenLoadsAnotherFileAndAFailedLoadKeepsTheOldName) {
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Could not open file."});
 }
 
+// While the window is disabled (a search dialog open, a file being sent) commands that
+// arrive anyway are not carried out: a second save or send would run inside the first.
+TEST_F(ProgEditFiles, ADisabledEditorTakesNoCommands) {
+  ASSERT_TRUE(Start("*"));
+  EnableWindow(editor_->Handle(), false);
+  editor_->OnCommand(res::ID_EDITOR_SAVE_AS);
+  SendMessage(editor_->Handle(), WM_COMMAND, res::ID_EDITOR_EXIT, 0);
+  EXPECT_TRUE(ui_.saveAsInitial.empty());
+  EXPECT_TRUE(BoxTexts().empty());
+  EnableWindow(editor_->Handle(), true);
+  ui_.saveAsNames.push_back(std::nullopt);
+  editor_->OnCommand(res::ID_EDITOR_SAVE_AS);
+  EXPECT_EQ(ui_.saveAsInitial, std::vector<std::string>{"NEW.TXT"});
+}
+
 TEST_F(ProgEditFiles, RunDisablesTheMainWindowUntilTheEditorCloses) {
   WriteText(pc_.path() / "A.BAS", "aaa");
   ASSERT_TRUE(Start("C:\\A.BAS"));

@@ -1,8 +1,8 @@
 // The program editor's Qt window in the real program, offscreen, with the emulator
-// serving a copy of the demo palmtop drive: a BASIC file of the palmtop pane, staged on
-// the PC as the Edit command does, is opened, typed into and saved with F6, which sends
-// it back; a PC file is typed into and sent with F8; the find dialog finds a word; the
-// window closes with Alt+F4. Everything goes through key presses and clicks.
+// serving a copy of the demo palmtop drive: F4 on a BASIC file of the palmtop pane opens
+// it (received into the staging folder), it is typed into and saved with F6, which sends
+// it back; the find dialog finds a word; Alt+F4 closes the window. F4 on a PC file, typing
+// and F8 send it to the palmtop pane's folder. Everything goes through keys and clicks.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -37,6 +37,8 @@
 #include "ui/progedit/finddialog.h"
 #include "ui/resources/qtresources.h"
 #include "ui/view/mainwindow.h"
+#include "ui/view/panelist.h"
+#include "ui/view/tesselform.h"
 
 namespace vd::ui {
 namespace {
@@ -55,6 +57,8 @@ class ProgEditWindowTest : public ::testing::Test {
              fs::copy_options::recursive);
     setenv("VARDEL_CONFIG_DIR", config_.path().c_str(), 1);
     setenv("VARDEL_DRIVE_C", pc_.path().c_str(), 1);
+    setenv("VARDEL_DRIVE_T", temp_.path().c_str(), 1);
+    setenv("TEMP", temp_.path().c_str(), 1);
     ini_ = (config_.path() / "VARDEL.INI").string();
     std::ofstream(ini_) << "[Install]\nFirstTime=0\n[Tessel3]\nSpeed=57600\n[Editor]\nSyntaxClr=1\n";
     SetPcDriveMap(DriveMap::FromSettings(ini_));
@@ -76,25 +80,35 @@ class ProgEditWindowTest : public ::testing::Test {
     SetScreenSurface(nullptr);
     unsetenv("VARDEL_COM1");
     unsetenv("VARDEL_DRIVE_C");
+    unsetenv("VARDEL_DRIVE_T");
+    unsetenv("TEMP");
     unsetenv("VARDEL_CONFIG_DIR");
     SetPcDriveMap(DriveMap());
   }
 
   using Step = std::function<void(ProgEditWindow&)>;
-  // Runs the editor on `name`; each step runs once the editor's own loop is waiting again
-  // (so its idle work ran in between), the first once the window is shown.
-  int RunEditor(const std::string& name, bool pcFile, std::vector<Step> steps) {
-    QtEditorUi ui(&frame_);
-    CProgEdit editor(app_, &window_->View(), ui);
-    editor.SetFileName(name);
-    editor.SetPcFile(pcFile);
-    FileList one;
-    editor.SetFileLists(&one, &window_->View().Files(Side::Palmtop));
+  // F4 on `name` in a pane, as the user does: the line clicked, F4 pressed. Each step runs
+  // once the editor's own loop is waiting again (so its idle work ran in between), the
+  // first once its window is shown. Returns when the editor has closed.
+  void EditWithF4(Side side, const std::string& name, std::vector<Step> steps) {
+    PaneList* list = window_->Form().FileList(side);
+    int line = -1;
+    const FileList& files = window_->View().Files(side);
+    for (size_t i = 0; i < files.size(); ++i)
+      if (EntryFileName(files[i]) == name) line = static_cast<int>(i);
+    ASSERT_GE(line, 0) << name;
+    frame_.activateWindow();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->LineRect(line).center());
     size_t next = 0;
     QObject guard;  // a step still waiting when the editor ends is dropped with it
     std::function<void()> runNext = [&] {
-      ProgEditWindow* w = ui.Window();
-      if (!w || next >= steps.size()) return;
+      ProgEditWindow* w = nullptr;
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* e = qobject_cast<ProgEditWindow*>(top); e && e->isVisible()) w = e;
+      if (!w) {
+        QTimer::singleShot(10, &guard, runNext);  // the palmtop file is still being received
+        return;
+      }
       if (next == 0) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
         EXPECT_FALSE(frame_.InputAllowed());
@@ -103,7 +117,8 @@ class ProgEditWindowTest : public ::testing::Test {
       if (next < steps.size()) QTimer::singleShot(0, &guard, runNext);
     };
     QTimer::singleShot(0, &guard, runNext);
-    return editor.Run();
+    QTest::keyClick(list, Qt::Key_F4);
+    EXPECT_EQ(next, steps.size());
   }
   // Keys typed into the editor control.
   static void Keys(ProgEditWindow& w, const QString& text) { QTest::keyClicks(w.Memo(), text); }
@@ -117,7 +132,7 @@ class ProgEditWindowTest : public ::testing::Test {
     EXPECT_TRUE(w.grab().save(QString::fromStdString((shots / name).string())));
   }
 
-  vdtest::TempDir config_, cache_, pc_, palmtop_;
+  vdtest::TempDir config_, cache_, pc_, palmtop_, temp_;
   std::string ini_;
   QtScreenSurface screen_;
   MessageBoxRecorder boxes_;
@@ -137,70 +152,71 @@ TEST(ProgEditFilters, TheFilterStringAsQtFilters) {
 TEST_F(ProgEditWindowTest, EditsAPalmtopBasicFileAndSavesItBackThenSendsAPcFile) {
   const std::string original = Read(palmtop_.path() / "BASIC" / "HELLO.BAS");
   ASSERT_FALSE(original.empty());
-  // What the Edit command leaves for the editor: the palmtop file received into a
-  // staging folder on the PC, the palmtop pane in the file's folder.
-  fs::create_directories(pc_.path() / "STAGE");
-  fs::copy_file(palmtop_.path() / "BASIC" / "HELLO.BAS", pc_.path() / "STAGE" / "HELLO.BAS");
   ASSERT_TRUE(window_->View().ChangeDirAndShow(Side::Palmtop, "C:\\BASIC"));
   window_->View().RefreshPane(Side::Palmtop);
+  window_->Form().Sync();
   boxes_.Answer(IDYES);  // HELLO.BAS exists on the palmtop: overwrite it
 
   FindReplaceDialog* find = nullptr;
-  const int result =
-      RunEditor("C:\\STAGE\\HELLO.BAS", false,
-                {[&](ProgEditWindow& w) {
-                   EXPECT_EQ(w.windowTitle(), "Edit HELLO.BAS");
-                   QMenu* file = w.MenuBar()->actions().front()->menu();
-                   emit file->aboutToShow();
-                   for (QAction* item : file->actions()) {
-                     const unsigned command = CommandOf(item);
-                     const bool gone = command == res::ID_EDITOR_NEW || command == res::ID_EDITOR_OPEN ||
-                                       command == res::ID_EDITOR_SAVE_AS || command == res::ID_EDITOR_SEND_TO_HP;
-                     if (command) {
-                       EXPECT_EQ(item->isVisible(), !gone) << command;
-                     }
-                   }
-                   emit file->aboutToHide();
-                   Key(w, Qt::Key_Home, Qt::ControlModifier);
-                   Keys(w, "1 REM EDITED");
-                   Key(w, Qt::Key_Return);
-                 },
-                 [&](ProgEditWindow& w) {
-                   EXPECT_EQ(w.Pane(CProgEdit::kPositionPane)->text().toStdString(), "    2 : 1");
-                   Shot(w, "progedit.png");
-                   Key(w, Qt::Key_F6);
-                   EXPECT_EQ(Read(palmtop_.path() / "BASIC" / "HELLO.BAS"), "1 REM EDITED\r\n" + original);
-                   // Find: the dialog opens modeless with the editor disabled; the step after this
-                   // one runs inside the dialog's loop.
-                   QTimer::singleShot(0, [&] {
-                     for (QWidget* top : QApplication::topLevelWidgets())
-                       if (auto* d = qobject_cast<FindReplaceDialog*>(top); d && d->isVisible()) find = d;
-                     if (!find) return ADD_FAILURE() << "no find dialog";
-                     EXPECT_FALSE(w.isEnabled());
-                     QTest::keyClicks(find->FindEdit(), "edited");
-                     QTest::mouseClick(find->Button(FindReplace::kFindNext), Qt::LeftButton);
-                     QTest::keyClick(find, Qt::Key_Escape);
-                   });
-                   Key(w, Qt::Key_F3, Qt::ShiftModifier);
-                   EXPECT_TRUE(find != nullptr);
-                   EXPECT_TRUE(w.isEnabled());
-                 },
-                 [&](ProgEditWindow& w) { Key(w, Qt::Key_F4, Qt::AltModifier); }});
-  EXPECT_EQ(result, CProgEdit::kExitEditor);
+  EditWithF4(Side::Palmtop, "HELLO.BAS",
+             {[&](ProgEditWindow& w) {
+                EXPECT_EQ(w.windowTitle(), "Edit HELLO.BAS");
+                QMenu* file = w.MenuBar()->actions().front()->menu();
+                emit file->aboutToShow();
+                for (QAction* item : file->actions()) {
+                  const unsigned command = CommandOf(item);
+                  const bool gone = command == res::ID_EDITOR_NEW || command == res::ID_EDITOR_OPEN ||
+                                    command == res::ID_EDITOR_SAVE_AS || command == res::ID_EDITOR_SEND_TO_HP;
+                  if (command) {
+                    EXPECT_EQ(item->isVisible(), !gone) << command;
+                  }
+                }
+                emit file->aboutToHide();
+                Key(w, Qt::Key_Home, Qt::ControlModifier);
+                Keys(w, "1 REM EDITED");
+                Key(w, Qt::Key_Return);
+              },
+              [&](ProgEditWindow& w) {
+                EXPECT_EQ(w.Pane(CProgEdit::kPositionPane)->text().toStdString(), "    2 : 1");
+                Shot(w, "progedit.png");
+                Key(w, Qt::Key_F6);
+                EXPECT_EQ(Read(palmtop_.path() / "BASIC" / "HELLO.BAS"), "1 REM EDITED\r\n" + original);
+                // Find: the dialog opens modeless with the editor disabled; the step after this
+                // one runs inside the dialog's loop.
+                QTimer::singleShot(0, [&] {
+                  for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* d = qobject_cast<FindReplaceDialog*>(top); d && d->isVisible()) find = d;
+                  if (!find) return ADD_FAILURE() << "no find dialog";
+                  EXPECT_FALSE(w.isEnabled());
+                  QTest::keyClicks(find->FindEdit(), "edited");
+                  QTest::mouseClick(find->Button(FindReplace::kFindNext), Qt::LeftButton);
+                  QTest::keyClick(find, Qt::Key_Escape);
+                });
+                Key(w, Qt::Key_F3, Qt::ShiftModifier);
+                EXPECT_TRUE(find != nullptr);
+                EXPECT_TRUE(w.isEnabled());
+              },
+              [&](ProgEditWindow& w) { Key(w, Qt::Key_F4, Qt::AltModifier); }});
   EXPECT_TRUE(frame_.InputAllowed());
+  // The palmtop pane was read again: it shows the new size.
+  std::int32_t shownSize = -1;
+  for (const FileEntry& e : window_->View().Files(Side::Palmtop))
+    if (EntryFileName(e) == "HELLO.BAS") shownSize = e.size;
+  EXPECT_EQ(shownSize, static_cast<std::int32_t>(original.size() + 14));
   EXPECT_EQ(boxes_.Count(), 1u);  // the overwrite question only
 
   // A PC file: typed into and sent with F8 to the palmtop pane's folder.
   std::ofstream(pc_.path() / "NEWPROG.BAS", std::ios::binary) << "10 PRINT \"PC\"\r\n";
   boxes_.Answer(IDYES);  // save before sending
-  EXPECT_EQ(RunEditor("C:\\NEWPROG.BAS", true, {[&](ProgEditWindow& w) {
-                        Keys(w, "5 CLS");
-                        Key(w, Qt::Key_Return);
-                        Key(w, Qt::Key_F8);
-                        EXPECT_EQ(Read(palmtop_.path() / "BASIC" / "NEWPROG.BAS"), "5 CLS\r\n10 PRINT \"PC\"\r\n");
-                        w.close();
-                      }}),
-            CProgEdit::kWindowClosed);
+  window_->View().RefreshPane(Side::Pc);
+  window_->Form().Sync();
+  EditWithF4(Side::Pc, "NEWPROG.BAS", {[&](ProgEditWindow& w) {
+               Keys(w, "5 CLS");
+               Key(w, Qt::Key_Return);
+               Key(w, Qt::Key_F8);
+               EXPECT_EQ(Read(palmtop_.path() / "BASIC" / "NEWPROG.BAS"), "5 CLS\r\n10 PRINT \"PC\"\r\n");
+               w.close();
+             }});
   EXPECT_EQ(Read(pc_.path() / "NEWPROG.BAS"), "5 CLS\r\n10 PRINT \"PC\"\r\n");
 }
 

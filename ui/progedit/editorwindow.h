@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "progedit/editorui.h"
+#include "ui/progedit/finddialog.h"
 
 class QAction;
 class QLabel;
@@ -29,7 +30,6 @@ class CProgEdit;
 
 namespace vd::ui {
 
-class FindReplaceDialog;
 class WindowWidget;
 
 class ProgEditWindow : public QWidget {

@@ -18,6 +18,7 @@
 #include "view/tesselview.h"
 
 namespace vd {
+class CProgEditHost;
 class FileOperations;
 class ViewDispatch;
 }  // namespace vd
@@ -63,7 +64,8 @@ class MainWindowView : public QObject {
   std::unique_ptr<QtFileOpsDialogs> opsDialogs_;
   std::unique_ptr<FileOperations> fileOps_;
   std::unique_ptr<QtFileViewerHost> viewer_;
-  std::unique_ptr<ViewDispatch> dispatch_;  // View; owns the staging folder of the run
+  std::unique_ptr<CProgEditHost> editor_;   // the program editor behind Edit and New
+  std::unique_ptr<ViewDispatch> dispatch_;  // View, Edit, New; owns the staging folder of the run
   std::unique_ptr<ToolsMenuUi> tools_;
   TesselFormWidget* form_;
   bool postStartDone_ = false;
