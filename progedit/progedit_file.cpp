@@ -160,7 +160,10 @@ bool CProgEdit::SaveAs() {
   readOnly_ = false;
   SetTitle();
   const bool ok = SaveFile(false);
-  if (ok) Send(EM_SETMODIFY, 0);
+  if (ok) {
+    Send(EM_SETMODIFY, 0);
+    Send(EM_SETREADONLY, 0);  // the copy under the new name is the user's to edit
+  }
   if (view_) view_->RefreshPane(Side::Pc);
   if (files_) {
     const std::string shortName = ShortName();

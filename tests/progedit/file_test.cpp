@@ -65,6 +65,14 @@ TEST_F(ProgEditFiles, ReadOnlyFileOpensReadOnlyWithoutReplace) {
   Type("20");
   EXPECT_EQ(Text(), "10 PRINT 1\r\n");
   EXPECT_FALSE(editor_->IsEnabled(res::ID_EDITOR_SAVE));
+  // Saved under another name, the copy can be edited.
+  ui_.saveAsNames.push_back("C:\\RW.BAS");
+  editor_->OnCommand(res::ID_EDITOR_SAVE_AS);
+  EXPECT_EQ(editor_->Title(), "Edit RW.BAS");
+  EXPECT_TRUE(editor_->IsEnabled(res::ID_EDIT_REPLACE));
+  Type("20");
+  EXPECT_EQ(Text(), "2010 PRINT 1\r\n");
+  EXPECT_EQ(ReadText(pc_.path() / "RO.BAS"), "10 PRINT 1\r\n");
 }
 
 TEST_F(ProgEditFiles, FileWithNulByteOpensReadOnlySoSavingCannotCutIt) {
