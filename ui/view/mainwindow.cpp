@@ -11,7 +11,7 @@
 #include "fileops/viewdispatch.h"
 
 #include "platform/paths.h"
-#include "progedit/editorhost.h"
+#include "progedit/edithost.h"
 #include "resources/ids.h"
 #include "ui/app/infocommands.h"
 #include "ui/app/mainframe.h"
@@ -83,19 +83,10 @@ MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
   frame.onMenuHelp = [this](unsigned command) { app_.WinHelp(command, false, true); };
   // View (Return, a double click on a file); its refresh runs the lost-connection rule.
   viewer_ = std::make_unique<QtFileViewerHost>(&frame);
-  // Edit (F4) and New (F2): the program editor in its own window over the frame.
-  editor_ = std::make_unique<CProgEditHost>(*view_, [this] { return std::make_unique<QtEditorUi>(&frame_); });
+  // Edit (F4) and New (F2): the program editor, in its own window over the frame.
+  editorUi_ = std::make_unique<QtEditorUi>(&frame);
+  editor_ = std::make_unique<ProgramEditorHost>(app_, *view_, *editorUi_);
   dispatch_ = std::make_unique<ViewDispatch>(*view_, *viewer_, editor_.get());
-  const auto wireDispatch = [this](unsigned command, void (ViewDispatch::*run)(), bool (ViewDispatch::*enabled)()) {
-    frame_.SetCommandHandler(command, [this, run] {
-      (dispatch_.get()->*run)();
-      form_->Sync();
-    });
-    frame_.SetUpdateHandler(command,
-                            [this, enabled](CommandState& state) { state.enabled = (dispatch_.get()->*enabled)(); });
-  };
-  wireDispatch(ID_EDIT_FILE, &ViewDispatch::OnEdit, &ViewDispatch::CanEdit);
-  wireDispatch(ID_FILE_NEW, &ViewDispatch::OnNewFile, &ViewDispatch::CanNewFile);
   view_->onViewFile = [this] { dispatch_->ViewCaretFile(); };
   frame.SetCommandHandler(ID_VIEW_FILE, [this] {
     dispatch_->OnView();
@@ -106,6 +97,17 @@ MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
     state.enabled = dispatch_->CanView();
     form_->Sync();
   });
+  // Edit and New through the dispatch to the program editor.
+  frame.SetCommandHandler(ID_EDIT_FILE, [this] {
+    dispatch_->OnEdit();
+    form_->Sync();
+  });
+  frame.SetUpdateHandler(ID_EDIT_FILE, [this](CommandState& state) { state.enabled = dispatch_->CanEdit(); });
+  frame.SetCommandHandler(ID_FILE_NEW, [this] {
+    dispatch_->OnNewFile();
+    form_->Sync();
+  });
+  frame.SetUpdateHandler(ID_FILE_NEW, [this](CommandState& state) { state.enabled = dispatch_->CanNewFile(); });
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     const bool active = state == Qt::ApplicationActive;
     const bool becameActive = active && !app_.Active;
@@ -135,6 +137,7 @@ MainWindowView::~MainWindowView() {
   fileOps_.reset();
   dispatch_.reset();
   editor_.reset();
+  editorUi_.reset();
   view_.reset();
 }
 
