@@ -178,6 +178,7 @@ TEST_F(ProgEditWindowTest, EditsAPalmtopBasicFileAndSavesItBackThenSendsAPcFile)
               },
               [&](ProgEditWindow& w) {
                 EXPECT_EQ(w.Pane(CProgEdit::kPositionPane)->text().toStdString(), "    2 : 1");
+                QApplication::processEvents();
                 Shot(w, "progedit.png");
                 Key(w, Qt::Key_F6);
                 EXPECT_EQ(Read(palmtop_.path() / "BASIC" / "HELLO.BAS"), "1 REM EDITED\r\n" + original);

@@ -139,17 +139,30 @@ void ProgEditWindow::UpdateCommands(const QList<QAction*>& actions) {
   }
 }
 
-void ProgEditWindow::UpdateToolbar() { UpdateCommands(toolbar_->actions()); }
+// Idle work: the toolbar's buttons follow the commands; when the control's scroll bars came
+// or went, the layout is made again so that they stay inside the control's rectangle.
+void ProgEditWindow::UpdateToolbar() {
+  UpdateCommands(toolbar_->actions());
+  if (BarsShown() != barsShown_) LayOut();
+}
+
+int ProgEditWindow::BarsShown() const {
+  int shown = 0;
+  if (QScrollBar* bar = memo_->ScrollBar(SB_VERT); bar && bar->isVisibleTo(memo_)) shown |= 1;
+  if (QScrollBar* bar = memo_->ScrollBar(SB_HORZ); bar && bar->isVisibleTo(memo_)) shown |= 2;
+  return shown;
+}
 
 void ProgEditWindow::LayOut() {
   const CProgEdit::LayoutRects r = CProgEdit::Layout(client_->width(), client_->height());
   toolbar_->setGeometry(QRect(r.toolbar.left, r.toolbar.top, r.toolbar.right - r.toolbar.left, 28));
   statusBar_->setGeometry(QRect(r.statusBar.left, r.statusBar.top, r.statusBar.right - r.statusBar.left, 22));
-  // The control's scroll bars lie beside its window: they are counted inside the rectangle.
-  RECT control = r.control;
-  if (QScrollBar* bar = memo_->ScrollBar(SB_VERT); bar && bar->isVisibleTo(memo_)) control.right -= bar->width();
-  if (QScrollBar* bar = memo_->ScrollBar(SB_HORZ); bar && bar->isVisibleTo(memo_)) control.bottom -= bar->height();
-  if (control.right > control.left && control.bottom > control.top) MoveWindow(editor_.Control(), control);
+  // The widget holds the control's window and its scroll bars: together they fill the
+  // control's rectangle.
+  const RECT& c = r.control;
+  barsShown_ = BarsShown();
+  if (c.right > c.left && c.bottom > c.top)
+    memo_->setGeometry(QRect(c.left, c.top, c.right - c.left, c.bottom - c.top));
 }
 
 void ProgEditWindow::Placement() {

@@ -62,6 +62,8 @@ class ProgEditWindow : public QWidget {
  private:
   void LayOut();
   void Placement();
+  // Which of the control's scroll bars are shown (1 vertical, 2 horizontal).
+  int BarsShown() const;
 
   CProgEdit& editor_;
   QMenuBar* menuBar_ = nullptr;
@@ -71,6 +73,7 @@ class ProgEditWindow : public QWidget {
   QList<QLabel*> panes_;
   WindowWidget* memo_ = nullptr;
   bool closing_ = false;
+  int barsShown_ = 0;  // the bars the layout made room for
 };
 
 class QtEditorUi : public EditorUi {
