@@ -50,30 +50,15 @@ class EditDispatch : public ProgEditFixture {
  protected:
   void SetUp() override {
     ProgEditFixture::SetUp();
-    setenv("TEMP", temp_.path().c_str(), 1);
-    DriveMap map;
-    map.Set('C', pc_.path().string());
-    map.Set('T', temp_.path().string());
-    SetPcDriveMap(map);
+    StageIn(temp_);
     host_ = std::make_unique<ProgramEditorHost>(app_, *view_, editorUi_);
     dispatch_ = std::make_unique<ViewDispatch>(*view_, viewer_, host_.get());
   }
   void TearDown() override {
     dispatch_.reset();
     host_.reset();
-    unsetenv("TEMP");
     ProgEditFixture::TearDown();
   }
-  void Caret(Side side, const std::string& name) {
-    const std::vector<std::string> names = view_->Names(side);
-    const auto it = std::find(names.begin(), names.end(), name);
-    ASSERT_NE(it, names.end()) << name;
-    view_->FileBox(side).ClearSelection();
-    view_->FileBox(side).caret = static_cast<int>(it - names.begin());
-    view_->FileBox(side).SetSelected(view_->FileBox(side).caret, true);
-    view_->SetActiveSide(side);
-  }
-
   TempDir temp_;
   NoViewer viewer_;
   ClosingEditorUi editorUi_;
@@ -85,14 +70,14 @@ TEST_F(EditDispatch, ThePcFileAtTheLimitLoadsOneByteMoreIsRefused) {
   WriteText(pc_ / "FIT.BAS", std::string(262144, 'f'));
   WriteText(pc_ / "OVER.BAS", std::string(262145, 'o'));
   Connect();
-  Caret(Side::Pc, "OVER.BAS");
+  ASSERT_TRUE(view_->Caret(Side::Pc, "OVER.BAS"));
   EXPECT_TRUE(dispatch_->CanEdit());
   dispatch_->OnEdit();
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"File too large for the Editor."});
   EXPECT_TRUE(editorUi_.titles.empty());
 
   boxes_.Clear();
-  Caret(Side::Pc, "FIT.BAS");
+  ASSERT_TRUE(view_->Caret(Side::Pc, "FIT.BAS"));
   dispatch_->OnEdit();
   EXPECT_EQ(boxes_.Count(), 0u);
   EXPECT_EQ(editorUi_.titles, std::vector<std::string>{"Edit FIT.BAS"});
@@ -104,7 +89,7 @@ TEST_F(EditDispatch, AStagedPalmtopFileOpensAsAPalmtopFileAndNewStartsUntitled) 
   Connect();
   bool stagedWhileOpen = false;
   editorUi_.whileOpen = [&] { stagedWhileOpen = fs::exists(fs::path(dispatch_->StagingFolder()) / "PROG.BAS"); };
-  Caret(Side::Palmtop, "PROG.BAS");
+  ASSERT_TRUE(view_->Caret(Side::Palmtop, "PROG.BAS"));
   dispatch_->OnEdit();
   EXPECT_EQ(boxes_.Count(), 0u) << (boxes_.Count() ? boxes_.Boxes()[0].text : "");
   ASSERT_EQ(editorUi_.titles.size(), 1u);
