@@ -26,6 +26,7 @@
 #include "resources/ids.h"
 #include "resources/strings.h"
 #include "ui/app/mainframe.h"
+#include "ui/idle_loop.h"
 #include "ui/platform/qtsurface.h"
 #include "ui/resources/qtresources.h"
 #include "ui/view/mainwindow.h"
@@ -86,8 +87,7 @@ class MainWindow : public ::testing::Test {
       window = std::make_unique<MainWindowView>(frame, app, TreeCache(cache.string()));
       window->Start();
       frame.show();
-      QApplication::processEvents();  // the post-start sequence
-      QApplication::processEvents();
+      vdtest::RunUntilIdle();  // the post-start sequence
     }
     TesselFormWidget& form() { return window->Form(); }
     CTesselView& view() { return window->View(); }
@@ -260,7 +260,8 @@ TEST_F(MainWindow, TheFirstStartDetectsThePalmtopOnCom2At19200AndConnects) {
   Write(ini_, "");
   test::DeadLine com1;
   // The emulator ignores its first four requests: the probes at 57600 and 38400 fail.
-  vdtest::Emulator emulator(palmtop_.path(), {"--fault", "1:drop", "--fault", "2:drop", "--fault", "3:drop", "--fault", "4:drop"});
+  vdtest::Emulator emulator(palmtop_.path(),
+                            {"--fault", "1:drop", "--fault", "2:drop", "--fault", "3:drop", "--fault", "4:drop"});
   setenv("VARDEL_COM2", emulator.pty().c_str(), 1);
   setenv("VARDEL_COM1", com1.path().c_str(), 1);
   setenv("VARDEL_COM3", "/nonexistent/tty3", 1);

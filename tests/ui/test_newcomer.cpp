@@ -6,8 +6,8 @@
 // are answered by the recorder; the dialogs are filled in by typing and clicking.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +34,7 @@
 #include "resources/ids.h"
 #include "resources/strings.h"
 #include "ui/app/mainframe.h"
+#include "ui/idle_loop.h"
 #include "ui/platform/qtsurface.h"
 #include "ui/resources/qtdialogs.h"
 #include "ui/resources/qtresources.h"
@@ -115,8 +116,7 @@ class Newcomer : public ::testing::Test {
     window_->Start();
     frame_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame_));
-    QApplication::processEvents();
-    QApplication::processEvents();
+    vdtest::RunUntilIdle();  // the post-start sequence
     ClickMenu(ID_CONNECT);
     ASSERT_TRUE(window_->View().Link().IsConnected()) << BoxTexts();
     ASSERT_TRUE(window_->Form().FileList(Side::Palmtop)->isVisible());
@@ -173,16 +173,19 @@ class Newcomer : public ::testing::Test {
   // The user's part in Rename or Create Directory: `check` looks at the dialog as it
   // opens, then the name is typed over the edit's text and OK clicked.
   void TypeName(const QString& typed, bool* seen, std::function<void(ResourceDialog&)> check = {}) {
-    WhenShown(&frame_, IDC_NAME_EDIT, [typed, check](ResourceDialog& dialog) {
-      if (check) check(dialog);
-      auto* edit = dialog.Control<QLineEdit>(IDC_NAME_EDIT);
-      edit->selectAll();
-      QTest::keyClicks(edit, typed);
-      EXPECT_EQ(edit->text(), typed.toUpper());
-      auto* ok = dialog.Control<QPushButton>(IDC_OK);
-      EXPECT_TRUE(ok->isEnabled()) << typed.toStdString();
-      QTest::mouseClick(ok, Qt::LeftButton);
-    }, seen);
+    WhenShown(
+        &frame_, IDC_NAME_EDIT,
+        [typed, check](ResourceDialog& dialog) {
+          if (check) check(dialog);
+          auto* edit = dialog.Control<QLineEdit>(IDC_NAME_EDIT);
+          edit->selectAll();
+          QTest::keyClicks(edit, typed);
+          EXPECT_EQ(edit->text(), typed.toUpper());
+          auto* ok = dialog.Control<QPushButton>(IDC_OK);
+          EXPECT_TRUE(ok->isEnabled()) << typed.toStdString();
+          QTest::mouseClick(ok, Qt::LeftButton);
+        },
+        seen);
   }
   // F3 in a pane, then the user's part in Search File: the pattern typed, Include
   // Subdirectories ticked, OK; in the result list the first line clicked and OK.
@@ -193,22 +196,29 @@ class Newcomer : public ::testing::Test {
   };
   Search FindAndPickFirst(Side side, const QString& pattern) {
     auto search = std::make_shared<Search>();
-    WhenShown(&frame_, IDC_SEARCH_PATTERN, [this, search, pattern](ResourceDialog& dialog) {
-      auto* edit = dialog.Control<QLineEdit>(IDC_SEARCH_PATTERN);
-      edit->selectAll();
-      QTest::keyClicks(edit, pattern);
-      auto* subdirs = dialog.Control<QAbstractButton>(IDC_SEARCH_SUBDIRS);
-      if (!subdirs->isChecked()) QTest::mouseClick(subdirs, Qt::LeftButton);
-      EXPECT_TRUE(subdirs->isChecked());
-      WhenShown(&frame_, IDC_NAME_LIST, [search](ResourceDialog& list) {
-        auto* names = list.Control<QListWidget>(IDC_NAME_LIST);
-        for (int i = 0; i < names->count(); ++i) search->found.append(names->item(i)->text());
-        if (names->count() > 0)
-          QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, names->visualItemRect(names->item(0)).center());
-        QTest::mouseClick(list.Control<QPushButton>(IDC_OK), Qt::LeftButton);
-      }, &search->resultShown);
-      QTest::mouseClick(dialog.Control<QPushButton>(IDC_OK), Qt::LeftButton);
-    }, &search->dialogShown);
+    WhenShown(
+        &frame_, IDC_SEARCH_PATTERN,
+        [this, search, pattern](ResourceDialog& dialog) {
+          auto* edit = dialog.Control<QLineEdit>(IDC_SEARCH_PATTERN);
+          edit->selectAll();
+          QTest::keyClicks(edit, pattern);
+          auto* subdirs = dialog.Control<QAbstractButton>(IDC_SEARCH_SUBDIRS);
+          if (!subdirs->isChecked()) QTest::mouseClick(subdirs, Qt::LeftButton);
+          EXPECT_TRUE(subdirs->isChecked());
+          WhenShown(
+              &frame_, IDC_NAME_LIST,
+              [search](ResourceDialog& list) {
+                auto* names = list.Control<QListWidget>(IDC_NAME_LIST);
+                for (int i = 0; i < names->count(); ++i) search->found.append(names->item(i)->text());
+                if (names->count() > 0)
+                  QTest::mouseClick(names->viewport(), Qt::LeftButton, {},
+                                    names->visualItemRect(names->item(0)).center());
+                QTest::mouseClick(list.Control<QPushButton>(IDC_OK), Qt::LeftButton);
+              },
+              &search->resultShown);
+          QTest::mouseClick(dialog.Control<QPushButton>(IDC_OK), Qt::LeftButton);
+        },
+        &search->dialogShown);
     Press(side, Qt::Key_F3);
     for (int i = 0; i < 300 && !search->resultShown; ++i) QTest::qWait(10);
     return *search;
@@ -281,7 +291,8 @@ TEST_F(Newcomer, CopiesMovesDeletesRenamesMakesAFolderAndFindsAFile) {
   boxes_.Answer({IDOK, IDYES});
   Press(Side::Palmtop, Qt::Key_F7);
   // The Move's question, then Confirmation's question for the source.
-  EXPECT_EQ(Texts(), (std::vector<std::string>{std::string(LoadString(IDS_DELETE_MOVED_FILES)), "Delete C:\\README.TXT ?"}));
+  EXPECT_EQ(Texts(),
+            (std::vector<std::string>{std::string(LoadString(IDS_DELETE_MOVED_FILES)), "Delete C:\\README.TXT ?"}));
   EXPECT_EQ(Read(pc_ / "README.TXT"), "readme on the palmtop") << BoxTexts();
   EXPECT_FALSE(fs::exists(palmtop_ / "README.TXT"));
   EXPECT_FALSE(Lists(Side::Palmtop, "README.TXT")) << ::testing::PrintToString(Names(Side::Palmtop));

@@ -4,40 +4,47 @@
 // message or window timer falls due, so WM_TIMER arrives without polling.
 // The busy cursor is Qt's override cursor; the clipboard is the desktop's.
 // Painting, enable state, place, focus, caret and cursor shape of a platform
-// window go to the WindowWidget that shows it (windowwidget.h), if any.
+// window go to the WindowWidget that shows it (windowwidget.h), if any. A hook
+// may run after each pump pass (the application's idle processing).
 #pragma once
 
 #include <QObject>
 #include <QTimer>
+
+#include <functional>
 
 #include "platform/eventhost.h"
 
 namespace vd::ui {
 
 class QtEventHost : public QObject, public vd::EventHost {
-    Q_OBJECT
-public:
-    QtEventHost();
-    ~QtEventHost() override;
+  Q_OBJECT
+ public:
+  QtEventHost();
+  ~QtEventHost() override;
 
-    void PumpOnce() override;
-    void ShowBusyCursor(bool busy) override;
-    bool SetClipboardText(const std::string& text) override;
-    std::optional<std::string> GetClipboardText() override;
-    void QueueChanged() override;
-    void InvalidateWindow(HWND hwnd, const RECT& rect, bool erase) override;
-    void UpdateWindow(HWND hwnd) override;
-    void WindowChanged(HWND hwnd, vd::WindowChange what) override;
-    void ShowCursorShape(UINT id) override;
+  void PumpOnce() override;
+  void ShowBusyCursor(bool busy) override;
+  bool SetClipboardText(const std::string& text) override;
+  std::optional<std::string> GetClipboardText() override;
+  void QueueChanged() override;
+  void InvalidateWindow(HWND hwnd, const RECT& rect, bool erase) override;
+  void UpdateWindow(HWND hwnd) override;
+  void WindowChanged(HWND hwnd, vd::WindowChange what) override;
+  void ShowCursorShape(UINT id) override;
 
-private:
-    // Dispatches the platform messages waiting now, then re-arms the wake-up.
-    void DispatchWaiting();
-    void Arm();
+  // Runs `hook` after every pump pass (the idle processing; empty: none).
+  void SetAfterPass(std::function<void()> hook) { afterPass_ = std::move(hook); }
 
-    QTimer wake_;
-    bool busy_ = false;
-    bool pumping_ = false;
+ private:
+  // Dispatches the platform messages waiting now, then re-arms the wake-up.
+  void DispatchWaiting();
+  void Arm();
+
+  QTimer wake_;
+  bool busy_ = false;
+  bool pumping_ = false;
+  std::function<void()> afterPass_;
 };
 
 }  // namespace vd::ui
