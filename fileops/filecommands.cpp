@@ -63,16 +63,16 @@ bool FileOperations::CanRename() {
   return caret && !caret->IsReadOnly() && !IsParentEntry(*caret);
 }
 
-bool FileOperations::CanCreateDirectory() {
-  return view_.ActiveSide() == Side::Pc || view_.Link().IsConnected();
-}
+bool FileOperations::CanCreateDirectory() { return view_.ActiveSide() == Side::Pc || view_.Link().IsConnected(); }
 
 // ---- Delete ----------------------------------------------------------------------------
 
 void FileOperations::OnDelete() {
   const Side side = view_.ActiveSide();
-  if (view_.InTreeMode(side)) DeleteInTree(side);
-  else DeleteSelection(side);
+  if (view_.InTreeMode(side))
+    DeleteInTree(side);
+  else
+    DeleteSelection(side);
 }
 
 void FileOperations::DeleteSelection(Side side) {
@@ -89,8 +89,8 @@ void FileOperations::DeleteSelection(Side side) {
     if (IsParentEntry(entry)) continue;
     const std::string name = EntryFileName(entry);
     if ((app.Confirmation || entry.IsDirectory()) && !g_bQuiet) {
-      const int answer = QuestionYesNoCancel(view_, res::IDS_DELETE_QUESTION, ShownName(side, name),
-                                             res::IDS_CONFIRMATION);
+      const int answer =
+          QuestionYesNoCancel(view_, res::IDS_DELETE_QUESTION, ShownName(side, name), res::IDS_CONFIRMATION);
       if (answer == IDNO) continue;
       if (answer == IDCANCEL) {
         g_bCancel = 1;
@@ -105,8 +105,8 @@ void FileOperations::DeleteSelection(Side side) {
     if (movingCleanup_) continue;
     // By full path: the side's current directory is the one the list shows.
     const std::string path = JoinPath(view_.CurrentPath(side), name);
-    const bool deleted = side == Side::Pc ? DosRemove(path) == 0
-                                          : Quietly(link, [&] { return link.DeleteFile(path.c_str()); }) == 0;
+    const bool deleted =
+        side == Side::Pc ? DosRemove(path) == 0 : Quietly(link, [&] { return link.DeleteFile(path.c_str()); }) == 0;
     if (!deleted && WarningOkCancel(view_, res::IDS_COULD_NOT_DELETE, ShownName(side, name))) break;
     if (deleted) kept.push_back(i);
   }
@@ -130,14 +130,15 @@ void FileOperations::DeleteInTree(Side side) {
     return;
   const int top = list.top;
   // The node of the directory, taken before the list changes.
-  const int node = list.selected > 0 && list.selected < list.Count() ? list.lines[static_cast<size_t>(list.selected)] : -1;
+  const int node =
+      list.selected > 0 && list.selected < list.Count() ? list.lines[static_cast<size_t>(list.selected)] : -1;
   const std::string parent = ParentPath(path);
   DirTree& tree = view_.Tree(side);
   view_.ChangeDirAndShow(side, parent);
   SelectPathInTree(list, tree, parent);
   CHPLink& link = view_.Link();
-  const bool removed = side == Side::Pc ? DosRmdir(path) == 0
-                                        : Quietly(link, [&] { return link.RemoveDir(path.c_str()); }) == 0;
+  const bool removed =
+      side == Side::Pc ? DosRmdir(path) == 0 : Quietly(link, [&] { return link.RemoveDir(path.c_str()); }) == 0;
   if (!removed) {
     WarningBox(view_, res::IDS_DIR_NOT_EMPTY);
     return;
@@ -314,7 +315,11 @@ void FileOperations::OnSearchFile() {
   } else {
     CHPLink& link = view_.Link();
     if (!link.CheckConnection()) return;
+    // The one message is ours ("Invalid directory name."), not the link's as well.
+    const bool report = link.GetReportErrors();
+    link.SetReportErrors(false);
     reached = typedDir && link.ChangeDir(dir.c_str()) == 0;
+    link.SetReportErrors(report);
   }
   if (!reached || !pattern) {
     WarningBox(view_, res::IDS_INVALID_DIR_NAME);
@@ -339,8 +344,10 @@ void FileOperations::OnSearchFile() {
     std::string where = path.substr(0, slash);
     if (where.size() < 3) where += '\\';
     view_.ChangeDirAndShow(side, where);
-    if (view_.InTreeMode(side)) view_.SetTreeMode(side, false);
-    else view_.RefreshPane(side);
+    if (view_.InTreeMode(side))
+      view_.SetTreeMode(side, false);
+    else
+      view_.RefreshPane(side);
   } else {
     view_.ChangeDirAndShow(side, view_.CurrentPath(side));
     view_.RefreshPane(side);

@@ -6,6 +6,7 @@
 // are answered by the recorder; the dialogs are filled in by typing and clicking.
 #include <gtest/gtest.h>
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -422,6 +423,120 @@ TEST_F(Newcomer, MovesAFolderToThePalmtopAndWorksOnThePcSide) {
   EXPECT_EQ(form.PathLabel(Side::Pc)->text(), QStringLiteral("C:\\DOCS\\2026\\*.*"));
   EXPECT_TRUE(Lists(Side::Pc, "plan.txt")) << ::testing::PrintToString(Names(Side::Pc));
   window_.reset();
+}
+
+}  // namespace
+}  // namespace vd::ui
+
+namespace vd::ui {
+namespace {
+
+// A dialog keeps its own keys: Ctrl+A in an edit selects its text and runs no command of
+// the main window; a field reached by Tab is replaced by what is typed. A start folder that
+// the palmtop does not have is reported once.
+TEST_F(Newcomer, DialogEditsKeepTheirKeysAndTypingReplacesTheSelection) {
+  Write(palmtop_ / "README.TXT", "readme");
+  Start();
+  if (HasFatalFailure()) return;
+  Click(Side::Palmtop, "README.TXT");
+  const int sortOrder = app_.SortOrderOG;
+  bool shown = false;
+  QString pattern, start;
+  bool allSelected = false;
+  WhenShown(
+      &frame_, IDC_SEARCH_PATTERN,
+      [&](ResourceDialog& dialog) {
+        auto* edit = dialog.Control<QLineEdit>(IDC_SEARCH_PATTERN);
+        edit->setFocus();
+        edit->deselect();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        allSelected = edit->selectedText() == edit->text();
+        pattern = edit->text();
+        // Tab into "Start with" and type a folder over its text.
+        QTest::keyClick(edit, Qt::Key_Tab);
+        auto* startEdit = dialog.Control<QLineEdit>(IDC_SEARCH_START);
+        EXPECT_EQ(QApplication::focusWidget(), startEdit);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("C:\\NOSUCH"));
+        start = startEdit->text();
+        QTest::mouseClick(dialog.Control<QPushButton>(IDC_OK), Qt::LeftButton);
+      },
+      &shown);
+  Press(Side::Palmtop, Qt::Key_F3);
+  for (int i = 0; i < 300 && !shown; ++i) QTest::qWait(10);
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(allSelected);
+  EXPECT_EQ(pattern, QStringLiteral("*.*"));
+  EXPECT_EQ(app_.SortOrderOG, sortOrder);  // Ctrl+A did not sort by date
+  EXPECT_EQ(start, QStringLiteral("C:\\NOSUCH"));
+  EXPECT_EQ(Texts(), std::vector<std::string>{std::string(LoadString(IDS_INVALID_DIR_NAME))});
+}
+
+}  // namespace
+}  // namespace vd::ui
+
+namespace vd::ui {
+namespace {
+
+// A key as the platform delivers it to the focused widget (with its scan code), after the
+// platform's shortcut map found nothing: on X11 that is every key of the keypad.
+void Deliver(QWidget* to, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
+  for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent event(type, key, modifiers, 0x53, 0, 0, text);
+    QSpontaneKeyEvent::setSpontaneous(&event);  // from the platform: no second shortcut lookup
+    qApp->notify(to, &event);
+  }
+  QApplication::processEvents();
+}
+
+// Enter on a folder opens it; the keypad's +, *, Ctrl+* and - run the tree commands and the
+// main keyboard's + does not.
+TEST_F(Newcomer, EnterOpensAFolderAndTheKeypadKeysRunTheTreeCommands) {
+  Write(pc_ / "DOCS/2026/plan.txt", "the plan");
+  Write(pc_ / "DOCS/2025/old.txt", "old");
+  Write(pc_ / "memo.txt", "a memo");
+  Start();
+  if (HasFatalFailure()) return;
+  TesselFormWidget& form = window_->Form();
+  Click(Side::Pc, "DOCS");
+  Press(Side::Pc, Qt::Key_Return);
+  EXPECT_EQ(form.PathLabel(Side::Pc)->text(), QStringLiteral("C:\\DOCS\\*.*"));
+  EXPECT_TRUE(Lists(Side::Pc, "2026")) << ::testing::PrintToString(Names(Side::Pc));
+  // Enter on a file leaves the folder as it is.
+  Click(Side::Pc, "2026");
+  Press(Side::Pc, Qt::Key_Return);
+  Click(Side::Pc, "plan.txt");
+  Press(Side::Pc, Qt::Key_Return);
+  EXPECT_EQ(form.PathLabel(Side::Pc)->text(), QStringLiteral("C:\\DOCS\\2026\\*.*"));
+
+  // Tree mode: the root line and the level-1 folder DOCS.
+  InFront();
+  QTest::keyClick(form.FileList(Side::Pc), Qt::Key_T, Qt::ControlModifier);
+  PaneList* tree = form.TreeList(Side::Pc);
+  ASSERT_TRUE(tree->isVisible());
+  const auto shown = [this] { return window_->View().Form().pc.tree.Count(); };
+  struct Step {
+    int line;  // the tree line selected first
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+    int lines;  // lines shown after the key
+  };
+  const Step steps[] = {
+      {0, Qt::Key_Asterisk, Qt::KeypadModifier, "*", 4},                        // Expand Branch
+      {0, Qt::Key_Minus, Qt::KeypadModifier, "-", 2},                           // Collapse Branch
+      {1, Qt::Key_Plus, Qt::NoModifier, "+", 2},                                // not the keypad's
+      {1, Qt::Key_Plus, Qt::KeypadModifier, "+", 4},                            // Expand One Level
+      {0, Qt::Key_Minus, Qt::KeypadModifier, "-", 2},                           // Collapse Branch
+      {0, Qt::Key_Asterisk, Qt::KeypadModifier | Qt::ControlModifier, "*", 4},  // Expand All
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.text);
+    window_->View().OnTreeSelChange(Side::Pc, step.line);
+    InFront();
+    tree->setFocus();
+    Deliver(tree, step.key, step.modifiers, QString::fromLatin1(step.text));
+    EXPECT_EQ(shown(), step.lines);
+  }
 }
 
 }  // namespace

@@ -75,6 +75,15 @@ MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
     });
   }
   WireFileCommands();
+  // View (Enter) on a folder of a file list opens it, as a double click does.
+  frame.SetCommandHandler(ID_VIEW_FILE, [this] {
+    const Side side = view_->ActiveSide();
+    const FileListBox& box = view_->Form().Of(side).files;
+    const FileList& list = view_->Files(side);
+    if (view_->InTreeMode(side) || box.caret < 0 || box.caret >= static_cast<int>(list.size())) return;
+    if (list[static_cast<size_t>(box.caret)].IsDirectory()) view_->OnFileDoubleClick(side);
+    form_->Sync();
+  });
   // The refresh of the View command runs the lost-connection rule.
   frame.SetUpdateHandler(ID_VIEW_FILE, [this](CommandState&) {
     view_->OnIdleUpdate();
@@ -100,6 +109,7 @@ MainWindowView::~MainWindowView() {
     frame_.SetUpdateHandler(command, {});
   }
   frame_.SetUpdateHandler(ID_VIEW_FILE, {});
+  frame_.SetCommandHandler(ID_VIEW_FILE, {});
   frame_.SetCommandHandler(ID_ADD_HELP, {});
   delete form_;  // it shows the view: it goes first
   fileOps_.reset();
