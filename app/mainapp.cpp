@@ -138,6 +138,10 @@ void CMainApp::DestroySplash() {
   if (MainWindow != 0) InvalidateRect(MainWindow, nullptr, true);
 }
 
+void CMainApp::CloseSplashWhenDue() {
+  if (Splash != 0 && static_cast<std::uint32_t>(TimerCount() - SplashStart) > 2500) DestroySplash();
+}
+
 bool CMainApp::OnIdle(long count) {
   if (count == 0) idleStart_ = TimerCount();
   if (DefaultIdle && DefaultIdle(count)) return true;
@@ -146,7 +150,7 @@ bool CMainApp::OnIdle(long count) {
     if (PostStart) PostStart();
   }
   if (Active && ProgressDialog != nullptr && !ProgressDialog->IsVisible()) ShowProgressDialog();
-  if (Splash != 0 && static_cast<std::uint32_t>(TimerCount() - SplashStart) > 2500) DestroySplash();
+  CloseSplashWhenDue();
   // (The 16-bit program compacted its heap here; nothing of the kind is needed.)
   return static_cast<std::uint32_t>(TimerCount() - idleStart_) <= 3000;
 }

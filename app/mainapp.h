@@ -106,6 +106,9 @@ class CMainApp : public AppSettings {
   void StartSplash(HWND splash);
   // Closes the splash window (if any) and repaints the main window.
   void DestroySplash();
+  // Closes the splash window once more than 2500 ms have passed since it was shown (the
+  // idle work's rule, for a front end without idle processing).
+  void CloseSplashWhenDue();
 
  private:
   void ShowProgressDialog();

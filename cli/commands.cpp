@@ -5,7 +5,6 @@
 
 #include "app/mainapp.h"
 #include "cli/hppath.h"
-#include "link/frame.h"
 #include "palmtop/detect.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
@@ -23,7 +22,7 @@ int Usage(const char* text) {
 }
 
 // Parses a palmtop path argument; prints the reason and returns false when it is unusable.
-bool Parse(const std::string& text, PalmtopPath& out) {
+bool Parse(const std::string& text, DosPath& out) {
   std::string error;
   const auto parsed = ParsePalmtopPath(text, error);
   if (!parsed) {
@@ -40,11 +39,11 @@ std::string Shown(const std::string& oem) { return OemToUtf8(oem); }
 int OnePath(Session& s, const Args& a, const char* usage, const char* what,
             std::int32_t (CHPLink::*method)(const char*)) {
   if (a.size() != 1) return Usage(usage);
-  PalmtopPath path;
+  DosPath path;
   if (!Parse(a[0], path)) return kExitFailed;
   if (!s.Connect()) return kExitFailed;
-  const std::int32_t r = (s.link().*method)(path.full.c_str());
-  if (r != LX_OK) return Fail(std::string("cannot ") + what + " " + Shown(path.full) + " (" + ResultText(r) + ")");
+  const std::int32_t r = (s.link().*method)(path.Text().c_str());
+  if (r != LX_OK) return Fail(std::string("cannot ") + what + " " + Shown(path.Text()) + " (" + ResultText(r) + ")");
   return kExitOk;
 }
 
@@ -54,18 +53,18 @@ std::string ResultText(std::int32_t result) { return "link result " + std::to_st
 
 std::string EntryLine(const HPDirEntry& e, const std::string& dateFormat) {
   const std::string name(e.name, strnlen(e.name, sizeof e.name));
-  const FileEntry entry(name, e.date, e.time, static_cast<std::int32_t>(e.size),
-                        static_cast<std::int16_t>(e.attribute), true);
+  const FileEntry entry(name, e.date, e.time, static_cast<std::int32_t>(e.size), static_cast<std::int16_t>(e.attribute),
+                        true);
   std::string line = OemToUtf8(FormatEntryLine(entry, dateFormat));
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
 }
 
-EntryLookup FindPalmtopEntry(CHPLink& link, const PalmtopPath& path, HPDirEntry& found) {
+EntryLookup FindPalmtopEntry(CHPLink& link, const DosPath& path, HPDirEntry& found) {
   // A directory that is not there is no error here; the caller words its own message.
   const bool report = link.GetReportErrors();
   link.SetReportErrors(false);
-  const std::string dir = path.ParentPath().full;
+  const std::string dir = path.Parent().Text();
   bool listed = link.SelectDrive(path.DriveNumber()) == LX_OK && link.ChangeDir(dir.c_str()) == LX_OK &&
                 link.FindFirst() == LX_OK;
   bool hit = false;
@@ -108,13 +107,12 @@ int CmdDetect(Session& s, const Args& a) {
     return Fail("none of COM1 to COM4 can be opened");
   }
   const std::string testing(res::LoadString(res::IDS_TESTING_PORT));
-  const std::uint32_t found = DetectPalmtop(
-      s.link(), ports,
-      [&](int port, unsigned speed) {
-        std::fprintf(stderr, testing.c_str(), port, speed);
-        std::fputc('\n', stderr);
-      },
-      {});
+  const std::uint32_t found = DetectPalmtop(s.link(), ports,
+                                            [&](int port, unsigned speed) {
+                                              std::fprintf(stderr, testing.c_str(), port, speed);
+                                              std::fputc('\n', stderr);
+                                            },
+                                            {});
   if (found == 0) {
     std::fprintf(stderr, "%s\n", std::string(res::LoadString(res::IDS_NO_HP_DETECTED)).c_str());
     return kExitFailed;
@@ -128,7 +126,7 @@ int CmdDrives(Session& s, const Args& a) {
   if (!a.empty()) return Usage("drives");
   if (!s.Connect()) return kExitFailed;
   // The link copies the whole reply into the buffer: room for the longest one, and a NUL.
-  char letters[lx::kDataBufferSize + 1] = {};
+  char letters[kHpDriveListBufferSize] = {};
   const std::int32_t r = s.link().GetDriveList(letters);
   if (r != LX_OK) return Fail("cannot read the drive list (" + ResultText(r) + ")");
   for (const char* p = letters; *p; ++p) std::printf("%c:\n", *p);
@@ -137,28 +135,29 @@ int CmdDrives(Session& s, const Args& a) {
 
 int CmdFree(Session& s, const Args& a) {
   if (a.size() > 1) return Usage("free [D:]");
-  PalmtopPath drive;
+  DosPath drive;
   if (!Parse(a.empty() ? "C:" : a[0], drive)) return kExitFailed;
   if (!drive.IsRoot()) return Usage("free [D:]");
   if (!s.Connect()) return kExitFailed;
   HPDiskFree free{};
   std::int32_t r = s.link().SelectDrive(drive.DriveNumber());
   if (r == LX_OK) r = s.link().GetDiskFree(free);
-  if (r != LX_OK) return Fail(std::string("cannot read the free space of ") + drive.drive + ": (" + ResultText(r) + ")");
-  std::printf("%c: %lu bytes free\n", drive.drive, static_cast<unsigned long>(free.freeBytes));
+  if (r != LX_OK)
+    return Fail(std::string("cannot read the free space of ") + drive.Drive() + ": (" + ResultText(r) + ")");
+  std::printf("%c: %lu bytes free\n", drive.Drive(), static_cast<unsigned long>(free.freeBytes));
   return kExitOk;
 }
 
 int CmdDir(Session& s, const Args& a) {
   if (a.size() > 1) return Usage("dir [PATH]");
-  PalmtopPath dir;
+  DosPath dir;
   if (!Parse(a.empty() ? "C:\\" : a[0], dir)) return kExitFailed;
   if (!s.Connect()) return kExitFailed;
   CHPLink& link = s.link();
   std::int32_t r = link.SelectDrive(dir.DriveNumber());
-  if (r == LX_OK) r = link.ChangeDir(dir.full.c_str());
+  if (r == LX_OK) r = link.ChangeDir(dir.Text().c_str());
   if (r == LX_OK) r = link.FindFirst();
-  if (r != LX_OK) return Fail("cannot list " + Shown(dir.full) + " (" + ResultText(r) + ")");
+  if (r != LX_OK) return Fail("cannot list " + Shown(dir.Text()) + " (" + ResultText(r) + ")");
   const std::string dateFormat = ReadDateFormat(IniFilePath());
   HPDirEntry e{};
   while (link.FindNext(e) == LX_OK) std::printf("%s\n", EntryLine(e, dateFormat).c_str());
@@ -168,24 +167,27 @@ int CmdDir(Session& s, const Args& a) {
 
 int CmdDelete(Session& s, const Args& a) { return OnePath(s, a, "del PATH", "delete", &CHPLink::DeleteFile); }
 int CmdMakeDir(Session& s, const Args& a) { return OnePath(s, a, "md PATH", "make directory", &CHPLink::MakeDir); }
-int CmdRemoveDir(Session& s, const Args& a) { return OnePath(s, a, "rd PATH", "remove directory", &CHPLink::RemoveDir); }
+int CmdRemoveDir(Session& s, const Args& a) {
+  return OnePath(s, a, "rd PATH", "remove directory", &CHPLink::RemoveDir);
+}
 
 int CmdRename(Session& s, const Args& a) {
   if (a.size() != 2) return Usage("ren OLD NEW");
-  PalmtopPath from, to;
+  DosPath from, to;
   if (!Parse(a[0], from)) return kExitFailed;
   if (a[1].find_first_of(":\\/") != std::string::npos) {
     if (!Parse(a[1], to)) return kExitFailed;
   } else {  // a bare new name stays in the old name's directory
     const std::optional<std::string> name = Utf8ToOem(a[1]);
     if (!name) return Fail(NoOemFormMessage(a[1]));
-    to = from.ParentPath().Child(*name);
+    to = from.Parent().Child(AsciiUpperCopy(*name));
   }
   if (from.IsRoot() || to.IsRoot()) return Fail("a drive's root cannot be renamed");
   if (!s.Connect()) return kExitFailed;
-  HPRenameArgs names{from.full.c_str(), to.full.c_str()};
+  HPRenameArgs names{from.Text().c_str(), to.Text().c_str()};
   const std::int32_t r = s.link().Rename(names);
-  if (r != LX_OK) return Fail("cannot rename " + Shown(from.full) + " to " + Shown(to.full) + " (" + ResultText(r) + ")");
+  if (r != LX_OK)
+    return Fail("cannot rename " + Shown(from.Text()) + " to " + Shown(to.Text()) + " (" + ResultText(r) + ")");
   return kExitOk;
 }
 

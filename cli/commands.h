@@ -23,6 +23,7 @@ int CmdDelete(Session& s, const Args& a);
 int CmdRename(Session& s, const Args& a);
 int CmdMakeDir(Session& s, const Args& a);
 int CmdRemoveDir(Session& s, const Args& a);
+int CmdView(Session& s, const Args& a);  // cli/view.cpp
 
 // The listing line of one palmtop entry, as the file list shows it (name, extension, size
 // or <DIR>, date and time in `dateFormat`), in UTF-8 and without trailing blanks.
@@ -32,7 +33,7 @@ std::string EntryLine(const HPDirEntry& e, const std::string& dateFormat);
 // it is there. Missing also stands for a directory that does not exist; LinkLost means the
 // palmtop stopped answering (the no-connection message has been shown).
 enum class EntryLookup { Found, Missing, LinkLost };
-EntryLookup FindPalmtopEntry(CHPLink& link, const PalmtopPath& path, HPDirEntry& found);
+EntryLookup FindPalmtopEntry(CHPLink& link, const DosPath& path, HPDirEntry& found);
 
 // The link's result code in words for the command line ("link result 31").
 std::string ResultText(std::int32_t result);

@@ -33,6 +33,11 @@ const char kUsage[] =
     "  ren OLD NEW                    rename a palmtop file or directory\n"
     "  md PATH                        make a palmtop directory\n"
     "  rd PATH                        remove an empty palmtop directory\n"
+    "  view [--raw] [--page N | --all] PATH\n"
+    "                                 the file viewer's lines of page N (from 0; default 0) or\n"
+    "                                 of every page; PATH is a palmtop path when it starts\n"
+    "                                 with a drive (C:\\DOCS\\A.TXT), else a PC file; --raw\n"
+    "                                 shows the bytes without the OEM-to-ANSI conversion\n"
     "  vbk ...                        backup-file tools on the PC (\"vardel-cli vbk\" for help)\n";
 
 int UsageError(const std::string& text) {
@@ -67,7 +72,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"probe", CmdProbe}, {"detect", CmdDetect}, {"drives", CmdDrives}, {"free", CmdFree},
     {"dir", CmdDir},     {"get", CmdGet},       {"put", CmdPut},       {"del", CmdDelete},
-    {"ren", CmdRename},  {"md", CmdMakeDir},    {"rd", CmdRemoveDir},
+    {"ren", CmdRename},  {"md", CmdMakeDir},    {"rd", CmdRemoveDir},  {"view", CmdView},
 };
 
 }  // namespace

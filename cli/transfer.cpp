@@ -1,97 +1,21 @@
 // get and put: one file between the PC and the palmtop, with progress on a terminal and
-// Ctrl+C through the link's cancel path (the progress window answers "stop").
+// Ctrl+C through the link's cancel path (cli/progress.h).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #include "cli/commands.h"
 #include "cli/hppath.h"
+#include "cli/progress.h"
 #include "platform/codepage.h"
-#include "platform/window.h"
 
 namespace vd::cli {
 
 namespace {
-
-volatile std::sig_atomic_t g_interrupted = 0;
-
-void OnInterrupt(int) { g_interrupted = 1; }
-
-// Ctrl+C asks the running transfer to stop for the life of the object.
-class InterruptGuard {
- public:
-  InterruptGuard() {
-    g_interrupted = 0;
-    struct sigaction sa {};
-    sa.sa_handler = OnInterrupt;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, &previous_);
-  }
-  ~InterruptGuard() { sigaction(SIGINT, &previous_, nullptr); }
-  InterruptGuard(const InterruptGuard&) = delete;
-  InterruptGuard& operator=(const InterruptGuard&) = delete;
-
- private:
-  struct sigaction previous_ {};
-};
-
-// The progress window of one transfer: counts the bytes of the link's progress messages,
-// shows them on standard error when that is a terminal, and answers "stop" after Ctrl+C.
-class ProgressWindow {
- public:
-  ProgressWindow(unsigned statusMessage, std::string name, std::uint64_t total)
-      : message_(statusMessage), name_(std::move(name)), total_(total), shown_(isatty(STDERR_FILENO) == 1),
-        start_(std::chrono::steady_clock::now()) {
-    hwnd_ = CreateWindowHandle([this](HWND h, UINT m, WPARAM w, LPARAM l) { return Proc(h, m, w, l); });
-  }
-  ~ProgressWindow() {
-    if (drawn_) std::fputc('\n', stderr);
-    DestroyWindow(hwnd_);
-  }
-  ProgressWindow(const ProgressWindow&) = delete;
-  ProgressWindow& operator=(const ProgressWindow&) = delete;
-
-  HWND hwnd() const { return hwnd_; }
-  std::uint64_t bytes() const { return bytes_; }
-  void Finish() { Draw(true); }
-
- private:
-  LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    if (m != message_) return DefWindowProc(h, m, w, l);
-    bytes_ += static_cast<std::uint64_t>(l);
-    Draw(false);
-    return g_interrupted ? 1 : 0;
-  }
-
-  void Draw(bool last) {
-    if (!shown_) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (!last && drawn_ && now - lastDraw_ < std::chrono::milliseconds(100)) return;
-    lastDraw_ = now;
-    drawn_ = true;
-    const double seconds = std::chrono::duration<double>(now - start_).count();
-    const unsigned percent = total_ ? static_cast<unsigned>(bytes_ * 100 / total_) : 100;
-    const unsigned long rate = seconds > 0.05 ? static_cast<unsigned long>(static_cast<double>(bytes_) / seconds) : 0;
-    std::fprintf(stderr, "\r%s %3u%%  %llu of %llu bytes  %lu bytes/s ", name_.c_str(), percent > 100 ? 100 : percent,
-                 static_cast<unsigned long long>(bytes_), static_cast<unsigned long long>(total_), rate);
-    std::fflush(stderr);
-  }
-
-  unsigned message_;
-  std::string name_;
-  std::uint64_t total_;
-  bool shown_;
-  bool drawn_ = false;
-  std::uint64_t bytes_ = 0;
-  std::chrono::steady_clock::time_point start_, lastDraw_;
-  HWND hwnd_ = 0;
-};
 
 bool IsDirectory(const std::string& path) {
   struct stat st {};
@@ -143,25 +67,26 @@ int CmdGet(Session& s, const Args& a) {
   HPDirEntry entry{};
   const EntryLookup lookup = FindPalmtopEntry(link, *source, entry);
   if (lookup == EntryLookup::LinkLost) return kExitFailed;
-  if (lookup == EntryLookup::Missing) return Fail(OemToUtf8(source->full) + ": no such file on the palmtop");
-  if (entry.attribute & HP_ATTR_DIRECTORY) return Fail(OemToUtf8(source->full) + " is a directory");
+  if (lookup == EntryLookup::Missing) return Fail(OemToUtf8(source->Text()) + ": no such file on the palmtop");
+  if (entry.attribute & HP_ATTR_DIRECTORY) return Fail(OemToUtf8(source->Text()) + " is a directory");
 
   // Ctrl+C from here on goes through the link's cancel path, so the temporary file is
   // always removed again.
   InterruptGuard interrupt;
   const std::string temporary = MakeTemporaryBeside(destination);
-  if (temporary.empty()) return Fail("cannot create a file in " + DirectoryOf(destination) + ": " + std::strerror(errno));
+  if (temporary.empty())
+    return Fail("cannot create a file in " + DirectoryOf(destination) + ": " + std::strerror(errno));
   std::int32_t r;
   bool cancelled;
   {
     ProgressWindow progress(link.StatusMessage(), shownName, entry.size);
-    r = link.GetFile(source->full.c_str(), temporary.c_str(), progress.hwnd());
-    cancelled = g_interrupted != 0;
+    r = link.GetFile(source->Text().c_str(), temporary.c_str(), progress.hwnd());
+    cancelled = Interrupted();
     if (r == LX_OK && !cancelled) progress.Finish();
   }
   if (r != LX_OK || cancelled) {
     ::unlink(temporary.c_str());
-    if (r != LX_OK) return Fail("cannot copy " + OemToUtf8(source->full) + " (" + ResultText(r) + ")");
+    if (r != LX_OK) return Fail("cannot copy " + OemToUtf8(source->Text()) + " (" + ResultText(r) + ")");
     std::fprintf(stderr, "vardel-cli: cancelled; %s was not written\n", destination.c_str());
     return kExitCancelled;
   }
@@ -198,12 +123,12 @@ int CmdPut(Session& s, const Args& a) {
     if (lookup == EntryLookup::LinkLost) return kExitFailed;
     intoDirectory = lookup == EntryLookup::Found && (entry.attribute & HP_ATTR_DIRECTORY) != 0;
   }
-  PalmtopPath destination = *given;
+  DosPath destination = *given;
   if (intoDirectory) {
     const std::string base = BaseName(source);
     const std::optional<std::string> oem = Utf8ToOem(base);
     if (!oem) return Fail(NoOemFormMessage(base));
-    destination = given->Child(*oem);
+    destination = given->Child(AsciiUpperCopy(*oem));
   }
 
   std::int32_t r;
@@ -211,17 +136,17 @@ int CmdPut(Session& s, const Args& a) {
   {
     InterruptGuard interrupt;
     ProgressWindow progress(link.StatusMessage(), BaseName(source), static_cast<std::uint64_t>(st.st_size));
-    r = link.PutFile(source.c_str(), destination.full.c_str(), progress.hwnd());
-    cancelled = g_interrupted != 0;
+    r = link.PutFile(source.c_str(), destination.Text().c_str(), progress.hwnd());
+    cancelled = Interrupted();
     if (r == LX_OK && !cancelled) progress.Finish();
   }
-  const std::string shown = OemToUtf8(destination.full);
+  const std::string shown = OemToUtf8(destination.Text());
   if (r == LX_OK && !cancelled) return kExitOk;
   // A partial palmtop file is removed; when the file could not even be opened there is
   // none, and whatever stands under that name is left alone.
   if (r != LX_PC_OPEN_FAILED && r != LX_HP_OPEN_FAILED) {
     link.SetReportErrors(false);
-    link.DeleteFile(destination.full.c_str());
+    link.DeleteFile(destination.Text().c_str());
     link.SetReportErrors(true);
   }
   if (r != LX_OK) return Fail("cannot copy " + source + " to " + shown + " (" + ResultText(r) + ")");

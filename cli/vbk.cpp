@@ -21,6 +21,7 @@
 #include "backup/reader.h"
 #include "backup/writer.h"
 #include "platform/codepage.h"
+#include "platform/fd.h"
 
 namespace vd::cli {
 namespace {
@@ -103,8 +104,7 @@ std::optional<BackupReader> OpenBackup(std::ifstream& in, const std::string& fil
   const BackupStatus status = reader.ReadHeader();
   if (status != BackupStatus::kOk) {
     std::fprintf(stderr, "vbk: %s: %s\n", file.c_str(),
-                 status == BackupStatus::kNotBackup ? "not a Vardel backup file"
-                                                    : BackupStatusText(status));
+                 status == BackupStatus::kNotBackup ? "not a Vardel backup file" : BackupStatusText(status));
     return std::nullopt;
   }
   return reader;
@@ -157,16 +157,15 @@ const char* ComponentFault(std::string_view c) {
   if (c.empty()) return "empty name";
   if (c.find_first_not_of('.') == std::string_view::npos) return "\".\" or \"..\"";
   for (unsigned char ch : c)
-    if (ch < 0x20 || ch == 0x7F || std::string_view("/\\:*?\"<>|").find(static_cast<char>(ch)) !=
-                                       std::string_view::npos)
+    if (ch < 0x20 || ch == 0x7F ||
+        std::string_view("/\\:*?\"<>|").find(static_cast<char>(ch)) != std::string_view::npos)
       return "character not allowed in a name";
   if (IsDosDeviceName(c)) return "device name";
   return nullptr;
 }
 
 // Splits a palmtop path "C:\DIR\FILE" of the backup's drive into host names (UTF-8).
-std::optional<std::vector<std::string>> HostComponents(std::string_view path, char drive,
-                                                       std::string& why) {
+std::optional<std::vector<std::string>> HostComponents(std::string_view path, char drive, std::string& why) {
   if (drive == '?') {
     why = "the backup's drive number is unknown";
     return std::nullopt;
@@ -191,40 +190,21 @@ std::optional<std::vector<std::string>> HostComponents(std::string_view path, ch
   return parts;
 }
 
-// A directory descriptor that is closed when it goes out of scope.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  Fd(Fd&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
-  Fd& operator=(Fd&& o) noexcept {
-    std::swap(fd_, o.fd_);
-    return *this;
-  }
-  Fd(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // Opens (making them as needed) the directories `names` below `root`, never following a
 // symbolic link, so nothing outside the target folder is reached.
-Fd OpenDirs(int root, const std::vector<std::string>& names, std::size_t count, std::string& why) {
-  Fd dir(::dup(root));
-  for (std::size_t i = 0; i < count && dir.get() >= 0; ++i) {
+UniqueFd OpenDirs(int root, const std::vector<std::string>& names, std::size_t count, std::string& why) {
+  UniqueFd dir(::dup(root));
+  for (std::size_t i = 0; i < count && dir.Get() >= 0; ++i) {
     const char* n = names[i].c_str();
-    if (::mkdirat(dir.get(), n, 0777) != 0 && errno != EEXIST) {
+    if (::mkdirat(dir.Get(), n, 0777) != 0 && errno != EEXIST) {
       why = std::string("cannot make directory: ") + std::strerror(errno);
-      return Fd();
+      return UniqueFd();
     }
-    Fd next(::openat(dir.get(), n, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (next.get() < 0) {
+    UniqueFd next(::openat(dir.Get(), n, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (next.Get() < 0) {
       why = errno == ELOOP || errno == ENOTDIR ? "a component is not a directory"
                                                : std::string("cannot open directory: ") + std::strerror(errno);
-      return Fd();
+      return UniqueFd();
     }
     dir = std::move(next);
   }
@@ -246,15 +226,15 @@ class Extractor {
         continue;
       }
       if (r.IsDirectory()) {
-        if (OpenDirs(root_, *parts, parts->size(), why).get() < 0) Problem(r.path, why);
+        if (OpenDirs(root_, *parts, parts->size(), why).Get() < 0) Problem(r.path, why);
         continue;
       }
-      Fd dir = OpenDirs(root_, *parts, parts->size() - 1, why);
-      if (dir.get() < 0) {
+      UniqueFd dir = OpenDirs(root_, *parts, parts->size() - 1, why);
+      if (dir.Get() < 0) {
         Problem(r.path, why);
         continue;
       }
-      File(r, dir.get(), parts->back());
+      File(r, dir.Get(), parts->back());
     }
     return problems_ == 0 ? kExitOk : kExitPartial;
   }
@@ -281,26 +261,18 @@ class Extractor {
   // when the data is complete; an existing file is never replaced.
   void File(const BackupRecord& r, int dir, const std::string& name) {
     const std::string temp = ".vbk-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_);
-    Fd out(::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (out.get() < 0) {
+    UniqueFd out(::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (out.Get() < 0) {
       Problem(r.path, std::string("cannot create: ") + std::strerror(errno));
       return;
     }
     bool writeFailed = false;
     const BackupDataResult result = reader_.ReadData([&](std::span<const std::uint8_t> piece) {
-      for (std::size_t done = 0; done < piece.size();) {
-        const ssize_t n = ::write(out.get(), piece.data() + done, piece.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-          writeFailed = true;
-          return false;
-        }
-        done += static_cast<std::size_t>(n);
-      }
-      return true;
+      if (WriteFull(out.Get(), piece.data(), piece.size())) return true;
+      writeFailed = true;
+      return false;
     });
-    const bool closed = ::close(out.get()) == 0;
-    out = Fd();
+    const bool closed = out.Close();
     std::string fault;
     if (writeFailed || !closed)
       fault = "write error";
@@ -345,12 +317,12 @@ int Extract(const Args& args) {
     std::fprintf(stderr, "vbk: cannot make %s: %s\n", target.c_str(), std::strerror(errno));
     return kExitFailed;
   }
-  Fd root(::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (root.get() < 0) {
+  UniqueFd root(::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (root.Get() < 0) {
     std::fprintf(stderr, "vbk: cannot open %s: %s\n", target.c_str(), std::strerror(errno));
     return kExitFailed;
   }
-  return Extractor(*reader, root.get()).Run();
+  return Extractor(*reader, root.Get()).Run();
 }
 
 // ---- create ----
@@ -375,8 +347,7 @@ bool SaveFile(BackupWriter& writer, const DriveWalkEntry& e, std::string& why) {
   while (in) {
     in.read(block.data(), static_cast<std::streamsize>(block.size()));
     const auto got = static_cast<std::size_t>(in.gcount());
-    if (got > 0 &&
-        !writer.WriteData({reinterpret_cast<const std::uint8_t*>(block.data()), got})) {
+    if (got > 0 && !writer.WriteData({reinterpret_cast<const std::uint8_t*>(block.data()), got})) {
       if (!writer.Failed()) why = "4 GiB or larger; only the start was saved";
       break;
     }
@@ -427,12 +398,10 @@ int Create(const Args& args) {
 
   // Written under a temporary name beside FILE and renamed into place when complete.
   std::string temp = file + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
+  if (!UniqueFd(::mkstemp(temp.data()))) {
     std::fprintf(stderr, "vbk: cannot create %s: %s\n", file.c_str(), std::strerror(errno));
     return kExitFailed;
   }
-  ::close(fd);
   std::ofstream out(temp, std::ios::binary | std::ios::trunc);
   BackupWriter writer(out);
   writer.Begin(header);
@@ -459,11 +428,10 @@ int Create(const Args& args) {
     return kExitFailed;
   }
   for (const auto& r : walk.refused) std::fprintf(stderr, "vbk: not saved: %s\n", r.c_str());
-  std::printf("%u file(s) and %u director%s saved in %s\n", writer.FileCount(), dirs,
-              dirs == 1 ? "y" : "ies", file.c_str());
+  std::printf("%u file(s) and %u director%s saved in %s\n", writer.FileCount(), dirs, dirs == 1 ? "y" : "ies",
+              file.c_str());
   if (!walk.refused.empty()) {
-    std::fprintf(stderr, "vbk: %zu entr%s not saved\n", walk.refused.size(),
-                 walk.refused.size() == 1 ? "y" : "ies");
+    std::fprintf(stderr, "vbk: %zu entr%s not saved\n", walk.refused.size(), walk.refused.size() == 1 ? "y" : "ies");
     return kExitPartial;
   }
   return kExitOk;

@@ -13,12 +13,6 @@ namespace vd::emu {
 
 namespace {
 
-constexpr std::string_view kSpecial = "!#$%&'()-@^_`{}~";
-
-bool IsNameChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || kSpecial.find(c) != std::string_view::npos;
-}
-
 std::string Upper(std::string_view s) {
   std::string out(s);
   for (char& c : out)
@@ -85,15 +79,6 @@ std::string FindHost(const std::string& folder, const std::string& part) {
 }
 
 }  // namespace
-
-bool IsDosName(std::string_view name) {
-  const std::size_t dot = name.find('.');
-  const std::string_view base = name.substr(0, dot);
-  const std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
-  if (dot != std::string_view::npos && ext.empty()) return false;
-  return std::all_of(base.begin(), base.end(), IsNameChar) && std::all_of(ext.begin(), ext.end(), IsNameChar);
-}
 
 DosFs::DosFs(std::map<char, DriveConfig> drives) : drives_(std::move(drives)) {
   for (const auto& [letter, cfg] : drives_) current_[letter] = {};

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dospath.h"
+
 namespace vd::emu {
 
 inline constexpr int kDosFileNotFound = 2;
@@ -26,9 +28,6 @@ inline constexpr int kDosInvalidDrive = 15;
 inline constexpr int kDosNoMoreFiles = 18;
 inline constexpr int kDosInvalidName = 123;
 
-// True for a valid upper-case 8.3 name (1-8 characters, optionally '.' and 1-3 more).
-bool IsDosName(std::string_view name);
-
 struct DosEntry {
   std::uint8_t attribute = 0;
   std::uint16_t time = 0;
@@ -38,8 +37,8 @@ struct DosEntry {
 };
 
 struct DriveConfig {
-  std::string folder;               // host folder that is the drive's root
-  std::uint32_t freeBytes = 0;      // what disk free reports
+  std::string folder;           // host folder that is the drive's root
+  std::uint32_t freeBytes = 0;  // what disk free reports
 };
 
 class DosFs {

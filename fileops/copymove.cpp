@@ -25,12 +25,6 @@ void SelectAll(ViewServices& view, Side side) {
   for (int i = 0; i < box.Count(); ++i) box.SetSelected(i, true);
 }
 
-// The last component of a path dropped ("A\B" gives "A", "A" gives "").
-void DropLastComponent(std::string& path) {
-  const size_t slash = path.rfind('\\');
-  path.resize(slash == std::string::npos ? 0 : slash);
-}
-
 }  // namespace
 
 bool IsParentEntry(const FileEntry& entry) { return entry.extension == "."; }
@@ -59,11 +53,9 @@ void FileOperations::TreeToSelection(Side side) {
     SelectAll(view_, side);
     return;
   }
-  const size_t slash = path.rfind('\\');
-  std::string parent = path.substr(0, slash);
-  if (parent.size() < 3) parent += '\\';
-  const std::string last = path.substr(slash + 1);
-  view_.ChangeDirAndShow(side, parent);
+  const DosPath dir(path);
+  const std::string last = dir.Name();
+  view_.ChangeDirAndShow(side, dir.Parent().Text());
   view_.RefreshPane(side);
   box.ClearSelection();
   const FileList& files = view_.Files(side);
@@ -252,13 +244,18 @@ bool FileOperations::SubdirWalk(SubdirMode mode, Side side, int count, const std
         if (now[i].name == d.name && now[i].extension == d.extension) box.SetSelected(static_cast<int>(i), true);
   }
   switch (mode) {
-    case SubdirMode::kCopy: view_.RemoveTreeCache(Other(side)); break;
+    case SubdirMode::kCopy:
+      view_.RemoveTreeCache(Other(side));
+      break;
     case SubdirMode::kMove:
       view_.RemoveTreeCache(Side::Pc);
       view_.RemoveTreeCache(Side::Palmtop);
       break;
-    case SubdirMode::kDelete: view_.RemoveTreeCache(side); break;
-    case SubdirMode::kBackup: break;
+    case SubdirMode::kDelete:
+      view_.RemoveTreeCache(side);
+      break;
+    case SubdirMode::kBackup:
+      break;
   }
   app.IncSubDirs = 1;
   view_.SetActiveSide(side);
@@ -273,7 +270,7 @@ bool FileOperations::WalkDirectoryList(SubdirMode mode, DirTree list, Side side)
   for (size_t i = 1; i < list.size(); ++i) {
     const int level = list[i].level;
     if (level <= previous)
-      for (int s = previous; s > 0 && level <= s; --s) DropLastComponent(current);
+      for (int s = previous; s > 0 && level <= s; --s) current = DosPath(current).Parent().Text();
     if (!current.empty() && current.back() != '\\') current += '\\';
     current += list[i].name;
     CDirName node;

@@ -13,6 +13,7 @@
 #include "palmtop/hplink.h"
 #include "platform/codepage.h"
 #include "platform/dos.h"
+#include "platform/fd.h"
 #include "platform/messages.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
@@ -33,25 +34,23 @@ std::string Decimal(std::int32_t value) {
 // Whether a file (not a directory, which DOS does not open as a file) can be opened for
 // reading.
 bool CanOpenForReading(const std::string& hostPath) {
-  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  const UniqueFd fd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) return false;
   struct stat st {};
-  const bool file = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
-  ::close(fd);
-  return file;
+  return ::fstat(fd.Get(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 // A new empty file in the folder of `hostPath`, hidden from the listings, with the mode
 // a newly created file gets; empty when none can be made.
 std::string MakeTemporaryBeside(const std::string& hostPath) {
   const size_t slash = hostPath.rfind('/');
-  std::string name = (slash == std::string::npos ? std::string(".") : hostPath.substr(0, slash)) + "/.vardel-get-XXXXXX";
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) return {};
+  std::string name =
+      (slash == std::string::npos ? std::string(".") : hostPath.substr(0, slash)) + "/.vardel-get-XXXXXX";
+  const UniqueFd fd(::mkstemp(name.data()));
+  if (!fd) return {};
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  ::close(fd);
+  ::fchmod(fd.Get(), 0666 & ~mask);
   return name;
 }
 
@@ -94,8 +93,10 @@ void CCopyProgressDlg::InitDialog() {
   totalText_.clear();
   unsigned caption = captionId_;
   if (caption == 0) {
-    if (source_ == Side::Palmtop) caption = move_ ? res::IDS_MOVE_TO_PC : res::IDS_COPY_TO_PC;
-    else caption = move_ ? res::IDS_MOVE_TO_HP : res::IDS_COPY_TO_HP;
+    if (source_ == Side::Palmtop)
+      caption = move_ ? res::IDS_MOVE_TO_PC : res::IDS_COPY_TO_PC;
+    else
+      caption = move_ ? res::IDS_MOVE_TO_HP : res::IDS_COPY_TO_HP;
   }
   caption_ = std::string(res::LoadString(caption));
   g_bCancel = 0;
@@ -130,8 +131,10 @@ int CCopyProgressDlg::Run() {
   // Shown at once while the program is active, else by the idle work; the main window is
   // disabled while it is shown.
   if (window_) view_.App().SetProgressDialog(window_);
-  if (source_ == Side::Pc) SendLoop();
-  else ReceiveLoop();
+  if (source_ == Side::Pc)
+    SendLoop();
+  else
+    ReceiveLoop();
   Finish(g_bCancel == 0);
   return result_;
 }
@@ -237,12 +240,10 @@ void CCopyProgressDlg::Send() {
     // The palmtop's names are capitals and it does not tell case apart: "a.txt" would
     // replace "A.TXT".
     const FileList& hp = view_.Files(Side::Palmtop);
-    const bool exists = std::any_of(hp.begin(), hp.end(), [&](const FileEntry& e) {
-      return EqualsIgnoreAsciiCase(EntryFileName(e), *oemName);
-    });
-    if (exists &&
-        Box(res::FormatString(res::IDS_FILE_EXISTS_OVERWRITE, ShownName(Side::Palmtop, destination)),
-            res::IDS_CONFIRMATION, MB_YESNO | MB_ICONEXCLAMATION) == IDNO) {
+    const bool exists = std::any_of(
+        hp.begin(), hp.end(), [&](const FileEntry& e) { return EqualsIgnoreAsciiCase(EntryFileName(e), *oemName); });
+    if (exists && Box(res::FormatString(res::IDS_FILE_EXISTS_OVERWRITE, ShownName(Side::Palmtop, destination)),
+                      res::IDS_CONFIRMATION, MB_YESNO | MB_ICONEXCLAMATION) == IDNO) {
       AddNotCopied(destination, Side::Palmtop);
       return;
     }
@@ -296,8 +297,7 @@ void CCopyProgressDlg::Receive() {
   const std::string source = JoinPath(view_.CurrentPath(Side::Palmtop), currentName_);
   const std::optional<std::string> hostDestination = DosToHostPath(destination);
   if (view_.App().Confirmation && hostDestination && CanOpenForReading(*hostDestination) &&
-      Box(res::FormatString(res::IDS_FILE_EXISTS_OVERWRITE, destination), res::IDS_CONFIRMATION, MB_YESNO) ==
-          IDNO) {
+      Box(res::FormatString(res::IDS_FILE_EXISTS_OVERWRITE, destination), res::IDS_CONFIRMATION, MB_YESNO) == IDNO) {
     AddNotCopied(source, Side::Palmtop);
     return;
   }
@@ -309,11 +309,13 @@ void CCopyProgressDlg::Receive() {
   const bool blocked = attribute && (*attribute & (kAttrReadOnly | kAttrDirectory));
   pcTemporary_ = hostDestination && !blocked ? MakeTemporaryBeside(*hostDestination) : std::string();
   fileBytes_ = 0;
-  const std::int32_t r = pcTemporary_.empty() ? LX_PC_CREATE_FAILED
-                                              : link.GetFile(source.c_str(), pcTemporary_.c_str(), hwnd_);
+  const std::int32_t r =
+      pcTemporary_.empty() ? LX_PC_CREATE_FAILED : link.GetFile(source.c_str(), pcTemporary_.c_str(), hwnd_);
   if (r != 0) {
-    if (pcTemporary_.empty()) link.ReportError(r);
-    else ::unlink(pcTemporary_.c_str());
+    if (pcTemporary_.empty())
+      link.ReportError(r);
+    else
+      ::unlink(pcTemporary_.c_str());
     pcTemporary_.clear();
     CouldNotOpen(source, Side::Palmtop);
     return;
@@ -332,9 +334,8 @@ void CCopyProgressDlg::Receive() {
   }
   pcTemporary_.clear();
   if (!move_) return;
-  if (view_.App().Confirmation &&
-      Box(res::FormatString(res::IDS_DELETE_QUESTION, ShownName(Side::Palmtop, source)), res::IDS_CONFIRMATION,
-          MB_YESNO) == IDNO)
+  if (view_.App().Confirmation && Box(res::FormatString(res::IDS_DELETE_QUESTION, ShownName(Side::Palmtop, source)),
+                                      res::IDS_CONFIRMATION, MB_YESNO) == IDNO)
     return;
   link.DeleteFile(source.c_str());
 }

@@ -87,6 +87,8 @@ class CCopyProgressDlg {
   RECT GaugeFill() const { return gaugeFill_; }
   std::int32_t TotalBytes() const { return totalBytes_; }
   int Result() const { return result_; }
+  // The EntryFileName of the file handled last (the received one after a batch of one).
+  const std::string& CurrentName() const { return currentName_; }
   HWND Handle() const { return hwnd_; }
 
  private:

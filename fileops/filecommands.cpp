@@ -132,7 +132,7 @@ void FileOperations::DeleteInTree(Side side) {
   // The node of the directory, taken before the list changes.
   const int node =
       list.selected > 0 && list.selected < list.Count() ? list.lines[static_cast<size_t>(list.selected)] : -1;
-  const std::string parent = ParentPath(path);
+  const std::string parent = DosPath(path).Parent().Text();
   DirTree& tree = view_.Tree(side);
   view_.ChangeDirAndShow(side, parent);
   SelectPathInTree(list, tree, parent);
@@ -185,7 +185,7 @@ void FileOperations::OnRename() {
   }
   const std::optional<std::string> typed = TypedName(side, dialog.name.Text());
   std::string path = view_.CurrentPath(side);
-  if (tree) path = ParentPath(path);
+  if (tree) path = DosPath(path).Parent().Text();
   if (!typed) {
     WarningBox(view_, directory ? res::IDS_INVALID_DIR_NAME : res::IDS_INVALID_FILE_NAME);
     done();
@@ -340,10 +340,7 @@ void FileOperations::OnSearchFile() {
   view_.OpsDialogs().NameList(list);
   if (list.chosen >= 0 && static_cast<size_t>(list.chosen) < found.size()) {
     const std::string& path = found[static_cast<size_t>(list.chosen)].name;
-    const size_t slash = path.rfind('\\');
-    std::string where = path.substr(0, slash);
-    if (where.size() < 3) where += '\\';
-    view_.ChangeDirAndShow(side, where);
+    view_.ChangeDirAndShow(side, DosPath(path).Parent().Text());
     if (view_.InTreeMode(side))
       view_.SetTreeMode(side, false);
     else

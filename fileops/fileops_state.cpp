@@ -27,21 +27,6 @@ std::optional<std::string> TypedName(Side side, std::string_view typed) {
   return Utf8ToOem(typed);
 }
 
-std::string LastComponent(std::string_view path) {
-  const size_t slash = path.rfind('\\');
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
-std::string ParentPath(std::string_view path) {
-  const size_t slash = path.rfind('\\');
-  std::string parent(slash == std::string_view::npos ? path : path.substr(0, slash));
-  if (parent.size() < 3) {
-    parent = std::string(path.substr(0, 2));
-    parent += '\\';
-  }
-  return parent;
-}
-
 void WarningBox(ViewServices& view, unsigned textId, std::string_view arg, unsigned captionId) {
   view.ShowBox(res::FormatString(textId, arg), captionId, MB_OK | MB_ICONEXCLAMATION);
 }

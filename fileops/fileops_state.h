@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "palmtop/hplink.h"
+#include "platform/dospath.h"
 #include "view/dirtree.h"
 #include "view/treecache.h"
 
@@ -33,20 +34,13 @@ std::string ShownName(Side side, std::string_view name);
 // A name typed by the user (UTF-8) in the form of `side`; nothing when a palmtop name has
 // no OEM form.
 std::optional<std::string> TypedName(Side side, std::string_view typed);
-// The text after the last backslash (all of it without one).
-std::string LastComponent(std::string_view path);
-// The text before the last backslash, never shorter than the drive root ("C:\").
-std::string ParentPath(std::string_view path);
 
 // Runs a palmtop call with the adapter's own error messages off (the caller words its
 // own); the previous reporting state comes back afterwards.
 template <typename Call>
 std::int32_t Quietly(CHPLink& link, Call call) {
-  const bool report = link.GetReportErrors();
-  link.SetReportErrors(false);
-  const std::int32_t r = call();
-  link.SetReportErrors(report);
-  return r;
+  const ReportErrorsOff quiet(link);
+  return call();
 }
 
 // Message boxes of the file operations; each keeps the active side.

@@ -58,6 +58,14 @@ class ViewServices {
   // Changes the side's directory to `path` and shows it in the path label; true on success.
   // The palmtop side works only while connected and the connection check succeeds.
   virtual bool ChangeDirAndShow(Side side, const std::string& path) = 0;
+  // Shows `path` in the side's path label and stores it as the side's current path,
+  // without changing any directory (ShowPathLabel).
+  virtual void ShowPathLabel(Side side, const std::string& path) = 0;
+  // Enter on a directory at the caret of the side's file list: changes into it and
+  // rereads the side (the Open of a double click).
+  virtual void OpenCaretEntry(Side side) = 0;
+  // Enter in the side's tree: expands or collapses the current node.
+  virtual void EnterInTree(Side side) = 0;
   // Rereads one side (RefreshPcPane / RefreshPalmtopPane).
   virtual void RefreshPane(Side side) = 0;
   // Gives the focus to the active side's visible list.

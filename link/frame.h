@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "link/lxlink.h"
+
 namespace vd::lx {
 
 inline constexpr std::uint8_t SYN = 0x16;
@@ -23,7 +25,7 @@ inline constexpr std::uint8_t kPreamble[5] = {SYN, SYN, SYN, DLE, STX};
 
 // Largest data part a request may carry, and the size of the reply data buffer.
 inline constexpr std::size_t kMaxRequestData = 2048;
-inline constexpr std::size_t kDataBufferSize = 2190;
+inline constexpr std::size_t kDataBufferSize = kHpReplyBufferSize;
 
 // CRC-16/ARC: reflected polynomial 0xA001, initial value 0, no final XOR.
 std::uint16_t CrcUpdate(std::uint16_t crc, std::uint8_t byte);
@@ -71,8 +73,8 @@ class FieldReader {
   bool U16(std::uint16_t& v);
   bool U32(std::uint32_t& v);
   bool Bytes(std::size_t n, std::vector<std::uint8_t>& out);
-  bool String(std::string& text);  // length, characters, two zero bytes
-  bool Drive(char& letter);        // letter, zero byte
+  bool String(std::string& text);    // length, characters, two zero bytes
+  bool Drive(char& letter);          // letter, zero byte
   bool Count(std::uint16_t& count);  // two zero bytes, count
   std::size_t remaining() const { return body_.size() - pos_; }
   bool failed() const { return failed_; }

@@ -37,41 +37,46 @@ namespace vd {
 // A nonzero answer to a block message stops the transfer after that block.
 inline constexpr const char kHpStatusCallbackName[] = "QV_HP_STATUS_CALLBACK";
 
+// The link's reply data buffer: the largest reply a request can bring.
+inline constexpr std::size_t kHpReplyBufferSize = 2190;
+// The buffer a TH_DRIVE_LIST caller gives: the largest reply and its terminating NUL.
+inline constexpr std::size_t kHpDriveListBufferSize = kHpReplyBufferSize + 1;
+
 // Command codes of TALKTOHP.
-inline constexpr std::int16_t TH_CONNECT = 1;        // low word: caller's window handle
-inline constexpr std::int16_t TH_DISCONNECT = 2;     // ignored
-inline constexpr std::int16_t TH_SET_PORT = 3;       // PackPortAndSpeed(port 1..4, speed)
-inline constexpr std::int16_t TH_SELECT_DRIVE = 6;   // drive number, 1 = A, 3 = C
-inline constexpr std::int16_t TH_GET_DIR = 8;        // char buffer of at least 300 bytes
-inline constexpr std::int16_t TH_CHANGE_DIR = 9;     // const char* path
-inline constexpr std::int16_t TH_REMOVE_DIR = 10;    // const char* path
-inline constexpr std::int16_t TH_MAKE_DIR = 11;      // const char* path
-inline constexpr std::int16_t TH_FIND_FIRST = 12;    // ignored: lists the current directory
-inline constexpr std::int16_t TH_FIND_NEXT = 13;     // HPDirEntry*
-inline constexpr std::int16_t TH_FIND_CLOSE = 14;    // ignored; sends nothing
-inline constexpr std::int16_t TH_RENAME = 24;        // HPRenameArgs*
-inline constexpr std::int16_t TH_DELETE = 25;        // const char* file name
-inline constexpr std::int16_t TH_DISK_FREE = 26;     // HPDiskFree*
-inline constexpr std::int16_t TH_PROBE = 28;         // low word: caller's window handle
-inline constexpr std::int16_t TH_DRIVE_LIST = 29;    // char buffer (receives drive letters + NUL)
-inline constexpr std::int16_t TH_PUT_FILE = 48;      // HPFileXfer*: PC file -> palmtop file
-inline constexpr std::int16_t TH_GET_FILE = 49;      // HPFileXfer*: palmtop file -> PC file
-inline constexpr std::int16_t TH_PUT_MEMORY = 50;    // HPMemXfer*: memory block -> palmtop file
-inline constexpr std::int16_t TH_GET_MEMORY = 51;    // HPMemXfer*: palmtop file -> new memory block
+inline constexpr std::int16_t TH_CONNECT = 1;       // low word: caller's window handle
+inline constexpr std::int16_t TH_DISCONNECT = 2;    // ignored
+inline constexpr std::int16_t TH_SET_PORT = 3;      // PackPortAndSpeed(port 1..4, speed)
+inline constexpr std::int16_t TH_SELECT_DRIVE = 6;  // drive number, 1 = A, 3 = C
+inline constexpr std::int16_t TH_GET_DIR = 8;       // char buffer of at least 300 bytes
+inline constexpr std::int16_t TH_CHANGE_DIR = 9;    // const char* path
+inline constexpr std::int16_t TH_REMOVE_DIR = 10;   // const char* path
+inline constexpr std::int16_t TH_MAKE_DIR = 11;     // const char* path
+inline constexpr std::int16_t TH_FIND_FIRST = 12;   // ignored: lists the current directory
+inline constexpr std::int16_t TH_FIND_NEXT = 13;    // HPDirEntry*
+inline constexpr std::int16_t TH_FIND_CLOSE = 14;   // ignored; sends nothing
+inline constexpr std::int16_t TH_RENAME = 24;       // HPRenameArgs*
+inline constexpr std::int16_t TH_DELETE = 25;       // const char* file name
+inline constexpr std::int16_t TH_DISK_FREE = 26;    // HPDiskFree*
+inline constexpr std::int16_t TH_PROBE = 28;        // low word: caller's window handle
+inline constexpr std::int16_t TH_DRIVE_LIST = 29;   // char buffer (receives drive letters + NUL)
+inline constexpr std::int16_t TH_PUT_FILE = 48;     // HPFileXfer*: PC file -> palmtop file
+inline constexpr std::int16_t TH_GET_FILE = 49;     // HPFileXfer*: palmtop file -> PC file
+inline constexpr std::int16_t TH_PUT_MEMORY = 50;   // HPMemXfer*: memory block -> palmtop file
+inline constexpr std::int16_t TH_GET_MEMORY = 51;   // HPMemXfer*: palmtop file -> new memory block
 
 // Size of the text buffers of TH_GET_DIR (palmtop paths are at most 299 characters).
 inline constexpr std::size_t kHpPathBufferSize = 300;
 
 // Result codes of TALKTOHP (low word of the result).
 inline constexpr std::int32_t LX_OK = 0;
-inline constexpr std::int32_t LX_NO_PALMTOP = 1;            // TH_PROBE: no palmtop answered
-inline constexpr std::int32_t LX_NOT_SUPPORTED = 21;        // unknown command code
-inline constexpr std::int32_t LX_NO_CONNECTION = 22;        // no connection / no valid answer
-inline constexpr std::int32_t LX_WRONG_REPLY_TYPE = 26;     // answer of another request type
-inline constexpr std::int32_t LX_WRONG_SEQUENCE = 27;       // answer with another sequence number
-inline constexpr std::int32_t LX_PC_OPEN_FAILED = 28;       // PC source file could not be opened
-inline constexpr std::int32_t LX_HP_OPEN_FAILED = 29;       // palmtop file could not be opened or created
-inline constexpr std::int32_t LX_HP_WRITE_FAILED = 30;      // palmtop error while writing (drive full)
+inline constexpr std::int32_t LX_NO_PALMTOP = 1;         // TH_PROBE: no palmtop answered
+inline constexpr std::int32_t LX_NOT_SUPPORTED = 21;     // unknown command code
+inline constexpr std::int32_t LX_NO_CONNECTION = 22;     // no connection / no valid answer
+inline constexpr std::int32_t LX_WRONG_REPLY_TYPE = 26;  // answer of another request type
+inline constexpr std::int32_t LX_WRONG_SEQUENCE = 27;    // answer with another sequence number
+inline constexpr std::int32_t LX_PC_OPEN_FAILED = 28;    // PC source file could not be opened
+inline constexpr std::int32_t LX_HP_OPEN_FAILED = 29;    // palmtop file could not be opened or created
+inline constexpr std::int32_t LX_HP_WRITE_FAILED = 30;   // palmtop error while writing (drive full)
 inline constexpr std::int32_t LX_DELETE_FAILED = 31;
 inline constexpr std::int32_t LX_PC_CREATE_FAILED = 32;     // PC destination could not be created
 inline constexpr std::int32_t LX_PC_WRITE_FAILED = 32;      // ... or written during TH_GET_FILE
@@ -79,13 +84,13 @@ inline constexpr std::int32_t LX_READ_PREPARE_FAILED = 33;  // palmtop refused t
 inline constexpr std::int32_t LX_MEMORY_FAILED = 33;        // block could not be allocated or grown
 inline constexpr std::int32_t LX_MAKE_DIR_FAILED = 34;
 inline constexpr std::int32_t LX_REMOVE_DIR_FAILED = 35;
-inline constexpr std::int32_t LX_NO_MORE_ENTRIES = 37;      // TH_FIND_NEXT: listing exhausted
+inline constexpr std::int32_t LX_NO_MORE_ENTRIES = 37;  // TH_FIND_NEXT: listing exhausted
 inline constexpr std::int32_t LX_RENAME_FAILED = 38;
 inline constexpr std::int32_t LX_DISK_FREE_FAILED = 39;
 inline constexpr std::int32_t LX_DRIVE_LIST_FAILED = 40;
 inline constexpr std::int32_t LX_SELECT_DRIVE_FAILED = 41;
 inline constexpr std::int32_t LX_CHANGE_DIR_FAILED = 42;
-inline constexpr std::int32_t LX_GET_DIR_FAILED = 43;       // TH_GET_DIR or TH_FIND_FIRST
+inline constexpr std::int32_t LX_GET_DIR_FAILED = 43;  // TH_GET_DIR or TH_FIND_FIRST
 
 // DOS attribute bits of HPDirEntry::attribute.
 inline constexpr std::uint16_t HP_ATTR_READONLY = 0x01;

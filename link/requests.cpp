@@ -9,6 +9,7 @@
 
 #include "link/catalogue.h"
 #include "link/linkhost.h"
+#include "platform/fd.h"
 
 namespace vd::lx {
 
@@ -107,30 +108,6 @@ namespace {
 // Sends the progress message for one block; true when the window asks to stop.
 bool Progress(vd::HWND window, std::uint32_t bytes) { return SendStatus(window, bytes) != 0; }
 
-// read() and write() that carry on after a signal and after short counts.
-long ReadFull(int fd, std::uint8_t* buf, std::size_t n) {
-  std::size_t got = 0;
-  while (got < n) {
-    const ssize_t r = ::read(fd, buf + got, n - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return -1;
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  return static_cast<long>(got);
-}
-
-bool WriteFull(int fd, const std::uint8_t* buf, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, buf, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    buf += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
 }  // namespace
 
 int Requests::CloseAfterPut(int writeOutcome) {
@@ -142,18 +119,15 @@ int Requests::CloseAfterPut(int writeOutcome) {
 }
 
 int Requests::PutFile(const char* pcName, const char* palmtopName, vd::HWND progress) {
-  const int fd = ::open(pcName, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return LX_PC_OPEN_FAILED;
-  if (!Exchanged(kCreateFile, FieldWriter().String(palmtopName), std::strlen(palmtopName))) {
-    ::close(fd);
-    return LX_HP_OPEN_FAILED;
-  }
+  const vd::UniqueFd fd(::open(pcName, O_RDONLY | O_CLOEXEC));
+  if (!fd) return LX_PC_OPEN_FAILED;
+  if (!Exchanged(kCreateFile, FieldWriter().String(palmtopName), std::strlen(palmtopName))) return LX_HP_OPEN_FAILED;
   Progress(progress, 0);
   const std::uint32_t b = BlockSize(c_.speed);
   int outcome = kExchangeOk;
   std::uint8_t block[kMaxRequestData];
   for (;;) {
-    const long n = ReadFull(fd, block, b);
+    const long n = vd::ReadFull(fd.Get(), block, b);
     // A PC file that cannot be read to its end is not reported as copied.
     if (n < 0) outcome = -LX_PC_OPEN_FAILED;
     if (n <= 0) break;
@@ -166,7 +140,6 @@ int Requests::PutFile(const char* pcName, const char* palmtopName, vd::HWND prog
     if (Progress(progress, static_cast<std::uint32_t>(len))) break;
     if (len < b) break;
   }
-  ::close(fd);
   return CloseAfterPut(outcome);
 }
 
@@ -204,8 +177,8 @@ int Requests::ReadBlock(std::uint32_t wanted) {
 int Requests::GetFile(const char* palmtopName, const char* pcName, vd::HWND progress) {
   if (!Exchanged(kOpenFile, FieldWriter().String(palmtopName), std::strlen(palmtopName))) return LX_HP_OPEN_FAILED;
   if (!Exchanged(kPrepareRead)) return LX_READ_PREPARE_FAILED;
-  const int fd = ::open(pcName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
+  vd::UniqueFd fd(::open(pcName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (!fd) {
     Exchanged(kCloseFile, FieldWriter().U8(0));
     return LX_PC_CREATE_FAILED;
   }
@@ -213,19 +186,16 @@ int Requests::GetFile(const char* palmtopName, const char* pcName, vd::HWND prog
   const std::uint32_t b = BlockSize(c_.speed);
   bool writeFailed = false;
   for (;;) {
-    if (ReadBlock(b) != kExchangeOk) {
-      ::close(fd);
-      return LX_NO_CONNECTION;  // the palmtop file stays open: the link is broken
-    }
+    if (ReadBlock(b) != kExchangeOk) return LX_NO_CONNECTION;  // the palmtop file stays open: the link is broken
     const std::size_t n = c_.DataLength();
-    if (!WriteFull(fd, c_.data.data(), n)) {
+    if (!vd::WriteFull(fd.Get(), c_.data.data(), n)) {
       writeFailed = true;
       break;
     }
     if (Progress(progress, static_cast<std::uint32_t>(n))) break;
     if (n != b) break;
   }
-  if (::close(fd) != 0) writeFailed = true;
+  if (!fd.Close()) writeFailed = true;
   // A PC file that could not be written ends the transfer; the palmtop file is closed.
   const bool closed = Exchanged(kCloseFile, FieldWriter().U8(0));
   if (writeFailed) return LX_PC_WRITE_FAILED;
@@ -234,8 +204,7 @@ int Requests::GetFile(const char* palmtopName, const char* pcName, vd::HWND prog
 
 int Requests::GetMemory(HPMemXfer& x) {
   x.byteCount = 0;
-  if (!Exchanged(kOpenFile, FieldWriter().String(x.palmtopName), std::strlen(x.palmtopName)))
-    return LX_HP_OPEN_FAILED;
+  if (!Exchanged(kOpenFile, FieldWriter().String(x.palmtopName), std::strlen(x.palmtopName))) return LX_HP_OPEN_FAILED;
   if (!Exchanged(kPrepareRead)) return LX_READ_PREPARE_FAILED;
   const std::uint32_t b = BlockSize(c_.speed);
   x.memory = AllocBlock(8 * b);

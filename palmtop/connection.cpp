@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "link/frame.h"
 #include "palmtop/hplink.h"
 #include "platform/eventhost.h"
 #include "resources/ids.h"
@@ -14,16 +13,15 @@ namespace {
 // The answer's bytes that hold drive letters: a zero byte ends them, and so does the end
 // of the 32 bytes (31 letters and the zero).
 constexpr std::size_t kDriveListBytes = 32;
-// The link copies the whole reply into the buffer, so the buffer has room for the
-// largest one; only its first kDriveListBytes are read.
-constexpr std::size_t kDriveReplyRoom = lx::kDataBufferSize + 1;
 
 }  // namespace
 
 std::string DriveItem(char letter) { return std::string("[-") + letter + "-]"; }
 
 std::optional<std::vector<std::string>> ReadPalmtopDriveItems(CHPLink& link) {
-  std::array<char, kDriveReplyRoom> buffer{};
+  // The link copies the whole reply, so the buffer has room for the largest one; only its
+  // first kDriveListBytes are read.
+  std::array<char, kHpDriveListBufferSize> buffer{};
   buffer[0] = 0;
   if (link.GetDriveList(buffer.data()) != LX_OK) return std::nullopt;
   std::vector<std::string> items;
@@ -35,7 +33,7 @@ CConnection::CConnection(CHPLink& link, ConnectionView& view, std::int16_t& wasC
     : link_(link), view_(view), wasConnected_(wasConnected), viewConnected_(link.IsConnected()) {}
 
 void CConnection::Connect() {
-  BeginBusyCursor();
+  const BusyCursorScope busy;
   link_.Connect();
   viewConnected_ = link_.IsConnected();
   if (link_.IsConnected())
@@ -47,26 +45,24 @@ void CConnection::Connect() {
     if (auto items = ReadPalmtopDriveItems(link_)) view_.SetPalmtopDriveItems(*items);
     // Back to the remembered palmtop path; failures stay silent.
     const std::string path = view_.PalmtopPath();
-    const bool report = link_.GetReportErrors();
-    link_.SetReportErrors(false);
-    if (!path.empty() && link_.SelectDrive(path[0] - 64) == LX_OK) {
-      view_.SelectPalmtopDriveItem(DriveItem(path[0]));
-      link_.ChangeDir(path.c_str());
+    {
+      const ReportErrorsOff quiet(link_);
+      if (!path.empty() && link_.SelectDrive(path[0] - 64) == LX_OK) {
+        view_.SelectPalmtopDriveItem(DriveItem(path[0]));
+        link_.ChangeDir(path.c_str());
+      }
     }
-    link_.SetReportErrors(report);
     view_.RefreshPalmtopPane();
   }
-  EndBusyCursor();
 }
 
 void CConnection::Disconnect() {
-  BeginBusyCursor();
+  const BusyCursorScope busy;
   link_.Disconnect();
   viewConnected_ = false;
   wasConnected_ = 0;
   view_.UpdateConnectionDisplay();
   view_.FocusPcPane();
-  EndBusyCursor();
 }
 
 void CConnection::Toggle() {

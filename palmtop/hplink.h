@@ -66,7 +66,7 @@ class CHPLink {
   void SetReportErrors(bool on) { m_bReportErrors = on ? 1 : 0; }
 
   // Palmtop commands (need a connection).
-  std::int32_t SelectDrive(int drive);      // 1 = A, 3 = C
+  std::int32_t SelectDrive(int drive);       // 1 = A, 3 = C
   std::int32_t GetCurrentDir(char* buffer);  // kHpPathBufferSize bytes; "C:" for the root of C
   std::int32_t ChangeDir(const char* path);
   std::int32_t MakeDir(const char* path);
@@ -92,12 +92,12 @@ class CHPLink {
   unsigned Speed() const { return m_nSpeed; }
 
  private:
-  HWND m_hOwner;                     // owner window (the two-pane view)
-  UINT m_nStatusMsg;                 // registered "QV_HP_STATUS_CALLBACK"
-  std::uint16_t m_bConnected = 0;    // 1 after a successful connect
-  std::uint16_t m_nPort = 1;         // 1 = COM1 ... 4 = COM4
-  std::uint16_t m_nSpeed = 19200;    // bit/s
-  std::uint16_t m_bReportErrors = 1; // 1 = show a warning for each failed command
+  HWND m_hOwner;                      // owner window (the two-pane view)
+  UINT m_nStatusMsg;                  // registered "QV_HP_STATUS_CALLBACK"
+  std::uint16_t m_bConnected = 0;     // 1 after a successful connect
+  std::uint16_t m_nPort = 1;          // 1 = COM1 ... 4 = COM4
+  std::uint16_t m_nSpeed = 19200;     // bit/s
+  std::uint16_t m_bReportErrors = 1;  // 1 = show a warning for each failed command
 
   void BeginWait();  // hour-glass on (the platform keeps the previous cursor)
   void EndWait();
@@ -106,5 +106,19 @@ class CHPLink {
 
 // The program's one adapter (null when there is none).
 extern CHPLink* g_pHPLink;
+
+// The adapter's error reporting switched off for the life of a scope (the caller words its
+// own messages); the previous state comes back at the end.
+class ReportErrorsOff {
+ public:
+  explicit ReportErrorsOff(CHPLink& link) : link_(link), saved_(link.GetReportErrors()) { link.SetReportErrors(false); }
+  ~ReportErrorsOff() { link_.SetReportErrors(saved_); }
+  ReportErrorsOff(const ReportErrorsOff&) = delete;
+  ReportErrorsOff& operator=(const ReportErrorsOff&) = delete;
+
+ private:
+  CHPLink& link_;
+  bool saved_;
+};
 
 }  // namespace vd

@@ -33,13 +33,13 @@ class Surface;
 
 // What changed about a window, for EventHost::WindowChanged.
 enum class WindowChange {
-    Enabled,     // EnableWindow changed the state
-    Geometry,    // MoveWindow
-    Focus,       // the window gained or lost the keyboard focus
-    Capture,     // the window took or lost the mouse capture
-    Caret,       // the caret (platform/caret.h) of the window changed
-    ScrollBars,  // a scroll bar (platform/scrollbar.h) of the window changed
-    Destroyed,   // the window is gone
+  Enabled,     // EnableWindow changed the state
+  Geometry,    // MoveWindow
+  Focus,       // the window gained or lost the keyboard focus
+  Capture,     // the window took or lost the mouse capture
+  Caret,       // the caret (platform/caret.h) of the window changed
+  ScrollBars,  // a scroll bar (platform/scrollbar.h) of the window changed
+  Destroyed,   // the window is gone
 };
 
 // Standard cursor shapes; other numbers are cursor resources of the program.
@@ -48,69 +48,69 @@ inline constexpr UINT IDC_IBEAM = 32513;
 inline constexpr UINT IDC_WAIT = 32514;
 
 class EventHost {
-public:
-    virtual ~EventHost() = default;
+ public:
+  virtual ~EventHost() = default;
 
-    // One pass of the application's message loop: fetch, translate and
-    // dispatch at most one waiting message. Never blocks.
-    virtual void PumpOnce() = 0;
+  // One pass of the application's message loop: fetch, translate and
+  // dispatch at most one waiting message. Never blocks.
+  virtual void PumpOnce() = 0;
 
-    // Shows the busy (hourglass) cursor, or the normal cursor again.
-    virtual void ShowBusyCursor(bool busy) = 0;
+  // Shows the busy (hourglass) cursor, or the normal cursor again.
+  virtual void ShowBusyCursor(bool busy) = 0;
 
-    // The clipboard as plain text: bytes in the Windows ANSI character set
-    // (code page 1252) with CR LF line ends, without the terminating NUL.
-    // SetClipboardText answers false when the clipboard could not be set.
-    virtual bool SetClipboardText(const std::string& text) = 0;
-    // The clipboard's plain text, or nothing when it holds none.
-    virtual std::optional<std::string> GetClipboardText() = 0;
+  // The clipboard as plain text: bytes in the Windows ANSI character set
+  // (code page 1252) with CR LF line ends, without the terminating NUL.
+  // SetClipboardText answers false when the clipboard could not be set.
+  virtual bool SetClipboardText(const std::string& text) = 0;
+  // The clipboard's plain text, or nothing when it holds none.
+  virtual std::optional<std::string> GetClipboardText() = 0;
 
-    // Called after a message was posted or a timer set or stopped, so a host
-    // with a loop of its own can arm its wake-up for TimeUntilNextMessage().
-    virtual void QueueChanged() {}
+  // Called after a message was posted or a timer set or stopped, so a host
+  // with a loop of its own can arm its wake-up for TimeUntilNextMessage().
+  virtual void QueueChanged() {}
 
-    // Called when part of a window needs painting (InvalidateRect).
-    virtual void InvalidateWindow(HWND /*hwnd*/, const RECT& /*rect*/, bool /*erase*/) {}
+  // Called when part of a window needs painting (InvalidateRect).
+  virtual void InvalidateWindow(HWND /*hwnd*/, const RECT& /*rect*/, bool /*erase*/) {}
 
-    // Asked to paint the window's update region now (UpdateWindow): a host
-    // that draws calls PaintWindow (platform/paint.h) with its surface.
-    virtual void UpdateWindow(HWND /*hwnd*/) {}
+  // Asked to paint the window's update region now (UpdateWindow): a host
+  // that draws calls PaintWindow (platform/paint.h) with its surface.
+  virtual void UpdateWindow(HWND /*hwnd*/) {}
 
-    // Called after the platform changed the state of a window that a front
-    // end shows (its enable state, place, focus, capture, caret, scroll bars).
-    virtual void WindowChanged(HWND /*hwnd*/, WindowChange /*what*/) {}
+  // Called after the platform changed the state of a window that a front
+  // end shows (its enable state, place, focus, capture, caret, scroll bars).
+  virtual void WindowChanged(HWND /*hwnd*/, WindowChange /*what*/) {}
 
-    // Shows the mouse cursor `id` (IDC_* or a cursor resource number). The
-    // busy cursor, while shown, stays in front of it.
-    virtual void ShowCursorShape(UINT /*id*/) {}
+  // Shows the mouse cursor `id` (IDC_* or a cursor resource number). The
+  // busy cursor, while shown, stays in front of it.
+  virtual void ShowCursorShape(UINT /*id*/) {}
 
-    // A surface that draws straight onto the window's client area outside of
-    // painting (GetDC), or nullptr when the host has none; handed back with
-    // ReleaseWindowSurface.
-    virtual Surface* AcquireWindowSurface(HWND /*hwnd*/) { return nullptr; }
-    virtual void ReleaseWindowSurface(HWND /*hwnd*/, Surface* /*surface*/) {}
+  // A surface that draws straight onto the window's client area outside of
+  // painting (GetDC), or nullptr when the host has none; handed back with
+  // ReleaseWindowSurface.
+  virtual Surface* AcquireWindowSurface(HWND /*hwnd*/) { return nullptr; }
+  virtual void ReleaseWindowSurface(HWND /*hwnd*/, Surface* /*surface*/) {}
 
-    // Moves the pixels of `area` (client coordinates) of the window by dx, dy.
-    // Answers false when the host cannot; the platform then has the whole area
-    // repainted instead of only the uncovered strip.
-    virtual bool ScrollWindowPixels(HWND /*hwnd*/, int /*dx*/, int /*dy*/, const RECT& /*area*/) { return false; }
+  // Moves the pixels of `area` (client coordinates) of the window by dx, dy.
+  // Answers false when the host cannot; the platform then has the whole area
+  // repainted instead of only the uncovered strip.
+  virtual bool ScrollWindowPixels(HWND /*hwnd*/, int /*dx*/, int /*dy*/, const RECT& /*area*/) { return false; }
 };
 
 // A host without a user interface: a pump pass dispatches one message of the
 // platform queue; the busy cursor is only noted; the clipboard is a string
 // held in the process.
 class PlainEventHost : public EventHost {
-public:
-    void PumpOnce() override;
-    void ShowBusyCursor(bool busy) override { busy_ = busy; }
-    bool SetClipboardText(const std::string& text) override;
-    std::optional<std::string> GetClipboardText() override { return clipboard_; }
+ public:
+  void PumpOnce() override;
+  void ShowBusyCursor(bool busy) override { busy_ = busy; }
+  bool SetClipboardText(const std::string& text) override;
+  std::optional<std::string> GetClipboardText() override { return clipboard_; }
 
-    bool BusyCursorShown() const { return busy_; }
+  bool BusyCursorShown() const { return busy_; }
 
-private:
-    bool busy_ = false;
-    std::optional<std::string> clipboard_;
+ private:
+  bool busy_ = false;
+  std::optional<std::string> clipboard_;
 };
 
 // Installs the host for the whole process (nullptr: back to the built-in
@@ -128,6 +128,15 @@ void BeginBusyCursor();
 void EndBusyCursor();
 int BusyCursorCount();
 
+// The busy cursor for the life of a scope.
+class BusyCursorScope {
+ public:
+  BusyCursorScope() { BeginBusyCursor(); }
+  ~BusyCursorScope() { EndBusyCursor(); }
+  BusyCursorScope(const BusyCursorScope&) = delete;
+  BusyCursorScope& operator=(const BusyCursorScope&) = delete;
+};
+
 // The mouse cursor shape (IDC_ARROW at first); answers the shape before.
 UINT SetCursor(UINT id);
 UINT GetCursor();
@@ -141,14 +150,14 @@ std::optional<std::string> GetClipboardText();
 
 // Installs a host for the life of a scope and restores the previous one.
 class ScopedEventHost {
-public:
-    explicit ScopedEventHost(EventHost& host) : previous_(GetEventHost()) { SetEventHost(&host); }
-    ~ScopedEventHost() { SetEventHost(previous_); }
-    ScopedEventHost(const ScopedEventHost&) = delete;
-    ScopedEventHost& operator=(const ScopedEventHost&) = delete;
+ public:
+  explicit ScopedEventHost(EventHost& host) : previous_(GetEventHost()) { SetEventHost(&host); }
+  ~ScopedEventHost() { SetEventHost(previous_); }
+  ScopedEventHost(const ScopedEventHost&) = delete;
+  ScopedEventHost& operator=(const ScopedEventHost&) = delete;
 
-private:
-    EventHost* previous_;
+ private:
+  EventHost* previous_;
 };
 
 }  // namespace vd

@@ -97,7 +97,7 @@ bool MakeDirs(const std::string& path, unsigned mode) {
   return errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view data, unsigned newMode) {
+AtomicWriteResult WriteFileAtomicChecked(const std::string& path, std::string_view data, unsigned newMode) {
   std::string target = path;
   char resolved[PATH_MAX];
   struct stat st;
@@ -109,13 +109,22 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, unsigned ne
   std::vector<char> buf(templ.begin(), templ.end());
   buf.push_back('\0');
   int fd = ::mkstemp(buf.data());
-  if (fd < 0) return false;
+  if (fd < 0) return AtomicWriteResult::kCannotCreate;
   mode_t mode = exists ? (st.st_mode & 07777) : static_cast<mode_t>(newMode);
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
+  if (::fchmod(fd, mode) != 0) {
+    ::close(fd);
+    ::unlink(buf.data());
+    return AtomicWriteResult::kCannotCreate;
+  }
+  bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  if (ok && ::rename(buf.data(), target.c_str()) == 0) return true;
+  if (ok && ::rename(buf.data(), target.c_str()) == 0) return AtomicWriteResult::kDone;
   ::unlink(buf.data());
-  return false;
+  return AtomicWriteResult::kWriteFailed;
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view data, unsigned newMode) {
+  return WriteFileAtomicChecked(path, data, newMode) == AtomicWriteResult::kDone;
 }
 
 }  // namespace vd

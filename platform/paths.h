@@ -40,4 +40,9 @@ bool MakeDirs(const std::string& path, unsigned mode = 0700);
 // on any failure.
 bool WriteFileAtomic(const std::string& path, std::string_view data, unsigned newMode = 0600);
 
+// The same, telling why it failed: the temporary file could not be made (a folder that
+// cannot be written), or writing, flushing or renaming it failed (a full disk).
+enum class AtomicWriteResult { kDone, kCannotCreate, kWriteFailed };
+AtomicWriteResult WriteFileAtomicChecked(const std::string& path, std::string_view data, unsigned newMode = 0600);
+
 }  // namespace vd

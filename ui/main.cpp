@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     vd::SetScreenSurface(&screen);
 
     vd::ui::MainFrame frame;
-    const int result = vd::ui::RunProgram(frame);
+    // A command line is not interpreted; a non-empty one only leaves the splash out.
+    const int result = vd::ui::RunProgram(frame, {}, "Tessel3_V2", argc <= 1);
     vd::SetScreenSurface(nullptr);
     return result;
 }

@@ -106,8 +106,7 @@ void DriveScanDialog::Descend(EnterFn enter, LeaveFn leave) {
 
 // ---- PC side ----
 
-void DriveScanDialog::ListPc(const std::string& dir, std::int16_t level, size_t insertAt,
-                             bool append) {
+void DriveScanDialog::ListPc(const std::string& dir, std::int16_t level, size_t insertAt, bool append) {
   DosFind find;
   FindData data;
   for (int r = find.First(JoinPath(dir, "*.*"), 0x10, data); r == 0; r = find.Next(data)) {
@@ -153,8 +152,8 @@ void DriveScanDialog::ScanPc() {
 
 // ---- palmtop side ----
 
-void DriveScanDialog::ListPalmtop(const std::string& dir, std::int16_t level, size_t insertAt,
-                                  bool append, bool inDescent) {
+void DriveScanDialog::ListPalmtop(const std::string& dir, std::int16_t level, size_t insertAt, bool append,
+                                  bool inDescent) {
   if (link_->FindFirst() != LX_OK) return;
   HPDirEntry entry{};
   while (link_->FindNext(entry) == LX_OK) {
@@ -184,19 +183,6 @@ void DriveScanDialog::ListPalmtop(const std::string& dir, std::int16_t level, si
   link_->FindClose();
 }
 
-namespace {
-
-// The palmtop path one level up: everything from the last backslash removed; the root
-// ("\\" or "C:\\") stays.
-std::string ParentPath(const std::string& path) {
-  const size_t root = path.size() >= 2 && path[1] == ':' ? 2 : 0;
-  const size_t slash = path.rfind('\\');
-  if (slash == std::string::npos || slash <= root) return path.substr(0, root) + "\\";
-  return path.substr(0, slash);
-}
-
-}  // namespace
-
 void DriveScanDialog::ScanPalmtop() {
   if (link_->ChangeDir(startPath_.c_str()) != LX_OK) return;
   ListPalmtop(startPath_, 1, 0, true, false);
@@ -212,7 +198,7 @@ void DriveScanDialog::ScanPalmtop() {
         return Entered::kOk;
       },
       [&] {
-        path = ParentPath(path);
+        path = DosPath(path).Parent().Text();
         return true;
       });
 }

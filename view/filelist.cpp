@@ -15,8 +15,8 @@ std::string ListSummary::Text() const {
 }
 
 int ChangePcDir(std::string_view path) {
-  const bool hasDrive = path.size() >= 2 && path[1] == ':' &&
-                        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  const bool hasDrive =
+      path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
   if (hasDrive && DosSetDrive(path[0]) != 0) return -1;
   if (hasDrive || (!path.empty() && (path[0] == '\\' || path[0] == '/'))) {
     if (hasDrive && path.size() == 2) return 0;  // "C:" names the drive's current directory
@@ -31,13 +31,6 @@ int ChangePcDir(std::string_view path) {
     return -1;
   }
   return 0;
-}
-
-std::string JoinPath(std::string_view dir, std::string_view name) {
-  std::string full(dir);
-  if (!full.empty() && full.back() != '\\' && full.back() != '/' && full.back() != ':') full += '\\';
-  full += name;
-  return full;
 }
 
 namespace {

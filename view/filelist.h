@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dospath.h"
 #include "view/fileentry.h"
 
 namespace vd {
@@ -19,9 +20,6 @@ struct ListSummary {
   // String 3, "%1 file(s), %2 Bytes".
   std::string Text() const;
 };
-
-// `dir` and `name` joined by one backslash ("C:\" + "A" gives "C:\A").
-std::string JoinPath(std::string_view dir, std::string_view name);
 
 // Changes the PC's current drive and directory. A path that starts with a drive letter
 // and ":" first makes that drive current; a drive or a backslash at the start changes

@@ -3,6 +3,7 @@
 #include "palmtop/selectdrive.h"
 #include "platform/codepage.h"
 #include "platform/dos.h"
+#include "platform/eventhost.h"
 #include "resources/ids.h"
 #include "view/pattern.h"
 #include "view/tesselview.h"
@@ -76,7 +77,7 @@ void CTesselView::OnReread() {
 void CTesselView::OnTree() {
   const Side side = ActiveSide();
   if (side == Side::Palmtop && !PalmtopUsable()) return;
-  app_.BeginBusy();
+  const BusyCursorScope busy;
   const std::uint16_t saved = activeSide_;
   SideControls& controls = form_.Of(side);
   std::int16_t& treeMode = side == Side::Pc ? app_.TreePC : app_.TreeOG;
@@ -96,7 +97,8 @@ void CTesselView::OnTree() {
   } else if (treeMode) {
     controls.treeShown = true;
     SelectPathInTree(controls.tree, Tree(side), former);
-    const std::string dir = former.substr(0, 2) + NodePath(controls.tree, Tree(side), std::max(controls.tree.selected, 0));
+    const std::string dir =
+        former.substr(0, 2) + NodePath(controls.tree, Tree(side), std::max(controls.tree.selected, 0));
     side == Side::Pc ? ChangePcDirAndShow(dir) : ChangePalmtopDirAndShow(dir);
     activeSide_ = saved;
   } else {
@@ -104,7 +106,6 @@ void CTesselView::OnTree() {
     activeSide_ = saved;
   }
   FocusActivePane();
-  app_.EndBusy();
 }
 
 void CTesselView::OnSort(std::int16_t order) {

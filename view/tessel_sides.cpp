@@ -50,7 +50,7 @@ std::string ShortenPathLabel(const std::string& text, int width, const std::func
 }
 
 void CTesselView::ShowPathLabel(const std::string& path, Side side) {
-  app_.BeginBusy();
+  const BusyCursorScope busy;
   std::string text = path;
   if (text.empty() || text.back() != '\\') text += '\\';
   text += app_.Filter;
@@ -59,13 +59,13 @@ void CTesselView::ShowPathLabel(const std::string& path, Side side) {
   if (controls.pathLabelWidth > 0) {
     Surface& screen = ScreenSurface();
     const HFONT previous = screen.SelectFont(labelFont);
-    text = ShortenPathLabel(text, controls.pathLabelWidth, [&screen](std::string_view s) { return screen.TextWidth(s); });
+    text =
+        ShortenPathLabel(text, controls.pathLabelWidth, [&screen](std::string_view s) { return screen.TextWidth(s); });
     screen.SelectFont(previous);
   }
   controls.path = text;
   PathOf(side) = path;
   Changed();
-  app_.EndBusy();
 }
 
 bool CTesselView::ChangePcDirAndShow(const std::string& path) {
@@ -114,7 +114,7 @@ void CTesselView::ReadTree(Side side) {
 }
 
 void CTesselView::RefreshPcPane() {
-  app_.BeginBusy();
+  const BusyCursorScope busy;
   const std::uint16_t saved = activeSide_;
   activeSide_ = 1;
   // Drive change.
@@ -149,7 +149,6 @@ void CTesselView::RefreshPcPane() {
     FillFileList(Side::Pc);
   activeSide_ = saved;
   FocusActivePane();
-  app_.EndBusy();
 }
 
 void CTesselView::RereadPcList() {
@@ -185,7 +184,7 @@ void CTesselView::RefreshPalmtopPane() {
     activeSide_ = 1;
     return;
   }
-  app_.BeginBusy();
+  const BusyCursorScope busy;
   DriveComboBox& drives = form_.hp.drives;
   SelectDefaultDrive(drives);
   const std::string item = drives.SelectedText();
@@ -210,7 +209,6 @@ void CTesselView::RefreshPalmtopPane() {
     FillFileList(Side::Palmtop);
   activeSide_ = saved;
   SetActiveSide(ActiveSide());
-  app_.EndBusy();
 }
 
 void CTesselView::FocusActivePane() {

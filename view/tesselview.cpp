@@ -4,6 +4,7 @@
 #include "palmtop/serialdlg.h"
 #include "platform/codepage.h"
 #include "platform/drivemap.h"
+#include "platform/eventhost.h"
 #include "platform/msgbox.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
@@ -49,7 +50,7 @@ CTesselView::~CTesselView() {
 }
 
 void CTesselView::InitialLayout() {
-  app_.BeginBusy();
+  const BusyCursorScope busy;
   form_.pc.filesShown = !app_.TreePC;
   form_.pc.treeShown = app_.TreePC != 0;
   if (app_.TreePC) FillTreeList(form_.pc.tree, pcTree_);
@@ -64,7 +65,6 @@ void CTesselView::InitialLayout() {
     OnPcOnLeft();
   }
   UpdateConnectionDisplay();
-  app_.EndBusy();
   Changed();
 }
 
@@ -74,7 +74,8 @@ void CTesselView::PostStart() {
   const std::string& ini = app_.IniFile();
   if (ReadFirstTime(ini)) {
     app_.DestroySplash();
-    const int answer = ShowBox(std::string(LoadString(IDS_FIRST_TIME_SETUP)), IDS_INITIALISING, MB_OKCANCEL | MB_ICONINFORMATION);
+    const int answer =
+        ShowBox(std::string(LoadString(IDS_FIRST_TIME_SETUP)), IDS_INITIALISING, MB_OKCANCEL | MB_ICONINFORMATION);
     if (answer == IDOK) {
       CSerialDialog dialog(*link_, ini);
       dialog.m_nPort = app_.Device;
@@ -110,31 +111,74 @@ void CTesselView::OnSerialSettings() {
 
 bool CTesselView::OnCommand(unsigned id) {
   switch (id) {
-    case ID_SELECT_DRIVE: OnSelectDrive(); break;
-    case ID_REFRESH: OnRefreshDriveInfo(); break;
-    case ID_REREAD: OnReread(); break;
-    case ID_TREE: OnTree(); break;
-    case ID_SORT_BY_NAME: OnSort(kSortName); break;
-    case ID_SORT_BY_TYPE: OnSort(kSortType); break;
-    case ID_SORT_BY_SIZE: OnSort(kSortSize); break;
-    case ID_SORT_BY_DATE: OnSort(kSortDate); break;
-    case ID_FILTER: OnFilter(); break;
-    case ID_SELECT: OnSelect(); break;
-    case ID_DESELECT_ALL: OnDeselectAll(); break;
+    case ID_SELECT_DRIVE:
+      OnSelectDrive();
+      break;
+    case ID_REFRESH:
+      OnRefreshDriveInfo();
+      break;
+    case ID_REREAD:
+      OnReread();
+      break;
+    case ID_TREE:
+      OnTree();
+      break;
+    case ID_SORT_BY_NAME:
+      OnSort(kSortName);
+      break;
+    case ID_SORT_BY_TYPE:
+      OnSort(kSortType);
+      break;
+    case ID_SORT_BY_SIZE:
+      OnSort(kSortSize);
+      break;
+    case ID_SORT_BY_DATE:
+      OnSort(kSortDate);
+      break;
+    case ID_FILTER:
+      OnFilter();
+      break;
+    case ID_SELECT:
+      OnSelect();
+      break;
+    case ID_DESELECT_ALL:
+      OnDeselectAll();
+      break;
     case ID_EXPAND_ONE_LEVEL:
     case ID_EXPAND_BRANCH:
     case ID_EXPAND_ALL:
-    case ID_COLLAPSE_BRANCH: OnTreeCommand(id); break;
-    case ID_CONNECT: connection_.Connect(); break;
-    case ID_DISCONNECT: connection_.Disconnect(); break;
-    case ID_CONNECT_TOGGLE: connection_.Toggle(); break;
-    case ID_SERIAL_SETTINGS: OnSerialSettings(); break;
-    case ID_CONFIRMATION: app_.Confirmation = app_.Confirmation ? 0 : 1; break;
-    case ID_INCLUDE_SUBDIRS: app_.IncSubDirs = app_.IncSubDirs ? 0 : 1; break;
-    case ID_PC_ON_LEFT: OnPcOnLeft(); break;
-    case ID_HELP_CONNECTING: app_.WinHelp(ID_HELP_CONNECTING_TOPIC); break;
-    case ID_HELP_USING: app_.WinHelp(ID_HELP_USING_TOPIC); break;
-    default: return false;
+    case ID_COLLAPSE_BRANCH:
+      OnTreeCommand(id);
+      break;
+    case ID_CONNECT:
+      connection_.Connect();
+      break;
+    case ID_DISCONNECT:
+      connection_.Disconnect();
+      break;
+    case ID_CONNECT_TOGGLE:
+      connection_.Toggle();
+      break;
+    case ID_SERIAL_SETTINGS:
+      OnSerialSettings();
+      break;
+    case ID_CONFIRMATION:
+      app_.Confirmation = app_.Confirmation ? 0 : 1;
+      break;
+    case ID_INCLUDE_SUBDIRS:
+      app_.IncSubDirs = app_.IncSubDirs ? 0 : 1;
+      break;
+    case ID_PC_ON_LEFT:
+      OnPcOnLeft();
+      break;
+    case ID_HELP_CONNECTING:
+      app_.WinHelp(ID_HELP_CONNECTING_TOPIC);
+      break;
+    case ID_HELP_USING:
+      app_.WinHelp(ID_HELP_USING_TOPIC);
+      break;
+    default:
+      return false;
   }
   Changed();
   return true;
@@ -148,33 +192,51 @@ std::optional<CommandState> CTesselView::OnUpdate(unsigned id) {
   const std::int16_t sortOrder = pc ? app_.SortOrderPC : app_.SortOrderOG;
   switch (id) {
     case ID_SELECT_DRIVE:
-    case ID_REFRESH: return CommandState{pc || connected, false};
+    case ID_REFRESH:
+      return CommandState{pc || connected, false};
     case ID_TREE:
       if (pc) return CommandState{true, app_.TreePC != 0};
       if (!connected) return CommandState{false, false};
       return CommandState{true, app_.TreeOG != 0};
-    case ID_SORT_BY_NAME: return CommandState{fileMode, sortOrder == kSortName};
-    case ID_SORT_BY_TYPE: return CommandState{fileMode, sortOrder == kSortType};
-    case ID_SORT_BY_SIZE: return CommandState{fileMode, sortOrder == kSortSize};
-    case ID_SORT_BY_DATE: return CommandState{fileMode, sortOrder == kSortDate};
-    case ID_FILTER: return CommandState{true, false};
-    case ID_SELECT: return CommandState{fileMode, false};
-    case ID_DESELECT_ALL: return CommandState{fileMode && form_.Of(side).files.SelectedCount() > 0, false};
+    case ID_SORT_BY_NAME:
+      return CommandState{fileMode, sortOrder == kSortName};
+    case ID_SORT_BY_TYPE:
+      return CommandState{fileMode, sortOrder == kSortType};
+    case ID_SORT_BY_SIZE:
+      return CommandState{fileMode, sortOrder == kSortSize};
+    case ID_SORT_BY_DATE:
+      return CommandState{fileMode, sortOrder == kSortDate};
+    case ID_FILTER:
+      return CommandState{true, false};
+    case ID_SELECT:
+      return CommandState{fileMode, false};
+    case ID_DESELECT_ALL:
+      return CommandState{fileMode && form_.Of(side).files.SelectedCount() > 0, false};
     case ID_EXPAND_ONE_LEVEL:
     case ID_EXPAND_BRANCH:
     case ID_EXPAND_ALL:
-    case ID_COLLAPSE_BRANCH: return CommandState{!fileMode, false};
-    case ID_CONNECT: return connection_.ConnectState();
-    case ID_DISCONNECT: return connection_.DisconnectState();
-    case ID_SERIAL_SETTINGS: return connection_.SerialSettingsState();
-    case ID_CONNECT_TOGGLE: return connection_.ToggleState();
-    case ID_CONFIRMATION: return CommandState{true, app_.Confirmation != 0};
-    case ID_INCLUDE_SUBDIRS: return CommandState{true, app_.IncSubDirs != 0};
-    case ID_PC_ON_LEFT: return CommandState{true, app_.PCLeftSide != 0};
+    case ID_COLLAPSE_BRANCH:
+      return CommandState{!fileMode, false};
+    case ID_CONNECT:
+      return connection_.ConnectState();
+    case ID_DISCONNECT:
+      return connection_.DisconnectState();
+    case ID_SERIAL_SETTINGS:
+      return connection_.SerialSettingsState();
+    case ID_CONNECT_TOGGLE:
+      return connection_.ToggleState();
+    case ID_CONFIRMATION:
+      return CommandState{true, app_.Confirmation != 0};
+    case ID_INCLUDE_SUBDIRS:
+      return CommandState{true, app_.IncSubDirs != 0};
+    case ID_PC_ON_LEFT:
+      return CommandState{true, app_.PCLeftSide != 0};
     case ID_TOOLS_CONFIGURE:
     case ID_HELP_CONNECTING:
-    case ID_COPY_NO_MENU: return CommandState{true, false};
-    default: return std::nullopt;
+    case ID_COPY_NO_MENU:
+      return CommandState{true, false};
+    default:
+      return std::nullopt;
   }
 }
 

@@ -137,6 +137,9 @@ class CTesselView : public ConnectionView, public ViewServices {
   void SetTreeMode(Side side, bool tree) override;
   std::string CurrentPath(Side side) const override { return side == Side::Pc ? app_.PathPC : app_.PathOG; }
   bool ChangeDirAndShow(Side side, const std::string& path) override;
+  void ShowPathLabel(Side side, const std::string& path) override { ShowPathLabel(path, side); }
+  void OpenCaretEntry(Side side) override { OnFileDoubleClick(side); }
+  void EnterInTree(Side side) override { OnTreeDoubleClick(side, form_.Of(side).tree.selected); }
   void RefreshPane(Side side) override;
   void UpdateStatus(Side side) override;
   void Repaint() override { Changed(); }

@@ -321,6 +321,14 @@ TEST_F(CliTest, CtrlCStopsATransferAndLeavesNoPartialFile) {
                              env);
   EXPECT_EQ(r.status, 130) << r.err;
   EXPECT_EQ(Names(palmtop.path()), std::vector<std::string>{"BIG.BIN"});
+
+  // view: the staging folder inside TEMP goes with the partial copy.
+  test::TempDir temp;
+  env.push_back("TEMP=" + temp.path().string());
+  r = InterruptAfterProgress({"--device", emulator->pty(), "--speed", "9600", "view", "C:\\BIG.BIN"}, env);
+  EXPECT_EQ(r.status, 130) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(Names(temp.path()), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,8 +33,8 @@ class DosFsTest : public ::testing::Test {
     std::ofstream(root_ / "C" / ".hidden") << "x";
     std::ofstream(root_ / "C" / "Long File Name.txt") << "x";
     std::ofstream(root_ / "C" / "_DAT" / "A.BAS") << "10 PRINT";
-    fs_ = std::make_unique<DosFs>(std::map<char, DriveConfig>{{'C', {(root_ / "C").string(), 1000}},
-                                                              {'D', {(root_ / "D").string(), 2000}}});
+    fs_ = std::make_unique<DosFs>(
+        std::map<char, DriveConfig>{{'C', {(root_ / "C").string(), 1000}}, {'D', {(root_ / "D").string(), 2000}}});
   }
   ~DosFsTest() override {
     fs_.reset();
@@ -52,9 +52,10 @@ class DosFsTest : public ::testing::Test {
 };
 
 TEST(DosName, ValidAndInvalidNames) {
-  for (const char* ok : {"A", "README.TXT", "_DAT", "12345678.123", "A-B$~.X", "X.Y"}) EXPECT_TRUE(IsDosName(ok)) << ok;
+  for (const char* ok : {"A", "README.TXT", "_DAT", "12345678.123", "A-B$~.X", "X.Y"})
+    EXPECT_TRUE(vd::IsDosName(ok)) << ok;
   for (const char* bad : {"", ".", "..", "TOOLONGNAME", "A.TOOL", "A.", ".X", "a.txt", "A B", "A*.TXT", "A.B.C", "A+B"})
-    EXPECT_FALSE(IsDosName(bad)) << bad;
+    EXPECT_FALSE(vd::IsDosName(bad)) << bad;
 }
 
 TEST_F(DosFsTest, ListingsShowUpperCase83NamesAndDotsBelowTheRoot) {
@@ -75,7 +76,7 @@ TEST_F(DosFsTest, CurrentDriveAndDirectory) {
   ASSERT_EQ(fs_->ChangeDir(".."), 0);
   ASSERT_EQ(fs_->GetDir('C', dir), 0);
   EXPECT_EQ(dir, "C:\\_DAT");
-  EXPECT_EQ(List("*.*").size(), 4u);  // relative to the current directory
+  EXPECT_EQ(List("*.*").size(), 4u);           // relative to the current directory
   ASSERT_EQ(fs_->ChangeDir("..\\..\\.."), 0);  // never above the root
   ASSERT_EQ(fs_->GetDir('C', dir), 0);
   EXPECT_EQ(dir, "C:\\");
@@ -147,15 +148,13 @@ TEST_F(DosFsTest, FilerRepliesByteForByte) {
   using vd::lx::FieldWriter;
   EXPECT_EQ(server.Handle(request(vd::lx::kGreeting, {})), Bytes(2, 0));
   EXPECT_EQ(server.Handle(request(vd::lx::kSelectDrive, FieldWriter().Drive('C').Take())), Bytes(6, 0));
-  EXPECT_EQ(server.Handle(request(vd::lx::kSelectDrive, FieldWriter().Drive('Q').Take())),
-            (Bytes{15, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(server.Handle(request(vd::lx::kSelectDrive, FieldWriter().Drive('Q').Take())), (Bytes{15, 0, 0, 0, 0, 0}));
   EXPECT_EQ(server.Handle(request(vd::lx::kGetDir, FieldWriter().Drive('C').Take())),
             (Bytes{0, 0, 0, 0, 3, 0, 'C', ':', '\\', 0, 0, 0, 0}));
   EXPECT_EQ(server.Handle(request(vd::lx::kDiskFree, {})), (Bytes{0, 0, 0, 0, 0, 0, 0xE8, 0x03, 0, 0}));
   EXPECT_EQ(server.Handle(request(vd::lx::kDriveList, {})), (Bytes{0, 0, 0, 0, 3, 0, 'C', 'D', 0, 0, 0, 0, 0}));
   // A forced status is reported and the request is not carried out.
-  EXPECT_EQ(server.Handle(request(vd::lx::kMakeDir, FieldWriter().String("X").Take()), 5),
-            (Bytes{5, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(server.Handle(request(vd::lx::kMakeDir, FieldWriter().String("X").Take()), 5), (Bytes{5, 0, 0, 0, 0, 0}));
   EXPECT_FALSE(fs::exists(root_ / "C" / "X"));
   // Fields that do not fit the type, and unknown types, get no answer.
   EXPECT_FALSE(server.Handle(request(vd::lx::kSelectDrive, {'C'})));
@@ -185,8 +184,9 @@ TEST(Faults, ParseAndMatch) {
     const auto f = plan.Next(t);
     kinds.push_back(f ? static_cast<int>(f->kind) : -1);
   }
-  EXPECT_EQ(kinds, (std::vector<int>{-1, -1, static_cast<int>(FaultKind::Drop), static_cast<int>(FaultKind::BadChecksum),
-                                     static_cast<int>(FaultKind::Noise), static_cast<int>(FaultKind::Noise), -1}));
+  EXPECT_EQ(kinds,
+            (std::vector<int>{-1, -1, static_cast<int>(FaultKind::Drop), static_cast<int>(FaultKind::BadChecksum),
+                              static_cast<int>(FaultKind::Noise), static_cast<int>(FaultKind::Noise), -1}));
 }
 
 TEST(Faults, Tail16ReplyEndsInSynAndHasANonzeroTail) {

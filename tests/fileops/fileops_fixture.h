@@ -22,6 +22,7 @@
 #include "link/emulator_process.h"
 #include "palmtop/hplink.h"
 #include "platform/dos.h"
+#include "platform/dospath.h"
 #include "platform/drivemap.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
@@ -135,6 +136,15 @@ class TestView : public ViewServices {
     SortFileList(Files(side), kSortName);
     FileBox(side).Reset(static_cast<int>(Files(side).size()));
   }
+  void ShowPathLabel(Side side, const std::string& path) override {
+    (side == Side::Pc ? app_.PathPC : app_.PathOG) = path;
+    if (onPathLabel) onPathLabel(side, path);
+  }
+  void OpenCaretEntry(Side side) override {
+    const FileEntry& entry = Files(side)[static_cast<size_t>(FileBox(side).caret)];
+    if (ChangeDirAndShow(side, JoinPath(CurrentPath(side), EntryFileName(entry)))) RefreshPane(side);
+  }
+  void EnterInTree(Side side) override { RunTreeCommand(TreeBox(side), Tree(side), TreeCommand::kDoubleClick); }
   void FocusActivePane() override {}
   void UpdateStatus(Side) override {}
   void Repaint() override {}
@@ -171,6 +181,7 @@ class TestView : public ViewServices {
   }
   TreeCache& Cache() { return cache_; }
   int refreshes[2] = {0, 0};
+  std::function<void(Side, const std::string&)> onPathLabel;  // each path label shown
 
  private:
   void ReadTree(Side side) {

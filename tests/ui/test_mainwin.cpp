@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -33,6 +34,7 @@
 #include "ui/view/panelist.h"
 #include "ui/view/singleinstance.h"
 #include "ui/view/tesselform.h"
+#include "ui/viewer/viewfiledialog.h"
 #include "view/test_tessel_deadline.h"
 
 namespace vd::ui {
@@ -408,6 +410,73 @@ TEST_F(MainWindow, FileCommandsRunTheFileOperationsOnTheActiveSide) {
   // Without a selection there is nothing to copy.
   s.view().Form().pc.files.ClearSelection();
   EXPECT_FALSE(s.frame.QueryCommand(ID_COPY).enabled);
+}
+
+}  // namespace
+}  // namespace vd::ui
+
+namespace vd::ui {
+namespace {
+
+// Return on a palmtop file: the file is received into the staging folder (the PC path
+// label names it only meanwhile), the viewer shows it and pages with Page Down, Escape
+// closes it and the staged copy is gone.
+TEST_F(MainWindow, ReturnOnAPalmtopFileOpensTheViewer) {
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += static_cast<char>('A' + i % 26);
+  Write(palmtop_ / "LONG.TXT", text);
+  vdtest::Emulator emulator(palmtop_.path());
+  vdtest::TempDir temp;
+  setenv("TEMP", temp.path().c_str(), 1);  // after the emulator, whose own folder it would hold
+  DriveMap map;
+  map.Set('C', pc_.path().string());
+  map.Set('T', temp.path().string());
+  SetPcDriveMap(map);
+  {
+    Session s(ini_, cache_.path());
+    s.view().Link().SetPort(MakePortAndSpeed(1, 57600));
+    ASSERT_TRUE(s.frame.SendCommand(ID_CONNECT));
+    PaneList* hp = s.form().FileList(Side::Palmtop);
+    int line = -1;
+    const FileList& files = s.view().Files(Side::Palmtop);
+    for (size_t i = 0; i < files.size(); ++i)
+      if (EntryFileName(files[i]) == "LONG.TXT") line = static_cast<int>(i);
+    ASSERT_GE(line, 0);
+    QTest::mouseClick(hp->viewport(), Qt::LeftButton, {}, hp->LineRect(line).center());
+    EXPECT_TRUE(s.frame.QueryCommand(ID_VIEW_FILE).enabled);
+
+    QString caption, firstLine, afterPageDown, pcLabel;
+    std::vector<std::string> staged;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<ViewFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      seen = true;
+      caption = dialog->windowTitle();
+      firstLine = dialog->List()->item(0)->text();
+      for (const auto& e : fs::recursive_directory_iterator(temp.path())) staged.push_back(e.path().filename().string());
+      pcLabel = s.form().PathLabel(Side::Pc)->text();
+      QTest::keyClick(dialog->List(), Qt::Key_PageDown);
+      afterPageDown = dialog->List()->item(0)->text();
+      dialog->grab().save(QString::fromStdString(ShotPath("viewer-palmtop.png")));
+      QTest::keyClick(dialog->List(), Qt::Key_Escape);
+    });
+    QTest::keyClick(hp, Qt::Key_Return);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(caption, QStringLiteral("LONG.TXT View"));
+    EXPECT_EQ(firstLine, QStringLiteral("00000 - 41 42 43 44 45 46 47 48   ABCDEFGH"));
+    EXPECT_EQ(afterPageDown, QStringLiteral("00080 - 59 5A 41 42 43 44 45 46   YZABCDEF"));
+    ASSERT_EQ(staged.size(), 2u);  // the staging folder and the file in it
+    EXPECT_EQ(staged[1], "LONG.TXT");
+    EXPECT_EQ(pcLabel, QStringLiteral("C:\\*.*"));  // back once the file was received
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    std::vector<std::string> left;
+    for (const auto& e : fs::recursive_directory_iterator(temp.path())) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left.size(), 1u);  // only the staging folder, until the program ends
+    EXPECT_EQ(boxes_.Count(), 0u);
+  }
+  EXPECT_TRUE(fs::is_empty(temp.path()));  // the program's end removed the staging folder
+  unsetenv("TEMP");
 }
 
 }  // namespace

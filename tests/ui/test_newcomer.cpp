@@ -488,8 +488,8 @@ void Deliver(QWidget* to, Qt::Key key, Qt::KeyboardModifiers modifiers, const QS
   QApplication::processEvents();
 }
 
-// Enter on a folder opens it; the keypad's +, *, Ctrl+* and - run the tree commands and the
-// main keyboard's + does not.
+// Enter on a folder opens it (whatever the platform makes of the key); the keypad's +, *, Ctrl+* and - run the tree
+// commands and the main keyboard's + does not.
 TEST_F(Newcomer, EnterOpensAFolderAndTheKeypadKeysRunTheTreeCommands) {
   Write(pc_ / "DOCS/2026/plan.txt", "the plan");
   Write(pc_ / "DOCS/2025/old.txt", "old");
@@ -501,13 +501,10 @@ TEST_F(Newcomer, EnterOpensAFolderAndTheKeypadKeysRunTheTreeCommands) {
   Press(Side::Pc, Qt::Key_Return);
   EXPECT_EQ(form.PathLabel(Side::Pc)->text(), QStringLiteral("C:\\DOCS\\*.*"));
   EXPECT_TRUE(Lists(Side::Pc, "2026")) << ::testing::PrintToString(Names(Side::Pc));
-  // Enter on a file leaves the folder as it is.
+  // The keypad's Enter too.
   Click(Side::Pc, "2026");
-  Press(Side::Pc, Qt::Key_Return);
-  Click(Side::Pc, "plan.txt");
-  Press(Side::Pc, Qt::Key_Return);
+  Deliver(form.FileList(Side::Pc), Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r"));
   EXPECT_EQ(form.PathLabel(Side::Pc)->text(), QStringLiteral("C:\\DOCS\\2026\\*.*"));
-
   // Tree mode: the root line and the level-1 folder DOCS.
   InFront();
   QTest::keyClick(form.FileList(Side::Pc), Qt::Key_T, Qt::ControlModifier);

@@ -16,6 +16,7 @@
 #include "resources/ids.h"
 #include "resources/menus.h"
 #include "resources/toolbar.h"
+#include "ui/app/tips.h"
 #include "ui/resources/qtresources.h"
 
 namespace vd::ui {
@@ -43,14 +44,20 @@ MainFrame::MainFrame(QWidget* parent)
   startup_menu_count_ = static_cast<int>(menuBar()->actions().size());
   accelerator_sink_ = sink;
 
-  toolbar_ = addToolBar(QString());
+  auto* toolbar = new CTipToolBar(this);
+  toolbar_ = toolbar;
+  addToolBar(toolbar_);
   toolbar_->setObjectName("toolbar120");
   toolbar_->setMovable(false);
   toolbar_->setFloatable(false);
   toolbar_->setIconSize(QSize(16, 16));
   BuildToolBar(*toolbar_, res::MainToolbar(), sink);
+  toolbar->SetTips(ToolbarTips(res::MainToolbar()), [this](unsigned id) { SetStatusText(ResString(id)); });
 
-  const QList<QLabel*> panes = BuildStatusBar(*statusBar(), res::MainStatusPanes());
+  auto* status = new CTipStatusBar(this);
+  setStatusBar(status);
+  const QList<QLabel*> panes = BuildStatusBar(*status, res::MainStatusPanes());
+  status->SetTips(QList<QWidget*>(panes.begin(), panes.end()), StatusBarTips(res::MainStatusPanes()));
   message_ = panes.front();
   statusBar()->setSizeGripEnabled(false);
   SetStatusText(ResString(res::IDS_IDLE_MESSAGE));

@@ -8,15 +8,19 @@
 #include "app/settings.h"
 #include "fileops/fileoperations.h"
 #include "fileops/fileops_state.h"
+#include "fileops/viewdispatch.h"
 
 #include "platform/paths.h"
 #include "resources/ids.h"
 #include "ui/app/idledriver.h"
+#include "ui/app/infocommands.h"
 #include "ui/app/mainframe.h"
 #include "ui/fileops/fileopsdialogs.h"
 #include "ui/resources/qtresources.h"
 #include "ui/view/singleinstance.h"
 #include "ui/view/tesselform.h"
+#include "ui/view/toolsmenu.h"
+#include "ui/viewer/viewfiledialog.h"
 
 namespace vd::ui {
 
@@ -75,18 +79,18 @@ MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
     });
   }
   WireFileCommands();
-  // View (Enter) on a folder of a file list opens it, as a double click does.
+  tools_ = std::make_unique<ToolsMenuUi>(frame, *view_, [this] { form_->Sync(); });
+  // View (Return, a double click on a file); its refresh runs the lost-connection rule.
+  viewer_ = std::make_unique<QtFileViewerHost>(&frame);
+  dispatch_ = std::make_unique<ViewDispatch>(*view_, *viewer_);
+  view_->onViewFile = [this] { dispatch_->ViewCaretFile(); };
   frame.SetCommandHandler(ID_VIEW_FILE, [this] {
-    const Side side = view_->ActiveSide();
-    const FileListBox& box = view_->Form().Of(side).files;
-    const FileList& list = view_->Files(side);
-    if (view_->InTreeMode(side) || box.caret < 0 || box.caret >= static_cast<int>(list.size())) return;
-    if (list[static_cast<size_t>(box.caret)].IsDirectory()) view_->OnFileDoubleClick(side);
+    dispatch_->OnView();
     form_->Sync();
   });
-  // The refresh of the View command runs the lost-connection rule.
-  frame.SetUpdateHandler(ID_VIEW_FILE, [this](CommandState&) {
+  frame.SetUpdateHandler(ID_VIEW_FILE, [this](CommandState& state) {
     view_->OnIdleUpdate();
+    state.enabled = dispatch_->CanView();
     form_->Sync();
   });
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -110,9 +114,12 @@ MainWindowView::~MainWindowView() {
   }
   frame_.SetUpdateHandler(ID_VIEW_FILE, {});
   frame_.SetCommandHandler(ID_VIEW_FILE, {});
+  view_->onViewFile = {};
   frame_.SetCommandHandler(ID_ADD_HELP, {});
+  tools_.reset();
   delete form_;  // it shows the view: it goes first
   fileOps_.reset();
+  dispatch_.reset();
   view_.reset();
 }
 
@@ -150,6 +157,7 @@ void MainWindowView::AdjustMenus() {
 
 void MainWindowView::Start() {
   frame_.SetView(form_);
+  tools_->Start();
   AdjustMenus();
   view_->labelFont = 0;
   view_->InitialLayout();
@@ -172,7 +180,7 @@ void MainWindowView::RunCommand(unsigned command) {
   form_->Sync();
 }
 
-int RunProgram(MainFrame& frame, const std::string& iniFile, const std::string& instanceName) {
+int RunProgram(MainFrame& frame, const std::string& iniFile, const std::string& instanceName, bool showSplash) {
   SingleInstance instance(instanceName);
   if (!instance.TryBecomeFirst()) return 0;  // the running one comes to the front
   QObject::connect(&instance, &SingleInstance::raiseRequested, &frame, [&frame] {
@@ -187,8 +195,10 @@ int RunProgram(MainFrame& frame, const std::string& iniFile, const std::string& 
   int result = 0;
   {
     MainWindowView view(frame, app);
+    InfoCommands info(frame, app);
     view.Start();
     frame.show();
+    if (showSplash) info.ShowSplash();
     app.Active = QGuiApplication::applicationState() == Qt::ApplicationActive;
     result = QApplication::exec();
   }

@@ -19,14 +19,17 @@
 
 namespace vd {
 class FileOperations;
-}
+class ViewDispatch;
+}  // namespace vd
 
 namespace vd::ui {
 
 class IdleDriver;
 class MainFrame;
 class QtFileOpsDialogs;
+class QtFileViewerHost;
 class TesselFormWidget;
+class ToolsMenuUi;
 
 class MainWindowView : public QObject {
   Q_OBJECT
@@ -43,6 +46,7 @@ class MainWindowView : public QObject {
 
   CTesselView& View() { return *view_; }
   TesselFormWidget& Form() { return *form_; }
+  ToolsMenuUi& Tools() { return *tools_; }
 
   // Every command the view handles, and the file operations' commands.
   static const std::vector<unsigned>& Commands();
@@ -60,6 +64,9 @@ class MainWindowView : public QObject {
   std::unique_ptr<CTesselView> view_;
   std::unique_ptr<QtFileOpsDialogs> opsDialogs_;
   std::unique_ptr<FileOperations> fileOps_;
+  std::unique_ptr<QtFileViewerHost> viewer_;
+  std::unique_ptr<ViewDispatch> dispatch_;  // View; owns the staging folder of the run
+  std::unique_ptr<ToolsMenuUi> tools_;
   TesselFormWidget* form_;
   std::unique_ptr<IdleDriver> idle_;
   bool postStartDone_ = false;
@@ -71,7 +78,9 @@ class MainWindowView : public QObject {
 // program's VARDEL.INI when empty), shows the frame with the view, runs the event loop
 // and, after the view is gone (it disconnects but keeps the connection flag), writes the
 // settings. Answers the event loop's exit code. `instanceName` names the single-instance
-// socket (tests use their own).
-int RunProgram(MainFrame& frame, const std::string& iniFile = {}, const std::string& instanceName = "Tessel3_V2");
+// socket (tests use their own). `showSplash` shows the splash window at the start (the
+// program does so when its command line is empty).
+int RunProgram(MainFrame& frame, const std::string& iniFile = {}, const std::string& instanceName = "Tessel3_V2",
+               bool showSplash = false);
 
 }  // namespace vd::ui

@@ -13,6 +13,7 @@
 #include "ui/resources/qtresources.h"
 #include "view/listdraw.h"
 #include "view/tesselview.h"
+#include "view/treeclip.h"
 
 namespace vd::ui {
 
@@ -163,6 +164,10 @@ void PaneList::mouseDoubleClickEvent(QMouseEvent* event) {
 void PaneList::keyPressEvent(QKeyEvent* event) {
     // A tree ignores keys while the program is busy (a scan or a link call runs).
     if (kind_ == Kind::Tree && BusyCursorCount() > 0) return;
+    if (kind_ == Kind::Tree && event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier) {
+        CopyTreeToClipboard(view_.Tree(side_), side_);
+        return;
+    }
     const int caret = std::max(Caret(), 0);
     const int page = std::max(1, viewport()->height() / std::max(1, LineHeight()) - 1);
     int target = -1;

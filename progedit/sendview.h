@@ -1,0 +1,47 @@
+// The view as the copy progress dialog sees it while the program editor sends its file:
+// everything comes from the real view except the PC side's file list, which holds the
+// one entry of the file being edited.
+#pragma once
+
+#include "fileops/viewservices.h"
+
+namespace vd {
+
+class EditorSendView : public ViewServices {
+ public:
+  EditorSendView(ViewServices& view, FileList& files) : view_(view), files_(files) {}
+
+  CMainApp& App() override { return view_.App(); }
+  CHPLink& Link() override { return view_.Link(); }
+  HWND Window() const override { return view_.Window(); }
+  FileOpsDialogs& OpsDialogs() override { return view_.OpsDialogs(); }
+  ScanWindow* DriveScanWindow() override { return view_.DriveScanWindow(); }
+  Side ActiveSide() const override { return view_.ActiveSide(); }
+  void SetActiveSide(Side side) override { view_.SetActiveSide(side); }
+  FileList& Files(Side side) override { return side == Side::Pc ? files_ : view_.Files(side); }
+  FileListBox& FileBox(Side side) override { return view_.FileBox(side); }
+  DirTree& Tree(Side side) override { return view_.Tree(side); }
+  TreeList& TreeBox(Side side) override { return view_.TreeBox(side); }
+  bool InTreeMode(Side side) const override { return view_.InTreeMode(side); }
+  void SetTreeMode(Side side, bool tree) override { view_.SetTreeMode(side, tree); }
+  std::string CurrentPath(Side side) const override { return view_.CurrentPath(side); }
+  bool ChangeDirAndShow(Side side, const std::string& path) override { return view_.ChangeDirAndShow(side, path); }
+  void ShowPathLabel(Side side, const std::string& path) override { view_.ShowPathLabel(side, path); }
+  void OpenCaretEntry(Side side) override { view_.OpenCaretEntry(side); }
+  void EnterInTree(Side side) override { view_.EnterInTree(side); }
+  void RefreshPane(Side side) override { view_.RefreshPane(side); }
+  void FocusActivePane() override { view_.FocusActivePane(); }
+  void UpdateStatus(Side side) override { view_.UpdateStatus(side); }
+  void Repaint() override { view_.Repaint(); }
+  void RemoveTreeCache(Side side) override { view_.RemoveTreeCache(side); }
+  void SaveTreeCache(Side side) override { view_.SaveTreeCache(side); }
+  int ShowBox(const std::string& text, unsigned captionId, unsigned flags) override {
+    return view_.ShowBox(text, captionId, flags);
+  }
+
+ private:
+  ViewServices& view_;
+  FileList& files_;
+};
+
+}  // namespace vd

@@ -1,0 +1,212 @@
+// View from the panes against the palmtop emulator and real PC folders: a PC file is shown
+// where it lies, a palmtop file is received into the private staging folder (the PC path
+// label names it only during the receive) and deleted after viewing, failures show their
+// messages and leave nothing behind; directories open, tree nodes expand and collapse.
+#include "fileops/viewdispatch.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fileops/fileops_fixture.h"
+
+namespace vd::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records what the viewer shows; `during` runs while it is open.
+class RecordingViewer : public FileViewerHost {
+ public:
+  void RunViewer(CViewFileDlg& dialog) override {
+    dialog.OnInitDialog(430, 256);
+    captions.push_back(dialog.Caption());
+    lines = dialog.Lines();
+    if (during) during();
+    dialog.OnOK();
+  }
+  std::vector<std::string> captions;
+  std::vector<std::string> lines;
+  std::function<void()> during;
+};
+
+class ViewDispatchTest : public FileOpsFixture {
+ protected:
+  void SetUp() override {
+    FileOpsFixture::SetUp();
+    setenv("TEMP", temp_.path().c_str(), 1);
+    DriveMap map;
+    map.Set('C', pc_.path().string());
+    map.Set('T', temp_.path().string());
+    SetPcDriveMap(map);
+    dispatch_ = std::make_unique<ViewDispatch>(*view_, viewer_);
+  }
+  void TearDown() override {
+    dispatch_.reset();
+    unsetenv("TEMP");
+    FileOpsFixture::TearDown();
+  }
+  // Makes `name` the caret entry of the side's list and the side active.
+  void Caret(Side side, const std::string& name) {
+    const std::vector<std::string> names = view_->Names(side);
+    const auto it = std::find(names.begin(), names.end(), name);
+    ASSERT_NE(it, names.end()) << name;
+    view_->FileBox(side).caret = static_cast<int>(it - names.begin());
+    view_->SetActiveSide(side);
+  }
+  std::vector<std::string> Staged() const {
+    std::vector<std::string> names;
+    if (!dispatch_->StagingFolder().empty())
+      for (const auto& e : fs::directory_iterator(dispatch_->StagingFolder()))
+        names.push_back(e.path().filename().string());
+    return names;
+  }
+
+  TempDir temp_;
+  RecordingViewer viewer_;
+  std::unique_ptr<ViewDispatch> dispatch_;
+};
+
+TEST_F(ViewDispatchTest, APcFileIsShownWhereItLies) {
+  WriteText(pc_ / "Notes.txt", "ABCDEFGHI");
+  Connect();
+  Caret(Side::Pc, "Notes.txt");
+  dispatch_->OnView();
+  EXPECT_EQ(viewer_.captions, std::vector<std::string>{"Notes.txt View"});
+  EXPECT_EQ(viewer_.lines, (std::vector<std::string>{"00000 - 41 42 43 44 45 46 47 48   ABCDEFGH",
+                                                     "00008 - 49                        I"}));
+  EXPECT_EQ(dispatch_->StagingFolder(), "");  // nothing staged for a PC file
+  EXPECT_EQ(boxes_.Count(), 0u);
+}
+
+TEST_F(ViewDispatchTest, APalmtopFileIsStagedUnderItsOwnNameShownAndDeleted) {
+  WriteText(palmtop_ / "README.TXT", std::string(3000, 'r'));  // two blocks at 57600
+  WriteText(pc_ / "README.TXT", "the PC's own file");
+  Connect();
+  std::vector<std::string> labels;
+  view_->onPathLabel = [&](Side side, const std::string& path) {
+    if (side == Side::Pc) labels.push_back(path);
+  };
+  std::vector<std::string> stagedWhileViewing;
+  std::string pcPathWhileViewing;
+  viewer_.during = [&] {
+    stagedWhileViewing = Staged();
+    pcPathWhileViewing = app_.PathPC;
+  };
+  Caret(Side::Palmtop, "README.TXT");
+  dispatch_->OnView();
+
+  const std::string staging = dispatch_->StagingFolder();
+  ASSERT_FALSE(staging.empty());
+  EXPECT_EQ(fs::path(staging).parent_path(), temp_.path());
+  EXPECT_EQ(fs::status(staging).permissions() & fs::perms::all, fs::perms::owner_all);
+  const std::string stagingDos = "T:\\" + fs::path(staging).filename().string();
+  EXPECT_EQ(labels, (std::vector<std::string>{stagingDos, "C:\\"}));  // only for the receive
+  EXPECT_EQ(viewer_.captions, std::vector<std::string>{"README.TXT View"});
+  EXPECT_EQ(viewer_.lines[0], "00000 - 72 72 72 72 72 72 72 72   rrrrrrrr");
+  EXPECT_EQ(stagedWhileViewing, std::vector<std::string>{"README.TXT"});
+  EXPECT_EQ(pcPathWhileViewing, "C:\\");
+  EXPECT_EQ(Staged(), std::vector<std::string>{});
+  EXPECT_EQ(ReadText(pc_ / "README.TXT"), "the PC's own file");
+  EXPECT_EQ(boxes_.Count(), 0u);
+  EXPECT_EQ(view_->ActiveSide(), Side::Palmtop);
+
+  // The folder lasts for the run and goes with the dispatch.
+  dispatch_.reset();
+  EXPECT_FALSE(fs::exists(staging));
+}
+
+TEST_F(ViewDispatchTest, AFailedReceiveShowsNothingAndLeavesNothing) {
+  WriteText(palmtop_ / "BIG.BIN", std::string(20000, 'p'));
+  Connect({"--fault", "t12#2:status", "--fault", "t12#4:status"});  // a failed read in each receive
+  struct Case {
+    int answer;
+    std::vector<std::string> texts;
+  } cases[] = {
+      // Abort cancels the receive: nothing is opened.
+      {IDABORT, {"Could not open C:\\BIG.BIN"}},
+      // Ignore finishes the batch without the file: it cannot be opened.
+      {IDIGNORE, {"Could not open C:\\BIG.BIN", "Access denied."}},
+  };
+  for (const Case& c : cases) {
+    boxes_.Clear();
+    boxes_.Answer({IDOK, c.answer});  // the link's own message, then Abort/Retry/Ignore
+    Caret(Side::Palmtop, "BIG.BIN");
+    dispatch_->OnView();
+    std::vector<std::string> texts = BoxTexts();
+    ASSERT_FALSE(texts.empty());
+    texts.erase(texts.begin());  // the link's message
+    EXPECT_EQ(texts, c.texts) << c.answer;
+    EXPECT_EQ(boxes_.Boxes().back().caption, "Error");
+    EXPECT_EQ(viewer_.captions, std::vector<std::string>{});
+    EXPECT_EQ(Staged(), std::vector<std::string>{});
+    EXPECT_EQ(app_.PathPC, "C:\\");
+    EXPECT_EQ(NotCopied(), std::vector<std::string>{});
+  }
+}
+
+TEST_F(ViewDispatchTest, AFileThatCannotBeOpenedIsAccessDenied) {
+  WriteText(pc_ / "GONE.TXT", "x");
+  Connect();
+  Caret(Side::Pc, "GONE.TXT");
+  fs::remove(pc_ / "GONE.TXT");
+  dispatch_->OnView();
+  ASSERT_EQ(BoxTexts(), std::vector<std::string>{"Access denied."});
+  EXPECT_EQ(boxes_.Boxes()[0].caption, "Error");
+  EXPECT_EQ(boxes_.Boxes()[0].flags, MB_OK | MB_ICONEXCLAMATION);
+  EXPECT_EQ(viewer_.captions, std::vector<std::string>{});
+}
+
+TEST_F(ViewDispatchTest, DirectoriesOpenAndTreeNodesExpandOrCollapse) {
+  WriteText(pc_ / "DOCS/SUB/A.TXT", "a");
+  WriteText(palmtop_ / "DATA/X.TXT", "x");
+  Connect();
+  Caret(Side::Pc, "DOCS");
+  dispatch_->OnView();
+  EXPECT_EQ(app_.PathPC, "C:\\DOCS");
+  EXPECT_NE(std::find(view_->Names(Side::Pc).begin(), view_->Names(Side::Pc).end(), "SUB"),
+            view_->Names(Side::Pc).end());
+  Caret(Side::Palmtop, "DATA");
+  dispatch_->OnView();
+  EXPECT_EQ(app_.PathOG, "C:\\DATA");
+  EXPECT_EQ(view_->Names(Side::Palmtop).back(), "X.TXT");
+
+  view_->SetActiveSide(Side::Pc);
+  view_->SetTreeMode(Side::Pc, true);
+  TreeList& tree = view_->TreeBox(Side::Pc);
+  ASSERT_EQ(tree.Count(), 3);  // "\", DOCS and SUB
+  tree.selected = 1;
+  EXPECT_TRUE(dispatch_->CanView());
+  dispatch_->OnView();
+  EXPECT_EQ(tree.Count(), 2);  // collapsed
+  dispatch_->OnView();
+  EXPECT_EQ(tree.Count(), 3);  // expanded
+  EXPECT_EQ(viewer_.captions, std::vector<std::string>{});
+}
+
+TEST_F(ViewDispatchTest, ViewIsEnabledForOneItemOrATreeNodeWithSubdirectories) {
+  WriteText(pc_ / "DOCS/SUB/A.TXT", "a");
+  WriteText(pc_ / "A.TXT", "a");
+  WriteText(pc_ / "B.TXT", "b");
+  Connect();
+  view_->SetActiveSide(Side::Pc);
+  EXPECT_TRUE(dispatch_->CanView());
+  ASSERT_TRUE(view_->Select(Side::Pc, {"A.TXT"}));
+  EXPECT_TRUE(dispatch_->CanView());
+  ASSERT_TRUE(view_->Select(Side::Pc, {"A.TXT", "B.TXT"}));
+  EXPECT_FALSE(dispatch_->CanView());
+
+  view_->SetTreeMode(Side::Pc, true);
+  TreeList& tree = view_->TreeBox(Side::Pc);
+  // No line, the root line, DOCS, SUB (without subdirectories).
+  const std::pair<int, bool> lines[] = {{-1, false}, {0, false}, {1, true}, {2, false}};
+  for (const auto& [line, enabled] : lines) {
+    tree.selected = line;
+    EXPECT_EQ(dispatch_->CanView(), enabled) << line;
+  }
+}
+
+}  // namespace
+}  // namespace vd::test

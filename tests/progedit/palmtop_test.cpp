@@ -1,0 +1,71 @@
+// Sending to the palmtop against the emulator: Save of a staged palmtop file sends it
+// back, Send To HP sends a PC file to the palmtop pane's folder, a failed send offers a
+// save on the PC.
+#include "progedit_fixture.h"
+
+namespace vd::test {
+namespace {
+
+using Palmtop = ProgEditFixture;
+
+// A staged copy as the dispatch hands it over: the palmtop file received into a staging
+// folder of the PC, named by its full DOS path, not a PC file.
+TEST_F(Palmtop, SaveOfAStagedPalmtopFileSendsItBackByteExact) {
+  WriteText(palmtop_.path() / "GAME.BAS", "10 PRINT \"HI\"\r\n");
+  WriteText(pc_.path() / "STAGE" / "GAME.BAS", "10 PRINT \"HI\"\r\n");
+  Connect();
+  ASSERT_TRUE(Start("C:\\STAGE\\GAME.BAS", false));
+  EXPECT_EQ(editor_->Title(), "Edit GAME.BAS");
+  for (unsigned gone : {res::ID_EDITOR_NEW, res::ID_EDITOR_OPEN, res::ID_EDITOR_SAVE_AS, res::ID_EDITOR_SEND_TO_HP})
+    EXPECT_FALSE(editor_->HasMenuItem(gone)) << gone;
+  EXPECT_TRUE(editor_->HasMenuItem(res::ID_EDITOR_SAVE));
+  Macro("GOTO 1 0");
+  const std::string added = "20 REM " + std::string(5000, '*') + "\r";
+  Type(added);
+  boxes_.Answer(IDYES);                                      // overwrite GAME.BAS on the palmtop
+  ASSERT_TRUE(editor_->TranslateAccelerator(VK_F1 + 5, 0));  // F6
+  const std::string expected = "10 PRINT \"HI\"\r\n20 REM " + std::string(5000, '*') + "\r\n";
+  EXPECT_TRUE(ReadText(palmtop_.path() / "GAME.BAS") == expected);
+  EXPECT_TRUE(ReadText(pc_.path() / "STAGE" / "GAME.BAS") == expected);
+  EXPECT_EQ(editor_->FileSize(), static_cast<std::int32_t>(expected.size()));
+  EXPECT_FALSE(editor_->Modified());
+  EXPECT_FALSE(IsWindowEnabled(window_));  // still disabled while the editor is open
+  EXPECT_TRUE(IsWindowEnabled(editor_->Handle()));
+}
+
+TEST_F(Palmtop, SendToHpSendsAPcFileToThePalmtopFolderByteExact) {
+  std::string program;
+  for (int i = 0; i < 300; ++i) program += std::to_string(10 * i + 10) + " PRINT " + std::to_string(i) + "\r\n";
+  WriteText(pc_.path() / "PROGS" / "LOOP.BAS", program);
+  fs::create_directories(palmtop_.path() / "BASIC");
+  Connect();
+  ASSERT_TRUE(view_->ChangeDirAndShow(Side::Palmtop, "C:\\BASIC"));
+  ASSERT_TRUE(Start("C:\\PROGS\\LOOP.BAS"));
+  EXPECT_TRUE(editor_->IsEnabled(res::ID_EDITOR_SEND_TO_HP));
+  Type("1 REM ");
+  boxes_.Answer(IDYES);                                      // save the changes first
+  ASSERT_TRUE(editor_->TranslateAccelerator(VK_F1 + 7, 0));  // F8
+  EXPECT_TRUE(ReadText(palmtop_.path() / "BASIC" / "LOOP.BAS") == "1 REM " + program);
+  EXPECT_TRUE(ReadText(pc_.path() / "PROGS" / "LOOP.BAS") == "1 REM " + program);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Do you want to save changes?"});
+  // With the palmtop pane showing its tree, or without a connection, there is no sending.
+  view_->SetTreeMode(Side::Palmtop, true);
+  EXPECT_FALSE(editor_->IsEnabled(res::ID_EDITOR_SEND_TO_HP));
+}
+
+TEST_F(Palmtop, AFailedSendBackOffersASaveOnThePc) {
+  WriteText(pc_.path() / "STAGE" / "GAME.BAS", "10 END\r\n");
+  Connect({"--fault", "t3:status"});  // the palmtop refuses to create the file
+  ASSERT_TRUE(Start("C:\\STAGE\\GAME.BAS", false));
+  Type("5 ");
+  ui_.saveAsNames.push_back("C:\\KEEP.BAS");
+  boxes_.Answer({IDOK, IDYES});  // the link's message, then 82
+  editor_->OnCommand(res::ID_EDITOR_SAVE);
+  ASSERT_FALSE(BoxTexts().empty());
+  EXPECT_EQ(BoxTexts().back(), "Sending the program to the HP Palmtop was not successful. Save program to PC?");
+  EXPECT_EQ(ReadText(pc_.path() / "KEEP.BAS"), "5 10 END\r\n");
+  EXPECT_FALSE(editor_->Modified());
+}
+
+}  // namespace
+}  // namespace vd::test

@@ -1,0 +1,21 @@
+#include "view/treeclip.h"
+
+#include "platform/codepage.h"
+#include "platform/eventhost.h"
+
+namespace vd {
+
+std::string TreeClipboardText(const DirTree& tree, Side side) {
+  std::string text = "\\\r\n";
+  for (const CDirName& node : tree) {
+    for (int level = 1; level < node.level; ++level) text += "  ";
+    text += "+ ";
+    text += side == Side::Palmtop ? OemToAnsi(node.name) : Utf8ToAnsiLossy(node.name);
+    text += "\r\n";
+  }
+  return text;
+}
+
+bool CopyTreeToClipboard(const DirTree& tree, Side side) { return SetClipboardText(TreeClipboardText(tree, side)); }
+
+}  // namespace vd
