@@ -1,11 +1,11 @@
 // Private profile files; see profile.h.
 #include "platform/profile.h"
 
-#include <cstdint>
 #include <fcntl.h>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdint>
+#include <optional>
 
 #include "platform/codepage.h"
 #include "platform/paths.h"
@@ -27,7 +27,7 @@ std::string_view Trim(std::string_view s) {
 struct IniText {
   std::vector<std::string> lines;
   std::string eol = "\n";
-  bool bom = false;  // the file starts with a UTF-8 byte-order mark (kept on write)
+  bool bom = false;         // the file starts with a UTF-8 byte-order mark (kept on write)
   bool unreadable = false;  // the file exists but could not be read
 };
 
@@ -136,20 +136,28 @@ std::optional<size_t> FindKey(const IniText& t, const SectionRange& r, std::stri
   return std::nullopt;
 }
 
-std::optional<std::string> Lookup(std::string_view section, std::string_view key,
-                                  const std::string& file) {
+std::optional<std::string> Lookup(std::string_view section, std::string_view key, const std::string& file) {
   IniText t = Load(file);
   auto r = FindSection(t, section);
   if (!r) return std::nullopt;
   auto i = FindKey(t, *r, key);
   if (!i) return std::nullopt;
   std::string_view v = EntryOf(t.lines[*i])->value;
-  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-    v = v.substr(1, v.size() - 2);
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
   return std::string(v);
 }
 
+// A file that exists and may not be written (no write bit, or no write access): the
+// profile functions leave it as it is, as Windows refuses to write such a file.
+bool ReadOnly(const std::string& file) {
+  struct stat st;
+  if (::stat(file.c_str(), &st) != 0) return false;
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+         ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
 bool Save(const IniText& t, const std::string& file) {
+  if (ReadOnly(file)) return false;
   std::string out(t.bom ? kBom : std::string_view());
   for (const auto& l : t.lines) {
     out += l;
@@ -165,10 +173,9 @@ bool Save(const IniText& t, const std::string& file) {
 // writes are refused.
 bool Writable(std::string_view section, const char* key, const char* value) {
   auto hasBreak = [](std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; };
-  if (hasBreak(section) || section.find(']') != std::string_view::npos || Trim(section).empty())
-    return false;
-  if (key != nullptr && (hasBreak(key) || std::string_view(key).find('=') != std::string_view::npos ||
-                         Trim(key).empty()))
+  if (hasBreak(section) || section.find(']') != std::string_view::npos || Trim(section).empty()) return false;
+  if (key != nullptr &&
+      (hasBreak(key) || std::string_view(key).find('=') != std::string_view::npos || Trim(key).empty()))
     return false;
   return value == nullptr || !hasBreak(value);
 }
@@ -181,9 +188,8 @@ void AddUnique(std::vector<std::string>& names, std::string_view name) {
 
 }  // namespace
 
-std::string GetPrivateProfileString(std::string_view section, std::string_view key,
-                                    std::string_view def, const std::string& file,
-                                    size_t bufferSize) {
+std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view def,
+                                    const std::string& file, size_t bufferSize) {
   std::string v;
   if (auto found = Lookup(section, key, file)) {
     v = std::move(*found);
@@ -196,8 +202,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
   return v;
 }
 
-int GetPrivateProfileInt(std::string_view section, std::string_view key, int def,
-                         const std::string& file) {
+int GetPrivateProfileInt(std::string_view section, std::string_view key, int def, const std::string& file) {
   auto found = Lookup(section, key, file);
   if (!found || found->empty()) return def;
   std::string_view s = *found;
@@ -206,14 +211,12 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int def
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
   uint32_t value = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
-    value = value * 10u + static_cast<uint32_t>(s[i] - '0');
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) value = value * 10u + static_cast<uint32_t>(s[i] - '0');
   if (negative) value = 0u - value;
   return static_cast<int>(value);
 }
 
-bool WritePrivateProfileString(std::string_view section, const char* key, const char* value,
-                               const std::string& file) {
+bool WritePrivateProfileString(std::string_view section, const char* key, const char* value, const std::string& file) {
   if (!Writable(section, key, value)) return false;
   IniText t = Load(file);
   if (t.unreadable) return false;  // writing would lose what cannot be read
@@ -244,13 +247,11 @@ bool WritePrivateProfileString(std::string_view section, const char* key, const 
   // After the section's last non-blank line, so the blank line before the next section stays.
   size_t at = r->end;
   while (at > r->header + 1 && Trim(t.lines[at - 1]).empty()) --at;
-  t.lines.insert(t.lines.begin() + static_cast<std::ptrdiff_t>(at),
-                 std::string(Trim(key)) + "=" + value);
+  t.lines.insert(t.lines.begin() + static_cast<std::ptrdiff_t>(at), std::string(Trim(key)) + "=" + value);
   return Save(t, file);
 }
 
-bool WritePrivateProfileInt(std::string_view section, std::string_view key, long value,
-                            const std::string& file) {
+bool WritePrivateProfileInt(std::string_view section, std::string_view key, long value, const std::string& file) {
   std::string k(key);
   std::string v = std::to_string(value);
   return WritePrivateProfileString(section, k.c_str(), v.c_str(), file);

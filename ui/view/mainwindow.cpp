@@ -5,13 +5,17 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <cstdio>
+
 #include "app/settings.h"
 #include "fileops/fileoperations.h"
 #include "fileops/fileops_state.h"
 #include "fileops/viewdispatch.h"
 
+#include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "resources/ids.h"
+#include "ui/app/exitsignals.h"
 #include "ui/app/idledriver.h"
 #include "ui/app/infocommands.h"
 #include "ui/app/mainframe.h"
@@ -202,7 +206,15 @@ int RunProgram(MainFrame& frame, const std::string& iniFile, const std::string& 
     app.Active = QGuiApplication::applicationState() == Qt::ApplicationActive;
     result = QApplication::exec();
   }
-  app.SaveSettings();
+  if (!app.SaveSettings()) {
+    // A read-only settings file is left as it is; the user hears of it (on standard error
+    // when a signal ended the program and nobody may be there to answer a box).
+    const std::string text = "The settings were not saved: " + app.IniFile() + " is read-only or cannot be written.";
+    if (ExitOnSignals::Signalled())
+      std::fprintf(stderr, "vardel: %s\n", text.c_str());
+    else
+      MessageBox(0, text, ResString(IDS_APP_TITLE).toStdString(), MB_OK | MB_ICONEXCLAMATION);
+  }
   return result;
 }
 
