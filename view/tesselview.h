@@ -83,7 +83,7 @@ class CTesselView : public ConnectionView, public ViewServices {
   void OnIdleUpdate();
 
   // Notifications of the form's controls.
-  void OnListFocus(Side side);                  // focus to a side's file list or tree
+  void OnListFocus(Side side);  // focus to a side's file list or tree
   void OnDriveListFocus(Side side);
   void OnFileSelChange(Side side);              // after the front end changed the selection
   void OnDriveSelChange(Side side, int index);  // the user picked drive list item `index`
@@ -113,6 +113,7 @@ class CTesselView : public ConnectionView, public ViewServices {
 
   // ConnectionView.
   void UpdateConnectionDisplay() override;
+  void ShowConnecting() override;
   void SetPalmtopDriveItems(const std::vector<std::string>& items) override;
   void SelectPalmtopDriveItem(const std::string& item) override;
   void FocusPcPane() override;
@@ -161,8 +162,9 @@ class CTesselView : public ConnectionView, public ViewServices {
   // The font of the path labels (for the shortening) and the hooks of the front end.
   HFONT labelFont = 0;
   std::function<void(const std::string&)> onStatusText;  // the status line changed
-  std::function<void()> onViewFile;  // open a file that is no directory (View)
-  std::function<bool()> quiet;       // true: the confirmation boxes answer 0 at once
+  std::function<void()> onViewFile;                      // open a file that is no directory (View)
+  std::function<void()> onShowNow;                       // the form must be shown now: a long call follows
+  std::function<bool()> quiet;                           // true: the confirmation boxes answer 0 at once
 
  private:
   // Commands.

@@ -538,3 +538,27 @@ TEST_F(Newcomer, EnterOpensAFolderAndTheKeypadKeysRunTheTreeCommands) {
 
 }  // namespace
 }  // namespace vd::ui
+
+namespace vd::ui {
+namespace {
+
+// After an operation the status line tells the selection as it now is.
+TEST_F(Newcomer, TheStatusLineFollowsTheSelectionAfterAnOperation) {
+  Write(pc_ / "letter.txt", "dear palmtop");
+  Write(pc_ / "budget.wk1", std::string(300, 'b'));
+  Start();
+  if (HasFatalFailure()) return;
+  Click(Side::Pc, "letter.txt");
+  Click(Side::Pc, "budget.wk1", Qt::ControlModifier);
+  EXPECT_NE(frame_.StatusText().indexOf(QStringLiteral(" 2 file(s) selected, 312 Bytes")), -1)
+      << frame_.StatusText().toStdString();
+  Press(Side::Pc, Qt::Key_F8);
+  ASSERT_TRUE(fs::exists(palmtop_ / "BUDGET.WK1")) << BoxTexts();
+  // The copy cleared the selection; the caret line is selected again.
+  EXPECT_EQ(window_->View().Form().pc.files.SelectedLines(), std::vector<int>{LineOf(Side::Pc, "budget.wk1")});
+  EXPECT_NE(frame_.StatusText().indexOf(QStringLiteral(" 1 file(s) selected, 300 Bytes")), -1)
+      << frame_.StatusText().toStdString();
+}
+
+}  // namespace
+}  // namespace vd::ui

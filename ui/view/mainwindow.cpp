@@ -52,7 +52,7 @@ void MainWindowView::WireFileCommands() {
   const auto wire = [this](unsigned command, void (FileOperations::*run)(), bool (FileOperations::*enabled)()) {
     frame_.SetCommandHandler(command, [this, run] {
       (fileOps_.get()->*run)();
-      form_->Sync();
+      ShowAfterCommand();
     });
     if (enabled)
       frame_.SetUpdateHandler(command,
@@ -88,9 +88,10 @@ MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
   viewer_ = std::make_unique<QtFileViewerHost>(&frame);
   dispatch_ = std::make_unique<ViewDispatch>(*view_, *viewer_);
   view_->onViewFile = [this] { dispatch_->ViewCaretFile(); };
+  view_->onShowNow = [this] { form_->Sync(); };
   frame.SetCommandHandler(ID_VIEW_FILE, [this] {
     dispatch_->OnView();
-    form_->Sync();
+    ShowAfterCommand();
   });
   frame.SetUpdateHandler(ID_VIEW_FILE, [this](CommandState& state) {
     view_->OnIdleUpdate();
@@ -119,6 +120,7 @@ MainWindowView::~MainWindowView() {
   frame_.SetUpdateHandler(ID_VIEW_FILE, {});
   frame_.SetCommandHandler(ID_VIEW_FILE, {});
   view_->onViewFile = {};
+  view_->onShowNow = {};
   frame_.SetCommandHandler(ID_ADD_HELP, {});
   tools_.reset();
   delete form_;  // it shows the view: it goes first
@@ -181,6 +183,12 @@ void MainWindowView::Start() {
 
 void MainWindowView::RunCommand(unsigned command) {
   view_->OnCommand(command);
+  ShowAfterCommand();
+}
+
+void MainWindowView::ShowAfterCommand() {
+  // An operation may have changed the active side's selection (a reread clears it).
+  view_->UpdateStatus(view_->ActiveSide());
   form_->Sync();
 }
 

@@ -48,6 +48,9 @@ class MainWindowView : public QObject {
   TesselFormWidget& Form() { return *form_; }
   ToolsMenuUi& Tools() { return *tools_; }
 
+  // After a command: the active side's status line as its selection now is, and the form.
+  void ShowAfterCommand();
+
   // Every command the view handles, and the file operations' commands.
   static const std::vector<unsigned>& Commands();
   static const std::vector<unsigned>& FileCommands();
