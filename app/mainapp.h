@@ -80,15 +80,15 @@ class CMainApp : public AppSettings {
   std::string DateFormat;
   std::string ProgramDir;  // the program file's folder, with its final separator
   bool IntlChanged = false;
-  bool Active = false;        // the application is active
+  bool Active = false;  // the application is active
   HWND MainWindow = 0;
-  HWND Splash = 0;            // the splash window while it lives
+  HWND Splash = 0;  // the splash window while it lives
   std::uint32_t SplashStart = 0;
   ModelessDialog* ProgressDialog = nullptr;  // the current scan or copy dialog
 
   // Hooks of the front end.
-  std::function<bool(long)> DefaultIdle;     // the framework's idle work; true: more wanted
-  std::function<void()> PostStart;           // the view's post-start sequence, run once
+  std::function<bool(long)> DefaultIdle;  // the framework's idle work; true: more wanted
+  std::function<void()> PostStart;        // the view's post-start sequence, run once
   std::function<void(const HelpTarget&, const std::string& addHelp)> HelpEngine;
 
   // Registers a modeless progress dialog as the current one and, while the program is

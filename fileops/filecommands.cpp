@@ -105,8 +105,7 @@ void FileOperations::DeleteSelection(Side side) {
     if (movingCleanup_) continue;
     // By full path: the side's current directory is the one the list shows.
     const std::string path = JoinPath(view_.CurrentPath(side), name);
-    const bool deleted =
-        side == Side::Pc ? DosRemove(path) == 0 : Quietly(link, [&] { return link.DeleteFile(path.c_str()); }) == 0;
+    const bool deleted = Quietly(link, [&] { return view_.DriveOf(side).Delete(path); });
     if (!deleted && WarningOkCancel(view_, res::IDS_COULD_NOT_DELETE, ShownName(side, name))) break;
     if (deleted) kept.push_back(i);
   }
@@ -137,8 +136,7 @@ void FileOperations::DeleteInTree(Side side) {
   view_.ChangeDirAndShow(side, parent);
   SelectPathInTree(list, tree, parent);
   CHPLink& link = view_.Link();
-  const bool removed =
-      side == Side::Pc ? DosRmdir(path) == 0 : Quietly(link, [&] { return link.RemoveDir(path.c_str()); }) == 0;
+  const bool removed = Quietly(link, [&] { return view_.DriveOf(side).RemoveDir(path); });
   if (!removed) {
     WarningBox(view_, res::IDS_DIR_NOT_EMPTY);
     return;
@@ -194,40 +192,27 @@ void FileOperations::OnRename() {
   const std::string& newName = *typed;
   const std::string from = JoinPath(path, oldName);
   const std::string to = JoinPath(path, newName);
-  if (side == Side::Pc) {
-    if (tree) {
-      // The directory being renamed is the current one: leave it first.
-      ChangePcDir(path);
-      if (DosRename(from, to) == 0) {
-        view_.ChangeDirAndShow(Side::Pc, to);
-        node->name = newName;
-        view_.Repaint();
-      } else {
-        WarningBox(view_, res::IDS_INVALID_DIR_NAME);
-        ChangePcDir(from);
-      }
-    } else {
-      if (DosRename(from, to) != 0) WarningBox(view_, res::IDS_INVALID_FILE_NAME);
-      // Also after a failure: the tree is read anew next time.
-      if (directory) view_.RemoveTreeCache(Side::Pc);
-      view_.RefreshPane(Side::Pc);
-    }
-  } else {
-    CHPLink& link = view_.Link();
-    if (tree) link.ChangeDir(path.c_str());
-    HPRenameArgs args{};
-    args.oldName = from.c_str();
-    args.newName = to.c_str();
-    if (Quietly(link, [&] { return link.Rename(args); }) != 0) {
-      WarningBox(view_, directory ? res::IDS_INVALID_DIR_NAME : res::IDS_INVALID_FILE_NAME);
-      if (tree) link.ChangeDir(from.c_str());
-    } else if (tree) {
-      view_.ChangeDirAndShow(Side::Palmtop, to);
+  Drive& drive = view_.DriveOf(side);
+  // The directory being renamed in the tree is the current one: leave it first.
+  if (tree) drive.ChangeDir(path);
+  const bool renamed = Quietly(view_.Link(), [&] { return drive.Rename(from, to); });
+  if (tree) {
+    if (renamed) {
+      view_.ChangeDirAndShow(side, to);
       node->name = newName;
       view_.Repaint();
     } else {
-      if (directory) view_.RemoveTreeCache(Side::Palmtop);
-      view_.RefreshPane(Side::Palmtop);
+      WarningBox(view_, res::IDS_INVALID_DIR_NAME);
+      drive.ChangeDir(from);
+    }
+  } else {
+    // The PC list names a failed directory rename a file name failure and rereads the
+    // side (its tree is read anew next time) after a failure too.
+    const bool pc = side == Side::Pc;
+    if (!renamed) WarningBox(view_, directory && !pc ? res::IDS_INVALID_DIR_NAME : res::IDS_INVALID_FILE_NAME);
+    if (renamed || pc) {
+      if (directory) view_.RemoveTreeCache(side);
+      view_.RefreshPane(side);
     }
   }
   done();
@@ -249,16 +234,10 @@ void FileOperations::OnCreateDirectory() {
     WarningBox(view_, res::IDS_COULD_NOT_CREATE_DIR);
     return;
   }
-  bool made;
-  if (side == Side::Pc) {
-    made = DosMkdir(JoinPath(view_.CurrentPath(Side::Pc), *name)) == 0;
-  } else {
-    CHPLink& link = view_.Link();
-    if (!link.CheckConnection()) return;
-    const std::string path = JoinPath(view_.CurrentPath(Side::Palmtop), *name);
-    made = Quietly(link, [&] { return link.MakeDir(path.c_str()); }) == 0;
-  }
-  if (!made) {
+  CHPLink& link = view_.Link();
+  if (side == Side::Palmtop && !link.CheckConnection()) return;
+  const std::string path = JoinPath(view_.CurrentPath(side), *name);
+  if (!Quietly(link, [&] { return view_.DriveOf(side).MakeDir(path); })) {
     WarningBox(view_, res::IDS_COULD_NOT_CREATE_DIR);
     return;
   }

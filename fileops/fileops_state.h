@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "palmtop/hplink.h"
 #include "platform/dospath.h"
 #include "view/dirtree.h"
+#include "view/drive.h"
 #include "view/treecache.h"
 
 namespace vd {
@@ -35,12 +37,16 @@ std::string ShownName(Side side, std::string_view name);
 // no OEM form.
 std::optional<std::string> TypedName(Side side, std::string_view typed);
 
-// Runs a palmtop call with the adapter's own error messages off (the caller words its
+// Runs a palmtop or drive call with the adapter's own error messages off (the caller words its
 // own); the previous reporting state comes back afterwards.
 template <typename Call>
-std::int32_t Quietly(CHPLink& link, Call call) {
+auto Quietly(CHPLink& link, Call call) {
   const ReportErrorsOff quiet(link);
-  return call();
+  if constexpr (std::is_same_v<decltype(call()), DriveResult>) {
+    return call().Ok();  // a drive call: true on success
+  } else {
+    return call();
+  }
 }
 
 // Message boxes of the file operations; each keeps the active side.

@@ -11,6 +11,7 @@
 
 #include "platform/types.h"
 #include "view/dirtree.h"
+#include "view/drive.h"
 #include "view/fileentry.h"
 #include "view/tessel_form.h"
 #include "view/treecache.h"
@@ -30,6 +31,8 @@ class ViewServices {
   virtual CMainApp& App() = 0;
   // The palmtop adapter.
   virtual CHPLink& Link() = 0;
+  // A side's drive.
+  virtual Drive& DriveOf(Side side) = 0;
   // The window that owns message boxes.
   virtual HWND Window() const = 0;
   // The dialogs of the file operations (front end or test script).

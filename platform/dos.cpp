@@ -1,15 +1,15 @@
 // DOS services on the host file system; see dos.h.
 #include "platform/dos.h"
 
-#include <algorithm>
-#include <array>
-#include <cerrno>
-#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
 
 #include "platform/codepage.h"
 #include "platform/drivemap.h"
@@ -139,10 +139,13 @@ bool IsDir(const std::string& host) {
 
 // A file counts as writable when the user may write it and it has a write bit at all (so
 // a file made read-only with chmod counts as read-only for root too).
+bool Writable(int dirFd, const char* path, const struct stat& st) {
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::faccessat(dirFd, path, W_OK, AT_EACCESS) == 0;
+}
+
 bool Writable(const std::string& host) {
   struct stat st;
-  if (::stat(host.c_str(), &st) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
-  return ::faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) == 0;
+  return ::stat(host.c_str(), &st) == 0 && Writable(AT_FDCWD, host.c_str(), st);
 }
 
 int Fail(int err) {
@@ -153,13 +156,19 @@ int Fail(int err) {
 // The entry of a listing for a host path, or nothing when it cannot be examined or is
 // neither a directory nor a regular file.
 std::optional<FindData> Examine(const std::string& host, std::string name) {
+  return DosExamineAt(AT_FDCWD, host.c_str(), std::move(name));
+}
+
+}  // namespace
+
+std::optional<FindData> DosExamineAt(int dirFd, const char* path, std::string name) {
   struct stat st;
-  if (::stat(host.c_str(), &st) != 0) return std::nullopt;
+  if (::fstatat(dirFd, path, &st, 0) != 0) return std::nullopt;
   FindData f;
   if (S_ISDIR(st.st_mode)) {
     f.attrib = kAttrDirectory;
   } else if (S_ISREG(st.st_mode)) {
-    f.attrib = kAttrArchive | (Writable(host) ? 0 : kAttrReadOnly);
+    f.attrib = kAttrArchive | (Writable(dirFd, path, st) ? 0 : kAttrReadOnly);
     f.size = static_cast<uint32_t>(std::min<off_t>(st.st_size, 0x7FFFFFFF));
   } else {
     return std::nullopt;
@@ -171,6 +180,8 @@ std::optional<FindData> Examine(const std::string& host, std::string name) {
   return f;
 }
 
+namespace {
+
 // True when host is the current directory of some drive, or a folder above one.
 bool HoldsCurrentDir(const std::string& host) {
   DosState& s = State();
@@ -178,8 +189,7 @@ bool HoldsCurrentDir(const std::string& host) {
     std::string root = s.map.Root(l);
     if (root.empty()) continue;
     std::string cwd = HostPath(root, CwdOf(l));
-    if (cwd == host || (cwd.size() > host.size() && cwd.compare(0, host.size(), host) == 0 &&
-                        cwd[host.size()] == '/'))
+    if (cwd == host || (cwd.size() > host.size() && cwd.compare(0, host.size(), host) == 0 && cwd[host.size()] == '/'))
       return true;
   }
   return false;
@@ -227,8 +237,7 @@ int DosFind::First(std::string_view dosPattern, unsigned attribMask, FindData& o
   entries_.clear();
   next_ = 0;
   size_t cut = dosPattern.find_last_of("\\/");
-  size_t dirLen = cut != std::string_view::npos ? cut + 1
-                  : (dosPattern.size() >= 2 && dosPattern[1] == ':') ? 2 : 0;
+  size_t dirLen = cut != std::string_view::npos ? cut + 1 : (dosPattern.size() >= 2 && dosPattern[1] == ':') ? 2 : 0;
   std::string_view pattern = dosPattern.substr(dirLen);
   auto dir = Resolve(dosPattern.substr(0, dirLen));
   if (!dir || pattern.empty() || !IsDir(dir->host)) return Fail(ENOENT);
@@ -342,14 +351,12 @@ int DosRename(std::string_view from, std::string_view to) {
     bool same = ::lstat(dst->host.c_str(), &s2) == 0 && s1.st_dev == s2.st_dev && s1.st_ino == s2.st_ino;
     if (!same) return Fail(EACCES);
     // The same entry under another case: rename to the spelling given.
-    std::string_view given = to.substr(to.find_last_of("\\/:") == std::string_view::npos
-                                           ? 0
-                                           : to.find_last_of("\\/:") + 1);
+    std::string_view given =
+        to.substr(to.find_last_of("\\/:") == std::string_view::npos ? 0 : to.find_last_of("\\/:") + 1);
     target = target.substr(0, target.find_last_of('/') + 1) + std::string(given);
     if (target == src->host) return 0;
   }
-  if (::renameat2(AT_FDCWD, src->host.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-    return 0;
+  if (::renameat2(AT_FDCWD, src->host.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno == EEXIST) return Fail(EACCES);
   if (errno != EINVAL && errno != ENOSYS) return -1;
   // The file system cannot refuse to replace: check, then rename.
@@ -373,8 +380,8 @@ int DosGetDiskFree(char letter, DiskFree& out) {
 DosDateTime ToDosDateTime(std::time_t t) {
   std::tm tm{};
   if (::localtime_r(&t, &tm) == nullptr || tm.tm_year < 80) return {0x21, 0};
-  if (tm.tm_year > 207) return {static_cast<uint16_t>((127 << 9) | (12 << 5) | 31),
-                                static_cast<uint16_t>((23 << 11) | (59 << 5) | 29)};
+  if (tm.tm_year > 207)
+    return {static_cast<uint16_t>((127 << 9) | (12 << 5) | 31), static_cast<uint16_t>((23 << 11) | (59 << 5) | 29)};
   DosDateTime d;
   d.date = static_cast<uint16_t>(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
   d.time = static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
@@ -389,8 +396,8 @@ std::time_t FromDosDateTime(uint16_t date, uint16_t time, bool standardTime) {
   std::tm tm{};
   tm.tm_isdst = standardTime ? 0 : -1;
   const bool valid = month >= 1 && month <= 12 && day >= 1 &&
-                     day <= kDays[month > 0 ? month - 1 : 0] + (month == 2 && leap ? 1 : 0) &&
-                     hour <= 23 && minute <= 59 && sec2 <= 29;
+                     day <= kDays[month > 0 ? month - 1 : 0] + (month == 2 && leap ? 1 : 0) && hour <= 23 &&
+                     minute <= 59 && sec2 <= 29;
   if (valid) {
     tm.tm_year = year - 1900;
     tm.tm_mon = month - 1;

@@ -69,6 +69,11 @@ class DosFind {
   size_t next_ = 0;
 };
 
+// The listing entry for `path` relative to folder descriptor `dirFd` (AT_FDCWD: the
+// process's folder), named `name`: nothing when it cannot be examined or is neither a
+// directory nor a regular file. Symbolic links are followed.
+std::optional<FindData> DosExamineAt(int dirFd, const char* path, std::string name);
+
 // True when the name matches the wildcard pattern as DOS matches them, ignoring ASCII
 // case: '*' matches any run of characters, '?' one character other than '.' (or nothing
 // at the end of the name or before its '.'), and a '.' of the pattern also matches the

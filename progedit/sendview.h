@@ -13,6 +13,7 @@ class EditorSendView : public ViewServices {
 
   CMainApp& App() override { return view_.App(); }
   CHPLink& Link() override { return view_.Link(); }
+  Drive& DriveOf(Side side) override { return view_.DriveOf(side); }
   HWND Window() const override { return view_.Window(); }
   FileOpsDialogs& OpsDialogs() override { return view_.OpsDialogs(); }
   ScanWindow* DriveScanWindow() override { return view_.DriveScanWindow(); }
@@ -26,13 +27,13 @@ class EditorSendView : public ViewServices {
   void SetTreeMode(Side side, bool tree) override { view_.SetTreeMode(side, tree); }
   std::string CurrentPath(Side side) const override { return view_.CurrentPath(side); }
   bool ChangeDirAndShow(Side side, const std::string& path) override { return view_.ChangeDirAndShow(side, path); }
-  void ShowPathLabel(Side side, const std::string& path) override { view_.ShowPathLabel(side, path); }
-  void OpenCaretEntry(Side side) override { view_.OpenCaretEntry(side); }
-  void EnterInTree(Side side) override { view_.EnterInTree(side); }
   void RefreshPane(Side side) override { view_.RefreshPane(side); }
   void FocusActivePane() override { view_.FocusActivePane(); }
   void UpdateStatus(Side side) override { view_.UpdateStatus(side); }
   void Repaint() override { view_.Repaint(); }
+  void ShowPathLabel(Side side, const std::string& path) override { view_.ShowPathLabel(side, path); }
+  void OpenCaretEntry(Side side) override { view_.OpenCaretEntry(side); }
+  void EnterInTree(Side side) override { view_.EnterInTree(side); }
   void RemoveTreeCache(Side side) override { view_.RemoveTreeCache(side); }
   void SaveTreeCache(Side side) override { view_.SaveTreeCache(side); }
   int ShowBox(const std::string& text, unsigned captionId, unsigned flags) override {

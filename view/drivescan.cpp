@@ -5,6 +5,7 @@
 
 #include "palmtop/hplink.h"
 #include "platform/dos.h"
+#include "platform/dosdir.h"
 #include "platform/eventhost.h"
 #include "view/filelist.h"
 
@@ -106,23 +107,19 @@ void DriveScanDialog::Descend(EnterFn enter, LeaveFn leave) {
 
 // ---- PC side ----
 
-void DriveScanDialog::ListPc(const std::string& dir, std::int16_t level, size_t insertAt, bool append) {
-  DosFind find;
-  FindData data;
-  for (int r = find.First(JoinPath(dir, "*.*"), 0x10, data); r == 0; r = find.Next(data)) {
-    if ((data.attrib & kAttrDirectory) != 0) {
-      if (data.name.empty() || data.name[0] != '.') {
-        CDirName node;
-        node.name = data.name;
-        node.level = level;
-        node.shown = 1;
-        node.attribute = data.attrib;
-        node.time = FromDosDateTime(data.date, data.time);
-        AddNode(std::move(node), insertAt, append);
-      }
-    } else if (collect_ && MatchPattern(data.name, compiled_)) {
-      if (Collect(JoinPath(dir, data.name), data.attrib, FromDosDateTime(data.date, data.time))) {
-        return;
+void DriveScanDialog::ListPc(const DosDir& folder, const std::string& dir, std::int16_t level, size_t insertAt,
+                             bool append) {
+  for (const DosDirEntry& entry : folder.List()) {
+    if (entry.directory) {
+      CDirName node;
+      node.name = entry.name;
+      node.level = level;
+      node.shown = 1;
+      node.attribute = kAttrDirectory;
+      AddNode(std::move(node), insertAt, append);
+    } else if (collect_ && MatchPattern(entry.name, compiled_)) {
+      if (const std::optional<FindData> data = folder.Examine(entry.name)) {
+        if (Collect(JoinPath(dir, data->name), data->attrib, FromDosDateTime(data->date, data->time))) return;
       }
     }
     Pump();
@@ -131,23 +128,33 @@ void DriveScanDialog::ListPc(const std::string& dir, std::int16_t level, size_t 
 
 void DriveScanDialog::ScanPc() {
   if (ChangePcDir(startPath_) != 0) return;
-  const std::optional<std::string> start = DosGetCurDir();
-  ListPc(start ? *start : startPath_, 1, 0, true);
+  const std::string start = DosGetCurDir().value_or(startPath_);
+  std::optional<DosDir> root = DosDir::Open(start);
+  if (!root) return;
+  // The folders from the start down to the current one, each opened relative to its
+  // parent, and (for a search) their paths.
+  std::vector<DosDir> open;
+  std::vector<std::string> paths{start};
+  open.push_back(std::move(*root));
+  ListPc(open.back(), start, 1, 0, true);
   if (full_ || tree_.empty() || !Descends()) return;
   Descend(
       [&](size_t i) {
-        if (ChangePcDir(tree_[i].name) != 0) return Entered::kDrop;
+        std::optional<DosDir> child = open.back().OpenChild(tree_[i].name);
+        if (!child) return Entered::kDrop;
+        const DosDateTime time = child->Time();
+        tree_[i].time = FromDosDateTime(time.date, time.time);
         ++level_;
-        // The listing is relative to the new current directory; its full name is only
-        // needed for the paths of collected files.
-        std::string dir;
-        if (collect_) {
-          if (const std::optional<std::string> current = DosGetCurDir()) dir = *current;
-        }
-        ListPc(dir, static_cast<std::int16_t>(level_), i + 1, false);
+        open.push_back(std::move(*child));
+        if (collect_) paths.push_back(JoinPath(paths.back(), tree_[i].name));
+        ListPc(open.back(), collect_ ? paths.back() : std::string(), static_cast<std::int16_t>(level_), i + 1, false);
         return Entered::kOk;
       },
-      [&] { return ChangePcDir("..") == 0; });
+      [&] {
+        open.pop_back();
+        if (collect_) paths.pop_back();
+        return true;
+      });
 }
 
 // ---- palmtop side ----

@@ -22,6 +22,7 @@
 namespace vd {
 
 class CHPLink;
+class DosDir;
 
 // The dialog's window: text 141 shows the directory being read; its Cancel button (and
 // Escape, and closing it) calls RequestCancel while messages are dispatched.
@@ -53,7 +54,10 @@ class PlainScanWindow : public ScanWindow {
   bool IsVisible() const override { return visible_; }
   void ShowCentred() override { visible_ = true; }
   void Close() override { visible_ = false; }
-  void ShowName(std::string_view name) override { lastName_.assign(name); ++namesShown_; }
+  void ShowName(std::string_view name) override {
+    lastName_.assign(name);
+    ++namesShown_;
+  }
   void Pump() override;
 
   const std::string& LastName() const { return lastName_; }
@@ -103,9 +107,8 @@ class DriveScanDialog {
   // subdirectories after it); Leave() goes up one level.
   template <typename EnterFn, typename LeaveFn>
   void Descend(EnterFn enter, LeaveFn leave);
-  void ListPc(const std::string& dir, std::int16_t level, size_t insertAt, bool append);
-  void ListPalmtop(const std::string& dir, std::int16_t level, size_t insertAt, bool append,
-                   bool inDescent);
+  void ListPc(const DosDir& folder, const std::string& dir, std::int16_t level, size_t insertAt, bool append);
+  void ListPalmtop(const std::string& dir, std::int16_t level, size_t insertAt, bool append, bool inDescent);
   // Adds a collected file; true when the collection has passed its limit.
   bool Collect(std::string path, std::int16_t attribute, std::time_t time);
   void AddNode(CDirName node, size_t insertAt, bool append);

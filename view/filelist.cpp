@@ -43,57 +43,25 @@ void Count(const FileEntry& entry, ListSummary& summary) {
 
 }  // namespace
 
-ListSummary ReadPcFileList(FileList& list, std::string_view pcPath, std::string_view filter) {
-  ChangePcDir(pcPath);
+ListSummary ReadFileList(Drive& drive, FileList& list, std::string_view filter) {
   list.clear();
   FilterPattern pattern;
   CompilePattern(filter, pattern);
-  const bool root = pcPath.size() == 3;
-  bool parentSeen = false;
+  drive.List(list, [&pattern](std::string_view name) { return MatchPattern(name, pattern); });
   ListSummary summary;
-  DosFind find;
-  FindData data;
-  // The listing names the directory itself, so a directory that could not be made
-  // current lists nothing rather than the previous one.
-  for (int r = find.First(JoinPath(pcPath, "*.*"), 0x31, data); r == 0; r = find.Next(data)) {
-    if (data.name == ".") continue;
-    const bool directory = (data.attrib & kAttrDirectory) != 0;
-    std::int32_t size = static_cast<std::int32_t>(data.size);
-    if (data.name == "..") {
-      parentSeen = true;
-      size = -1;
-      if (root) continue;
-    } else if (!directory && !MatchPattern(data.name, pattern)) {
-      continue;
-    }
-    list.emplace_back(data.name, data.date, data.time, size, static_cast<std::int16_t>(data.attrib));
-    Count(list.back(), summary);
-  }
-  if (!parentSeen && !root) list.emplace_back("..", std::time_t{0}, -1, std::int16_t{0x10});
+  for (const FileEntry& entry : list) Count(entry, summary);
   return summary;
 }
 
+ListSummary ReadPcFileList(FileList& list, std::string_view pcPath, std::string_view filter) {
+  PcDrive drive;
+  drive.ChangeDir(std::string(pcPath));
+  return ReadFileList(drive, list, filter);
+}
+
 ListSummary ReadPalmtopFileList(CHPLink& link, FileList& list, std::string_view filter) {
-  list.clear();
-  FilterPattern pattern;
-  CompilePattern(filter, pattern);
-  ListSummary summary;
-  if (link.FindFirst() != LX_OK) return summary;
-  HPDirEntry entry{};
-  while (link.FindNext(entry) == LX_OK) {
-    const std::string_view name(entry.name, strnlen(entry.name, sizeof entry.name));
-    const bool directory = (entry.attribute & HP_ATTR_DIRECTORY) != 0;
-    if (!directory && !MatchPattern(name, pattern)) continue;
-    if (name == ".") continue;
-    list.emplace_back(name, entry.date, entry.time, static_cast<std::int32_t>(entry.size),
-                      static_cast<std::int16_t>(entry.attribute), true);
-    if (!directory) {
-      ++summary.files;
-      summary.bytes += list.back().size;
-    }
-  }
-  link.FindClose();
-  return summary;
+  PalmtopDrive drive(link);
+  return ReadFileList(drive, list, filter);
 }
 
 }  // namespace vd

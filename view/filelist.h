@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/dospath.h"
+#include "view/drive.h"
 #include "view/fileentry.h"
 
 namespace vd {
@@ -26,6 +27,10 @@ struct ListSummary {
 // there directly. A relative path that leaves the current directory unreadable is
 // undone. 0 on success, -1 on failure.
 int ChangePcDir(std::string_view path);
+
+// Fills `list` from the folder of the drive's last ChangeDir under the filter pattern:
+// every directory and each file the filter accepts (Drive::List's entries).
+ListSummary ReadFileList(Drive& drive, FileList& list, std::string_view filter);
 
 // Fills `list` from PC directory `pcPath` (the "PathPC" setting) under the filter
 // pattern: makes it current, lists "*.*" with the attribute mask 0x31 (hidden and system

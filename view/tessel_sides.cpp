@@ -95,8 +95,9 @@ std::string CTesselView::PalmtopCurrentDir(char fallbackLetter) {
 void CTesselView::FillFileList(Side side) {
   FileList& list = Files(side);
   list.clear();
-  const ListSummary summary = side == Side::Pc ? ReadPcFileList(list, app_.PathPC, app_.Filter)
-                                               : ReadPalmtopFileList(*link_, list, app_.Filter);
+  // The PC drive lists "PathPC" by name; the palmtop lists its current folder.
+  if (side == Side::Pc) pcDisk_.ChangeDir(app_.PathPC);
+  const ListSummary summary = ReadFileList(DriveOf(side), list, app_.Filter);
   SortFileList(list, side == Side::Pc ? app_.SortOrderPC : app_.SortOrderOG);
   SideControls& controls = form_.Of(side);
   controls.files.Reset(static_cast<int>(list.size()));

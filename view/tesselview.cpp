@@ -33,6 +33,7 @@ CTesselView::CTesselView(CMainApp& app, HWND window, ViewDialogs& dialogs, TreeC
       dialogs_(dialogs),
       cache_(std::move(cache)),
       link_(std::make_unique<CHPLink>(window)),
+      hpDisk_(std::make_unique<PalmtopDrive>(*link_)),
       connection_(*link_, *this, app.Connect) {
   g_pHPLink = link_.get();
   for (const char* item : kTemplateDrives) form_.hp.drives.Add(item);

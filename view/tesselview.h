@@ -122,6 +122,9 @@ class CTesselView : public ConnectionView, public ViewServices {
   // ViewServices (the file operations' access to the view).
   CMainApp& App() override { return app_; }
   CHPLink& Link() override { return *link_; }
+  Drive& DriveOf(Side side) override {
+    return side == Side::Pc ? static_cast<Drive&>(pcDisk_) : static_cast<Drive&>(*hpDisk_);
+  }
   HWND Window() const override { return window_; }
   // The front end sets the file operations' dialogs before any file operation runs.
   FileOpsDialogs& OpsDialogs() override { return *opsDialogs_; }
@@ -153,7 +156,7 @@ class CTesselView : public ConnectionView, public ViewServices {
   const TesselForm& Form() const { return form_; }
   CConnection& Connection() { return connection_; }
   const std::string& StatusText() const { return status_; }
-  int Drive(Side side) const { return side == Side::Pc ? pcDrive_ : hpDrive_; }
+  int DriveNumber(Side side) const { return side == Side::Pc ? pcDrive_ : hpDrive_; }
   // Free-space figures of the status lines.
   float PcCapacityMb() const { return pcCapacityMb_; }
   int PcPercentFree() const { return pcPercentFree_; }
@@ -163,7 +166,7 @@ class CTesselView : public ConnectionView, public ViewServices {
   HFONT labelFont = 0;
   std::function<void(const std::string&)> onStatusText;  // the status line changed
   std::function<void()> onViewFile;                      // open a file that is no directory (View)
-  std::function<void()> onShowNow;                       // the form must be shown now: a long call follows
+  std::function<void()> onShowNow;   // the form must be shown now: a long call follows
   std::function<bool()> quiet;                           // true: the confirmation boxes answer 0 at once
 
  private:
@@ -197,6 +200,8 @@ class CTesselView : public ConnectionView, public ViewServices {
   FileOpsDialogs* opsDialogs_ = nullptr;
   TreeCache cache_;
   std::unique_ptr<CHPLink> link_;
+  PcDrive pcDisk_;
+  std::unique_ptr<PalmtopDrive> hpDisk_;
   CConnection connection_;
   TesselForm form_;
   FileList pcFiles_, hpFiles_;

@@ -78,8 +78,10 @@ class ScriptedOpsDialogs : public FileOpsDialogs {
   bool Search(CSearchDlg& d) override { return search && search(d); }
   void NameList(CNameListDlg& d) override {
     d.OnInitDialog();
-    if (nameList) nameList(d);
-    else d.OnOK(-1);
+    if (nameList)
+      nameList(d);
+    else
+      d.OnOK(-1);
     namesShown.push_back(d);
     namesShown.back().names = nullptr;
   }
@@ -90,10 +92,13 @@ class ScriptedOpsDialogs : public FileOpsDialogs {
 class TestView : public ViewServices {
  public:
   TestView(CMainApp& app, HWND window, CHPLink& link, ScriptedOpsDialogs& dialogs, std::string cacheFolder)
-      : app_(app), window_(window), link_(link), dialogs_(dialogs), cache_(std::move(cacheFolder)) {}
+      : app_(app), window_(window), link_(link), hpDisk_(link), dialogs_(dialogs), cache_(std::move(cacheFolder)) {}
 
   CMainApp& App() override { return app_; }
   CHPLink& Link() override { return link_; }
+  Drive& DriveOf(Side side) override {
+    return side == Side::Pc ? static_cast<Drive&>(pcDisk_) : static_cast<Drive&>(hpDisk_);
+  }
   HWND Window() const override { return window_; }
   FileOpsDialogs& OpsDialogs() override { return dialogs_; }
   ScanWindow* DriveScanWindow() override { return nullptr; }
@@ -108,8 +113,10 @@ class TestView : public ViewServices {
     bool& mode = side == Side::Pc ? pcTreeMode_ : hpTreeMode_;
     if (mode == tree) return;
     mode = tree;
-    if (tree) ReadTree(side);
-    else RefreshPane(side);
+    if (tree)
+      ReadTree(side);
+    else
+      RefreshPane(side);
   }
   std::string CurrentPath(Side side) const override { return side == Side::Pc ? app_.PathPC : app_.PathOG; }
   bool ChangeDirAndShow(Side side, const std::string& path) override {
@@ -131,8 +138,10 @@ class TestView : public ViewServices {
       ReadTree(side);
       return;
     }
-    if (side == Side::Pc) ReadPcFileList(pcFiles_, app_.PathPC, "*.*");
-    else if (link_.ChangeDir(app_.PathOG.c_str()) == 0) ReadPalmtopFileList(link_, hpFiles_, "*.*");
+    if (side == Side::Pc)
+      ReadPcFileList(pcFiles_, app_.PathPC, "*.*");
+    else if (link_.ChangeDir(app_.PathOG.c_str()) == 0)
+      ReadPalmtopFileList(link_, hpFiles_, "*.*");
     SortFileList(Files(side), kSortName);
     FileBox(side).Reset(static_cast<int>(Files(side).size()));
   }
@@ -196,6 +205,8 @@ class TestView : public ViewServices {
   CMainApp& app_;
   HWND window_;
   CHPLink& link_;
+  PcDrive pcDisk_;
+  PalmtopDrive hpDisk_;
   ScriptedOpsDialogs& dialogs_;
   TreeCache cache_;
   Side active_ = Side::Pc;

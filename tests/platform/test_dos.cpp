@@ -1,14 +1,15 @@
 // DOS services on real temporary folders: path resolution, listings, current
 // directories, make/remove/delete/rename, free space, packed dates and times.
 #include "platform/dos.h"
+#include "platform/dosdir.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <fstream>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
+#include <cerrno>
+#include <fstream>
 
 #include "platform/drivemap.h"
 #include "platform/paths.h"
@@ -71,7 +72,7 @@ TEST_F(DosTest, ResolvesComponentsExactlyThenIgnoringCase) {
       {"d:\\readme.txt", root_ + "/README.TXT"},
       {"D:\\SUB\\INNER.TXT", root_ + "/Sub/Inner.txt"},
       {"D:/sub/inner.TXT", root_ + "/Sub/Inner.txt"},
-      {"D:\\SUB\\NEW.TXT", root_ + "/Sub/NEW.TXT"},    // new names as given
+      {"D:\\SUB\\NEW.TXT", root_ + "/Sub/NEW.TXT"},  // new names as given
       {"D:\\NoSuch\\Deeper", root_ + "/NoSuch/Deeper"},
       {"D:\\..\\..\\README.TXT", root_ + "/README.TXT"},  // never above the drive root
       {"D:\\SUB\\.\\..\\DATA", root_ + "/data"},
@@ -273,14 +274,14 @@ TEST(DosDateTime, OutOfRangeAndInvalidValues) {
   struct Case {
     uint16_t date, time;
   } invalid[] = {
-      {0x0000, 0x0000},                         // day 0, month 0
-      {(10 << 9) | (13 << 5) | 1, 0},           // month 13
-      {(10 << 9) | (2 << 5) | 30, 0},           // 30 February
-      {(21 << 9) | (2 << 5) | 29, 0},           // 29 February 2001
-      {(10 << 9) | (4 << 5) | 31, 0},           // 31 April
-      {(10 << 9) | (1 << 5) | 1, 24 << 11},     // hour 24
-      {(10 << 9) | (1 << 5) | 1, 60 << 5},      // minute 60
-      {(10 << 9) | (1 << 5) | 1, 30},           // 60 seconds
+      {0x0000, 0x0000},                      // day 0, month 0
+      {(10 << 9) | (13 << 5) | 1, 0},        // month 13
+      {(10 << 9) | (2 << 5) | 30, 0},        // 30 February
+      {(21 << 9) | (2 << 5) | 29, 0},        // 29 February 2001
+      {(10 << 9) | (4 << 5) | 31, 0},        // 31 April
+      {(10 << 9) | (1 << 5) | 1, 24 << 11},  // hour 24
+      {(10 << 9) | (1 << 5) | 1, 60 << 5},   // minute 60
+      {(10 << 9) | (1 << 5) | 1, 30},        // 60 seconds
   };
   for (const auto& c : invalid) {
     EXPECT_EQ(vd::FromDosDateTime(c.date, c.time), fallback) << std::hex << c.date << " " << c.time;
@@ -299,14 +300,58 @@ TEST(DosMatch, WildcardsAsDos) {
     const char* name;
     bool match;
   } cases[] = {
-      {"*.*", "README.TXT", true},  {"*.*", "README", true},     {"*.*", "a.tar.gz", true},
-      {"*.BAS", "prog.bas", true},  {"*.BAS", "PROG.BAK", false}, {"*.BAS", "BAS", false},
-      {"A?.TXT", "A.TXT", true},    {"A?.TXT", "AB.TXT", true},   {"A?.TXT", "ABC.TXT", false},
-      {"?", "", true},              {"???", "A.B", false},        {"*.", "README", true},
-      {"*.", "README.TXT", false},  {"README", "readme", true},   {"README", "README.TXT", false},
-      {"", "A", false},             {"*", "anything.at.all", true},
+      {"*.*", "README.TXT", true},     {"*.*", "README", true},
+      {"*.*", "a.tar.gz", true},       {"*.BAS", "prog.bas", true},
+      {"*.BAS", "PROG.BAK", false},    {"*.BAS", "BAS", false},
+      {"A?.TXT", "A.TXT", true},       {"A?.TXT", "AB.TXT", true},
+      {"A?.TXT", "ABC.TXT", false},    {"?", "", true},
+      {"???", "A.B", false},           {"*.", "README", true},
+      {"*.", "README.TXT", false},     {"README", "readme", true},
+      {"README", "README.TXT", false}, {"", "A", false},
+      {"*", "anything.at.all", true},
   };
   for (const auto& c : cases) EXPECT_EQ(vd::DosMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DosTest, AFolderOpenedForAWalkListsAndExaminesAsTheFindDoes) {
+  ASSERT_EQ(symlink((root_ + "/Sub").c_str(), (root_ + "/linked").c_str()), 0);
+  ASSERT_EQ(mkdir((root_ + "/closed").c_str(), 0600), 0);  // may not be entered
+  const std::optional<vd::DosDir> dir = vd::DosDir::Open("D:\\");
+  ASSERT_TRUE(dir);
+  std::vector<std::string> names;
+  vd::DosFind find;
+  vd::FindData f;
+  for (int r = find.First("D:\\*.*", 0x10, f); r == 0; r = find.Next(f)) {
+    names.push_back(f.name);
+    const std::optional<vd::FindData> examined = dir->Examine(f.name);
+    ASSERT_TRUE(examined) << f.name;
+    EXPECT_EQ(examined->attrib, f.attrib) << f.name;
+    EXPECT_EQ(examined->size, f.size) << f.name;
+    EXPECT_EQ(examined->date, f.date) << f.name;
+    EXPECT_EQ(examined->time, f.time) << f.name;
+  }
+  std::vector<std::string> listed;
+  for (int pass = 0; pass < 2; ++pass) {  // each call reads the folder again
+    listed.clear();
+    for (const vd::DosDirEntry& e : dir->List()) {
+      listed.push_back(e.name);
+      EXPECT_EQ(e.directory, (dir->Examine(e.name)->attrib & 0x10) != 0) << e.name;
+    }
+    EXPECT_EQ(listed, names);
+  }
+  const std::optional<vd::DosDir> sub = dir->OpenChild("linked");
+  ASSERT_TRUE(sub);
+  ASSERT_EQ(sub->List().size(), 1u);
+  EXPECT_EQ(sub->List()[0].name, "Inner.txt");
+  EXPECT_FALSE(dir->OpenChild("closed"));
+  EXPECT_FALSE(dir->OpenChild("README.TXT"));
+  EXPECT_FALSE(dir->OpenChild("missing"));
+  EXPECT_FALSE(dir->Examine("fifo"));
+  EXPECT_FALSE(vd::DosDir::Open("Q:\\"));
 }
 
 }  // namespace

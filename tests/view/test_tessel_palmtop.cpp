@@ -147,7 +147,7 @@ TEST_F(TesselPalmtop, SelectDriveOnThePalmtopSide) {
   EXPECT_EQ(view.Form().hp.drives.SelectedText(), "[-D-]");
   EXPECT_EQ(app_.PathOG, "D:\\");
   EXPECT_EQ(Names(Side::Palmtop), std::vector<std::string>{"ON_D.TXT"});
-  EXPECT_EQ(view.Drive(Side::Palmtop), 4);
+  EXPECT_EQ(view.DriveNumber(Side::Palmtop), 4);
 }
 
 TEST_F(TesselPalmtop, TheToggleConnectsAndDisconnects) {

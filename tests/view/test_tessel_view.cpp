@@ -67,12 +67,24 @@ TEST_F(TesselPc, CommandStatesFollowModeSelectionAndSettings) {
   };
   app_.SortOrderPC = kSortSize;
   view.Form().pc.files.ClearSelection();
-  check({{ID_SELECT_DRIVE, true, false}, {ID_REFRESH, true, false}, {ID_TREE, true, false},
-         {ID_SORT_BY_NAME, true, false}, {ID_SORT_BY_SIZE, true, true}, {ID_FILTER, true, false},
-         {ID_SELECT, true, false}, {ID_DESELECT_ALL, false, false}, {ID_EXPAND_ONE_LEVEL, false, false},
-         {ID_EXPAND_ALL, false, false}, {ID_CONNECT, true, false}, {ID_DISCONNECT, false, false},
-         {ID_SERIAL_SETTINGS, true, false}, {ID_CONNECT_TOGGLE, true, false}, {ID_CONFIRMATION, true, true},
-         {ID_INCLUDE_SUBDIRS, true, true}, {ID_PC_ON_LEFT, true, true}, {ID_COPY_NO_MENU, true, false}},
+  check({{ID_SELECT_DRIVE, true, false},
+         {ID_REFRESH, true, false},
+         {ID_TREE, true, false},
+         {ID_SORT_BY_NAME, true, false},
+         {ID_SORT_BY_SIZE, true, true},
+         {ID_FILTER, true, false},
+         {ID_SELECT, true, false},
+         {ID_DESELECT_ALL, false, false},
+         {ID_EXPAND_ONE_LEVEL, false, false},
+         {ID_EXPAND_ALL, false, false},
+         {ID_CONNECT, true, false},
+         {ID_DISCONNECT, false, false},
+         {ID_SERIAL_SETTINGS, true, false},
+         {ID_CONNECT_TOGGLE, true, false},
+         {ID_CONFIRMATION, true, true},
+         {ID_INCLUDE_SUBDIRS, true, true},
+         {ID_PC_ON_LEFT, true, true},
+         {ID_COPY_NO_MENU, true, false}},
         "in file mode");
 
   view.Form().pc.files.SetSelected(0, true);
@@ -82,8 +94,12 @@ TEST_F(TesselPc, CommandStatesFollowModeSelectionAndSettings) {
         "with a selection and both options off");
 
   view.OnCommand(ID_TREE);
-  check({{ID_TREE, true, true}, {ID_SORT_BY_SIZE, false, true}, {ID_SELECT, false, false},
-         {ID_DESELECT_ALL, false, false}, {ID_EXPAND_ONE_LEVEL, true, false}, {ID_COLLAPSE_BRANCH, true, false}},
+  check({{ID_TREE, true, true},
+         {ID_SORT_BY_SIZE, false, true},
+         {ID_SELECT, false, false},
+         {ID_DESELECT_ALL, false, false},
+         {ID_EXPAND_ONE_LEVEL, true, false},
+         {ID_COLLAPSE_BRANCH, true, false}},
         "in tree mode");
   EXPECT_FALSE(view.OnUpdate(ID_VIEW_FILE).has_value());
 }
@@ -93,7 +109,8 @@ TEST_F(TesselPc, SortByNameTwiceSwitchesSortingOff) {
   view.RefreshPcPane();
   view.OnCommand(ID_SORT_BY_NAME);
   EXPECT_EQ(app_.SortOrderPC, kSortName);
-  EXPECT_EQ(Names(Side::Pc), (std::vector<std::string>{"DOCS", "GAMES", "alpha.doc", "dart.bas", "Delta.txt", "zeta.txt"}));
+  EXPECT_EQ(Names(Side::Pc),
+            (std::vector<std::string>{"DOCS", "GAMES", "alpha.doc", "dart.bas", "Delta.txt", "zeta.txt"}));
   EXPECT_TRUE(view.OnUpdate(ID_SORT_BY_NAME)->checked);
   view.OnCommand(ID_SORT_BY_NAME);
   EXPECT_EQ(app_.SortOrderPC, kSortNone);
@@ -104,7 +121,8 @@ TEST_F(TesselPc, SortByNameTwiceSwitchesSortingOff) {
   for (size_t i = 0; i < files.size(); ++i) EXPECT_EQ(files[i].IsDirectory(), i < 2) << EntryFileName(files[i]);
   // Another order replaces the current one.
   view.OnCommand(ID_SORT_BY_SIZE);
-  EXPECT_EQ(Names(Side::Pc), (std::vector<std::string>{"DOCS", "GAMES", "dart.bas", "alpha.doc", "Delta.txt", "zeta.txt"}));
+  EXPECT_EQ(Names(Side::Pc),
+            (std::vector<std::string>{"DOCS", "GAMES", "dart.bas", "alpha.doc", "Delta.txt", "zeta.txt"}));
 }
 
 TEST_F(TesselPc, FilterKeepsDirectoriesAndMatchingFilesAndShowsInTheLabel) {
@@ -158,12 +176,11 @@ TEST_F(TesselPc, TypeAheadFindsTheNextLineWithTheLetterAndWraps) {
     int line;  // the line selected afterwards
   };
   const Case cases[] = {
-      {0, 'd', 3},  // after DOCS: dart.bas, ignoring case
-      {3, 'D', 4},  // after dart.bas: Delta.txt
-      {4, 'd', 0},  // the last line with D: wraps to DOCS
-      {1, 'z', 5},
-      {5, 'z', 5},  // the only line with Z is the caret line: nothing moves
-      {2, 'q', 2},  // no line with Q
+      {0, 'd', 3},               // after DOCS: dart.bas, ignoring case
+      {3, 'D', 4},               // after dart.bas: Delta.txt
+      {4, 'd', 0},               // the last line with D: wraps to DOCS
+      {1, 'z', 5}, {5, 'z', 5},  // the only line with Z is the caret line: nothing moves
+      {2, 'q', 2},               // no line with Q
   };
   for (const Case& c : cases) {
     FileListBox& box = view.Form().pc.files;
@@ -262,7 +279,7 @@ TEST_F(TesselPc, SelectDriveSwitchesToTheChosenLine) {
   EXPECT_EQ(view.Form().pc.drives.SelectedText(), "[-D-]");
   EXPECT_EQ(app_.PathPC, "D:\\");
   EXPECT_EQ(Names(Side::Pc), std::vector<std::string>{"ON_D.TXT"});
-  EXPECT_EQ(view.Drive(Side::Pc), 4);
+  EXPECT_EQ(view.DriveNumber(Side::Pc), 4);
   view.OnCommand(ID_SELECT_DRIVE);  // Cancel
   EXPECT_EQ(app_.PathPC, "D:\\");
 }

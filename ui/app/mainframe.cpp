@@ -100,6 +100,14 @@ bool MainFrame::InputAllowed() const { return hwnd_ == 0 || IsWindowEnabled(hwnd
 void MainFrame::SetView(QWidget* view) { setCentralWidget(view); }
 
 bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
+  // F1 on a menu item asks for the help of its command.
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 && onMenuHelp) {
+    const auto* menu = qobject_cast<const QMenu*>(watched);
+    if (const unsigned command = menu && menu->activeAction() ? CommandOf(menu->activeAction()) : 0) {
+      onMenuHelp(command);
+      return true;
+    }
+  }
   // Only the frame's own widgets; other windows (dialogs, progress dialogs, menus) keep
   // their keys and their input.
   const auto* widget = qobject_cast<const QWidget*>(watched);

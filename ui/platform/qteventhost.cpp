@@ -116,9 +116,9 @@ void QtEventHost::InvalidateWindow(HWND hwnd, const RECT& rect, bool /*erase*/) 
   WindowWidget* widget = WindowWidget::Find(hwnd);
   if (!widget) return;
   if (rect.right <= rect.left || rect.bottom <= rect.top) {
-    widget->update();
+    widget->Invalidate(widget->rect());
   } else {
-    widget->update(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    widget->Invalidate(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
   }
 }
 
@@ -171,6 +171,21 @@ void QtEventHost::ShowCursorShape(UINT id) {
       widget->setCursor(Qt::ArrowCursor);
       break;
   }
+}
+
+vd::Surface* QtEventHost::AcquireWindowSurface(HWND hwnd) {
+  WindowWidget* widget = WindowWidget::Find(hwnd);
+  return widget ? widget->AcquireSurface() : nullptr;
+}
+
+void QtEventHost::ReleaseWindowSurface(HWND hwnd, vd::Surface* surface) {
+  if (WindowWidget* widget = WindowWidget::Find(hwnd)) widget->ReleaseSurface(surface);
+}
+
+bool QtEventHost::ScrollWindowPixels(HWND hwnd, int dx, int dy, const RECT& area) {
+  WindowWidget* widget = WindowWidget::Find(hwnd);
+  return widget &&
+         widget->ScrollPixels(dx, dy, QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
 }
 
 }  // namespace vd::ui

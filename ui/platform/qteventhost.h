@@ -33,8 +33,11 @@ class QtEventHost : public QObject, public vd::EventHost {
   void WindowChanged(HWND hwnd, vd::WindowChange what) override;
   void ShowCursorShape(UINT id) override;
 
-  // Runs `hook` after every pump pass (the idle processing; empty: none).
+  // Runs `hook` after every pump pass (the application's idle processing; empty: none).
   void SetAfterPass(std::function<void()> hook) { afterPass_ = std::move(hook); }
+  vd::Surface* AcquireWindowSurface(HWND hwnd) override;
+  void ReleaseWindowSurface(HWND hwnd, vd::Surface* surface) override;
+  bool ScrollWindowPixels(HWND hwnd, int dx, int dy, const RECT& area) override;
 
  private:
   // Dispatches the platform messages waiting now, then re-arms the wake-up.
