@@ -1,7 +1,7 @@
 // The programs as a user starts them: vardel and vardel-palmtop with --help and --version
 // need no display, vardel without a display says so in one line, and SIGTERM or SIGHUP end
-// vardel as Exit does (settings written; a read-only settings file left as it is, with a
-// message). Each run gets its own HOME, XDG and configuration folders.
+// vardel as Exit does (the palmtop said goodbye to, settings written; a read-only settings
+// file left as it is, with a message). Each run gets its own HOME, XDG and configuration folders.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -174,6 +174,11 @@ TEST(Programs, TerminationSignalsEndTheProgramAsExitDoes) {
       EXPECT_NE(written.find("Connect=1"), std::string::npos) << written;  // connected at the end
     }
     EXPECT_FALSE(fs::exists(socket));
+    // The palmtop was said goodbye to: the farewell request came last.
+    const std::vector<int> types = emulator.Types();
+    ASSERT_FALSE(types.empty());
+    EXPECT_EQ(types.front(), 64);  // the greeting of the connect at start
+    EXPECT_EQ(types.back(), 65);
   }
 }
 
