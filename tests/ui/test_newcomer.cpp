@@ -562,3 +562,36 @@ TEST_F(Newcomer, TheStatusLineFollowsTheSelectionAfterAnOperation) {
 
 }  // namespace
 }  // namespace vd::ui
+
+namespace vd::ui {
+namespace {
+
+// A file list keeps showing its selection while the other pane has the focus, as list boxes
+// with extended selection do; the commands act on the active pane only.
+TEST_F(Newcomer, AFileListKeepsShowingItsSelectionWhileTheOtherPaneHasTheFocus) {
+  Write(pc_ / "letter.txt", "dear palmtop");
+  Write(palmtop_ / "README.TXT", "readme");
+  Write(palmtop_ / "NOTES.TXT", "notes");
+  Start();
+  if (HasFatalFailure()) return;
+  Click(Side::Palmtop, "NOTES.TXT");
+  Click(Side::Palmtop, "README.TXT", Qt::ControlModifier);
+  Click(Side::Pc, "letter.txt");
+  EXPECT_EQ(window_->View().ActiveSide(), Side::Pc);
+  const std::vector<int> kept = {LineOf(Side::Palmtop, "NOTES.TXT"), LineOf(Side::Palmtop, "README.TXT")};
+  EXPECT_EQ(window_->View().Form().hp.files.SelectedLines(), kept);
+  // Shown: the lines are drawn in the highlight colour.
+  PaneList* hp = window_->Form().FileList(Side::Palmtop);
+  QApplication::processEvents();
+  const QImage shot = hp->viewport()->grab().toImage();
+  const QColor highlight = hp->palette().color(QPalette::Highlight);
+  for (int line : kept) EXPECT_EQ(shot.pixelColor(2, hp->LineRect(line).center().y()), highlight) << line;
+  // F8 copies the PC selection only.
+  Press(Side::Pc, Qt::Key_F8);
+  EXPECT_TRUE(fs::exists(palmtop_ / "LETTER.TXT")) << BoxTexts();
+  EXPECT_FALSE(fs::exists(pc_ / "README.TXT"));
+  EXPECT_FALSE(fs::exists(pc_ / "NOTES.TXT"));
+}
+
+}  // namespace
+}  // namespace vd::ui

@@ -91,7 +91,7 @@ TEST_F(TesselPalmtop, BrowsingSortingAndTheStatusLineOfThePalmtopSide) {
   EXPECT_EQ(app_.PathOG, "C:\\BASIC");
   EXPECT_EQ(view.Form().hp.path, "C:\\BASIC\\*.*");
   EXPECT_EQ(Names(Side::Palmtop), (std::vector<std::string>{"..", "GAMES", "HELLO.BAS"}));
-  // Focus to the PC list takes the selection away from the palmtop list.
+  // Focus to the PC list makes the PC side active; the palmtop list, just reread, has no selection.
   view.OnListFocus(Side::Pc);
   EXPECT_EQ(view.ActiveSide(), Side::Pc);
   EXPECT_EQ(view.Form().hp.files.SelectedCount(), 0);
