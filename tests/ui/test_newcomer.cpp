@@ -425,12 +425,6 @@ TEST_F(Newcomer, MovesAFolderToThePalmtopAndWorksOnThePcSide) {
   window_.reset();
 }
 
-}  // namespace
-}  // namespace vd::ui
-
-namespace vd::ui {
-namespace {
-
 // A dialog keeps its own keys: Ctrl+A in an edit selects its text and runs no command of
 // the main window; a field reached by Tab is replaced by what is typed. A start folder that
 // the palmtop does not have is reported once.
@@ -470,12 +464,6 @@ TEST_F(Newcomer, DialogEditsKeepTheirKeysAndTypingReplacesTheSelection) {
   EXPECT_EQ(start, QStringLiteral("C:\\NOSUCH"));
   EXPECT_EQ(Texts(), std::vector<std::string>{std::string(LoadString(IDS_INVALID_DIR_NAME))});
 }
-
-}  // namespace
-}  // namespace vd::ui
-
-namespace vd::ui {
-namespace {
 
 // A key as the platform delivers it to the focused widget (with its scan code), after the
 // platform's shortcut map found nothing: on X11 that is every key of the keypad.
@@ -536,12 +524,6 @@ TEST_F(Newcomer, EnterOpensAFolderAndTheKeypadKeysRunTheTreeCommands) {
   }
 }
 
-}  // namespace
-}  // namespace vd::ui
-
-namespace vd::ui {
-namespace {
-
 // After an operation the status line tells the selection as it now is.
 TEST_F(Newcomer, TheStatusLineFollowsTheSelectionAfterAnOperation) {
   Write(pc_ / "letter.txt", "dear palmtop");
@@ -559,12 +541,6 @@ TEST_F(Newcomer, TheStatusLineFollowsTheSelectionAfterAnOperation) {
   EXPECT_NE(frame_.StatusText().indexOf(QStringLiteral(" 1 file(s) selected, 300 Bytes")), -1)
       << frame_.StatusText().toStdString();
 }
-
-}  // namespace
-}  // namespace vd::ui
-
-namespace vd::ui {
-namespace {
 
 // A file list keeps showing its selection while the other pane has the focus, as list boxes
 // with extended selection do; the commands act on the active pane only.
