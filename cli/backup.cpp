@@ -63,7 +63,7 @@ class TerminalRunView : public BackupRunView {
     std::fprintf(stderr, "vardel-cli: %s\n", text.c_str());
   }
   void Draw() {
-    if (!shown_) return;
+    if (!shown_ || file_.empty()) return;
     std::fprintf(stderr, "\r\033[K%s  %s  %s  %u bytes", directory_.c_str(), file_.c_str(), done_.c_str(), bytes_);
     drawn_ = true;
   }

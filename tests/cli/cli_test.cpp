@@ -142,7 +142,7 @@ TEST_F(CliTest, TypedNamesTravelInTheOemCodePage) {
       {"_dat\\ñ½.bas", "C:\\_DAT\\\xA4\xAB.BAS"},
   };
   for (const auto& c : cases) Cli({"del", c.typed});  // nothing is there: only the requests matter
-  std::vector<std::string> deletes;  // the fields of each delete request, in order
+  std::vector<std::string> deletes;                   // the fields of each delete request, in order
   for (const vdtest::LoggedFrame& f : emulator->Frames()) {
     const std::vector<std::uint8_t> fields = f.Fields();
     if (f.type == 4) deletes.emplace_back(fields.begin(), fields.end());
@@ -243,8 +243,12 @@ TEST_F(CliTest, ATransferThatFailsMidwayLeavesNoPartialFile) {
 
 TEST_F(CliTest, BadOptionsAreUsageErrors) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--port", "5", "probe"}, {"--port", "x", "probe"}, {"--speed", "1234", "probe"},
-      {"--speed", "", "probe"}, {"--device", "", "probe"},  {"--verbose", "probe"},
+      {"--port", "5", "probe"},
+      {"--port", "x", "probe"},
+      {"--speed", "1234", "probe"},
+      {"--speed", "", "probe"},
+      {"--device", "", "probe"},
+      {"--verbose", "probe"},
       {},
   };
   for (const auto& args : cases) {
@@ -279,11 +283,13 @@ TEST_F(CliTest, DetectTriesEverySpeedOnEachOpenPortFastestFirstAndSaysWhenNoneAn
   EXPECT_EQ(r.out, "");
   std::string tried;
   for (unsigned speed : {57600u, 38400u, 19200u, 9600u, 4800u, 2400u, 1200u})
-    for (int port : {2, 4}) tried += "Testing COM" + std::to_string(port) + " with " + std::to_string(speed) + " baud ...\n";
+    for (int port : {2, 4})
+      tried += "Testing COM" + std::to_string(port) + " with " + std::to_string(speed) + " baud ...\n";
   ASSERT_EQ(r.err.substr(0, tried.size()), tried);
   const std::string rest = r.err.substr(tried.size());
   EXPECT_EQ(rest.find(test::kNoPalmtop), 0u) << rest;
-  EXPECT_NE(rest.find("1. Check that your serial cable is connected to your PC and your HP Palmtop."), std::string::npos);
+  EXPECT_NE(rest.find("1. Check that your serial cable is connected to your PC and your HP Palmtop."),
+            std::string::npos);
   EXPECT_NE(rest.find(test::kServerMode), std::string::npos) << rest;
 }
 
@@ -309,8 +315,9 @@ TEST_F(CliTest, APortThatCannotBeUsedIsNamedWithTheReason) {
 }
 
 // Runs vardel-cli with standard error on a terminal, presses Ctrl+C once the progress
-// display has shown, and collects the rest.
-RunResult InterruptAfterProgress(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+// display has shown `marker`, and collects the rest.
+RunResult InterruptAfterProgress(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                                 const std::string& marker = "%") {
   int master = -1, slave = -1;
   if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
   int out[2];
@@ -320,7 +327,7 @@ RunResult InterruptAfterProgress(const std::vector<std::string>& args, const std
   ::close(slave);
   std::string shown;
   pollfd p{master, POLLIN, 0};
-  while (shown.find('%') == std::string::npos && ::poll(&p, 1, 10000) == 1) {
+  while (shown.find(marker) == std::string::npos && ::poll(&p, 1, 10000) == 1) {
     char buf[256];
     const ssize_t n = ::read(master, buf, sizeof buf);
     if (n <= 0) break;
@@ -341,9 +348,8 @@ TEST_F(CliTest, CtrlCStopsATransferAndLeavesNoPartialFile) {
   WriteFile(pc / "keep.bin", "old contents");
   std::vector<std::string> env = Env();
 
-  RunResult r = InterruptAfterProgress({"--device", emulator->pty(), "--speed", "9600", "get", "C:\\BIG.BIN",
-                                        pc / "keep.bin"},
-                                       env);
+  RunResult r = InterruptAfterProgress(
+      {"--device", emulator->pty(), "--speed", "9600", "get", "C:\\BIG.BIN", pc / "keep.bin"}, env);
   EXPECT_EQ(r.status, 130) << r.err;
   EXPECT_NE(r.err.find("BIG.BIN"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("bytes/s"), std::string::npos) << r.err;
@@ -363,6 +369,61 @@ TEST_F(CliTest, CtrlCStopsATransferAndLeavesNoPartialFile) {
   EXPECT_EQ(r.status, 130) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(Names(temp.path()), std::vector<std::string>{});
+}
+
+TEST_F(CliTest, BackupAndRestoreAWholeDrive) {
+  WriteFile(palmtop / "AUTOEXEC.BAT", "@ECHO OFF\r\n");
+  fs::create_directories(palmtop / "_DAT" / "EMPTY");
+  WriteFile(palmtop / "_DAT" / "NOTES.TXT", test::BinaryBytes(9000));
+  WriteFile(palmtop / "_DAT" / "LOCKED.TXT", "cannot be read");
+  const std::string file = (pc / "HP200_C.VBK").string();
+  // The third file opened cannot be read: it is named, the rest is saved, the status is 1.
+  StartPalmtop({"--fault", "t11#3:status"});
+  RunResult r = Cli({"--speed", "57600", "backup", "--description", "before the reset", "C:", file});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("not saved: C:\\_DAT\\"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("2 file(s)"), std::string::npos) << r.out;
+  // Without the fault every file is saved and comes back byte for byte on an empty drive.
+  StartPalmtop();
+  r = Cli({"--speed", "57600", "backup", "--no-compress", "C:", file});
+  ASSERT_EQ(r.status, 0) << r.err;
+  test::TempDir empty;
+  emulator = std::make_unique<test::Emulator>(empty.path());
+  r = Cli({"--speed", "57600", "restore", file});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(empty / "_DAT" / "NOTES.TXT"), test::BinaryBytes(9000));
+  EXPECT_EQ(ReadFile(empty / "_DAT" / "LOCKED.TXT"), "cannot be read");
+  EXPECT_EQ(ReadFile(empty / "AUTOEXEC.BAT"), "@ECHO OFF\r\n");
+  EXPECT_TRUE(fs::is_directory(empty / "_DAT" / "EMPTY"));
+  // A file that is no backup is refused.
+  WriteFile(pc / "bad.vbk", "not a backup at all, not at all, not at all, not at all");
+  r = Cli({"restore", (pc / "bad.vbk").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("File has not valid VARDEL backup format."), std::string::npos) << r.err;
+}
+
+TEST_F(CliTest, CtrlCInABackupKeepsTheOlderOneAndInARestoreTheOldFile) {
+  StartPalmtop({"--baud", "9600"});
+  const std::string content = test::BinaryBytes(40000);
+  WriteFile(palmtop / "BIG.BIN", content);
+  WriteFile(pc / "HP200_C.VBK", "an older backup");
+  const std::vector<std::string> env = Env();
+  RunResult r = InterruptAfterProgress(
+      {"--device", emulator->pty(), "--speed", "9600", "backup", "C:", (pc / "HP200_C.VBK").string()}, env, "bytes");
+  EXPECT_EQ(r.status, 130) << r.err;
+  EXPECT_EQ(ReadFile(pc / "HP200_C.VBK"), "an older backup");
+  EXPECT_EQ(Names(pc.path()), std::vector<std::string>{"HP200_C.VBK"});
+
+  // A whole backup, then a restore over a changed file stopped in the middle of it.
+  StartPalmtop();
+  ASSERT_EQ(Cli({"--speed", "57600", "backup", "C:", (pc / "HP200_C.VBK").string()}).status, 0);
+  WriteFile(palmtop / "BIG.BIN", "changed since");
+  StartPalmtop({"--baud", "9600"});
+  r = InterruptAfterProgress({"--device", emulator->pty(), "--speed", "9600", "restore", (pc / "HP200_C.VBK").string()},
+                             env, "bytes");
+  EXPECT_EQ(r.status, 130) << r.err;
+  EXPECT_EQ(ReadFile(palmtop / "BIG.BIN"), "changed since");
+  EXPECT_EQ(Names(palmtop.path()), std::vector<std::string>{"BIG.BIN"});
 }
 
 }  // namespace
