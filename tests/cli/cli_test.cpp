@@ -207,6 +207,7 @@ TEST_F(CliTest, FailuresEndWithANonzeroStatusAndLeaveNoPcFile) {
       {{"dir", "--bogus"}, 2, "unknown option --bogus", false},
       {{"dir", "C:\\" + std::string(300, 'A')}, 1, "the path is too long for the palmtop", false},
       {{"ren", "C:", "D:"}, 1, "a drive's root cannot be renamed", false},
+      {{"del", "C-:\\X.TXT"}, 1, "':' may only follow the drive letter", false},
       {{"get", "C:\\"}, 1, "is a drive, not a file", false},
       {{"frobnicate"}, 2, "unknown command", false},
       {{"get"}, 2, "usage", false},

@@ -92,6 +92,18 @@ MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
     state.enabled = dispatch_->CanView();
     form_->Sync();
   });
+  // Edit (F4) and New (F2) need the program editor's window, which the front end does not
+  // have yet: the dispatch keeps them disabled until it is given an editor host.
+  frame.SetCommandHandler(ID_EDIT_FILE, [this] {
+    dispatch_->OnEdit();
+    form_->Sync();
+  });
+  frame.SetUpdateHandler(ID_EDIT_FILE, [this](CommandState& state) { state.enabled = dispatch_->CanEdit(); });
+  frame.SetCommandHandler(ID_FILE_NEW, [this] {
+    dispatch_->OnNewFile();
+    form_->Sync();
+  });
+  frame.SetUpdateHandler(ID_FILE_NEW, [this](CommandState& state) { state.enabled = dispatch_->CanNewFile(); });
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     const bool active = state == Qt::ApplicationActive;
     const bool becameActive = active && !app_.Active;
@@ -109,8 +121,10 @@ MainWindowView::~MainWindowView() {
     frame_.SetCommandHandler(command, {});
     frame_.SetUpdateHandler(command, {});
   }
-  frame_.SetUpdateHandler(ID_VIEW_FILE, {});
-  frame_.SetCommandHandler(ID_VIEW_FILE, {});
+  for (unsigned command : {ID_VIEW_FILE, ID_EDIT_FILE, ID_FILE_NEW}) {
+    frame_.SetUpdateHandler(command, {});
+    frame_.SetCommandHandler(command, {});
+  }
   view_->onViewFile = {};
   frame_.SetCommandHandler(ID_ADD_HELP, {});
   tools_.reset();
