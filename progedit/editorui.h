@@ -14,13 +14,12 @@
 #include <string>
 
 #include "platform/types.h"
+#include "progedit/print_job.h"
 
 namespace vd {
 
 class CProgEdit;
 class CPageSetupDlg;
-class PrinterDevice;
-class PrintProgress;
 
 // The find and replace dialog's record.
 struct FindReplace {
