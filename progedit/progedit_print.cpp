@@ -60,9 +60,9 @@ void CProgEdit::OnPrint() {
   }
   const PrintRequest request = MakePrintRequest(selection);
   std::unique_ptr<PrintProgress> progress = ui_.OpenPrintProgress(ShortName(), printer->DeviceName());
-  EnableWindow(hwnd_, false);
+  EnableEditor(false);
   const PrintResult result = PrintPages(*printer, request, progress.get());
-  EnableWindow(hwnd_, true);
+  EnableEditor(true);
   progress.reset();
   printer.reset();
   if (result.outcome == PrintOutcome::kFailed) ReportPrintFailure(hwnd_, ShortName(), result.error);

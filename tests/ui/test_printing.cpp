@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -175,6 +177,33 @@ TEST_F(PrintToPdf, CancelAfterTheFirstPageLeavesAValidFile) {
   EXPECT_EQ(lines[1], "10 PRINT \"LINE 001\"");
   EXPECT_EQ(lines.back(), "- 1 -");
   EXPECT_EQ(printer.outputFileName().toStdString(), pdf) << "the printer keeps the chosen file";
+}
+
+TEST_F(PrintToPdf, PreviewShowsThePagesOfTheSameLoop) {
+  QtScreenSurface screen;
+  SetScreenSurface(&screen);
+  PrintingEditorUi ui;
+  PrintRequest request;
+  request.text = Program(165);
+  request.fileName = "C:\\PROG.BAS";
+  request.settings = PrintSettings{"&f&c", "- &p -&c", 50, 50, 50, 50};
+  request.screenCellHeight = 15;
+  int pages = -1, rendered = 0;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* widget = dialog->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(widget, nullptr);
+    pages = widget->pageCount();
+    dialog->reject();
+  });
+  ui.PrintPreview([&](PrinterDevice& device) {
+    ++rendered;
+    EXPECT_EQ(PrintPages(device, request, nullptr).pages, 3);
+  });
+  SetScreenSurface(nullptr);
+  EXPECT_GE(rendered, 1);
+  EXPECT_EQ(pages, 3);
 }
 
 // ---- dialog 143 ------------------------------------------------------------------------------
