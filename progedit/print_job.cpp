@@ -15,7 +15,10 @@ namespace {
 
 constexpr std::uint32_t kMaxText = 262144;
 
-int ToDevice(int tenthsOfMm, int dpi) { return static_cast<int>(static_cast<std::int64_t>(tenthsOfMm) * dpi / 254); }
+// Tenths of a millimetre to device units, rounded as the metric mapping mode maps them.
+int ToDevice(int tenthsOfMm, int dpi) {
+  return static_cast<int>((static_cast<std::int64_t>(tenthsOfMm) * dpi + 127) / 254);
+}
 
 std::tm LocalNow() {
   const std::time_t t = std::time(nullptr);

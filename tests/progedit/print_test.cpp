@@ -209,21 +209,21 @@ PrintRequest ProgramRequest(int lines) {
 }
 
 TEST(PageLoop, ThreePagesWithHeaderFooterAndTextBelowTheHeaderBand) {
-  // 100 dpi: margins of 5 mm are 19 pixels; the fixed font's line pitch is 16, so a page
-  // holds (800 - 38) / 16 = 47 lines of 16, that is 53 display lines of 14.
+  // 100 dpi: margins of 5 mm are 19.7, rounded 20 pixels; the fixed font's line pitch is
+  // 16, so a page holds (800 - 40) / 16 = 47 lines of 16, that is 53 display lines of 14.
   RecordingPrinter printer;
   const PrintResult result = PrintPages(printer, ProgramRequest(120), nullptr);
   EXPECT_EQ(result.outcome, PrintOutcome::kPrinted);
   EXPECT_EQ(result.pages, 3);
   EXPECT_EQ(printer.calls, (std::vector<std::string>{"start C:\\A.BAS", "end"}));
   ASSERT_EQ(printer.pages.size(), 3u);
-  const char* first[] = {"19 LINE 1", "19 LINE 54", "19 LINE 107"};
+  const char* first[] = {"20 LINE 1", "20 LINE 54", "20 LINE 107"};
   for (int p = 0; p < 3; ++p) {
     const auto& page = printer.pages[static_cast<std::size_t>(p)];
     ASSERT_GE(page.size(), 3u);
-    EXPECT_EQ(page.front(), "1 C:\\A.BAS") << "header at 19 / 2 - 16 / 2";
+    EXPECT_EQ(page.front(), "2 C:\\A.BAS") << "header at 20 / 2 - 16 / 2";
     EXPECT_EQ(page[1], first[p]);
-    EXPECT_EQ(page.back(), "783 - " + std::to_string(p + 1) + " -") << "footer at 800 - 19 / 2 - 16 / 2";
+    EXPECT_EQ(page.back(), "782 - " + std::to_string(p + 1) + " -") << "footer at 800 - 20 / 2 - 16 / 2";
   }
   EXPECT_EQ(printer.pages[0].size(), 53u + 2);
   EXPECT_EQ(printer.pages[2].size(), 14u + 2);
@@ -252,7 +252,7 @@ TEST(PageLoop, MarginsThatLeaveNoRoomFallBackToZero) {
   const HFONT font = CreateFontIndirect(fixed);
   dc.SelectFont(font);
   const PageGeometry g = ComputePageGeometry(dc, PrintSettings{"", "", 800, 800, 1000, 1000});
-  // 800 tenths are 314 pixels: 600 - 2 x 314 leaves no character; 800 - 2 x 393 no line.
+  // 800 tenths are 315 pixels: 600 - 2 x 315 leaves no character; 800 - 2 x 394 no line.
   EXPECT_EQ((std::vector<int>{g.left, g.right, g.top, g.bottom}), (std::vector<int>{0, 0, 0, 0}));
   EXPECT_EQ(g.columns, 600 / 8);
   EXPECT_EQ(g.lines, 800 / 16);
@@ -319,7 +319,7 @@ TEST_F(EditorPrint, SelectionOnlyWhileSelectedAndPrintsOnlyIt) {
   // Header "C:\A.BAS", the three lines, the footer.
   const auto& all = printing_.last->pages[0];
   ASSERT_EQ(all.size(), 5u);
-  EXPECT_EQ(all[1], "19 10 PRINT 1");
+  EXPECT_EQ(all[1], "20 10 PRINT 1");
   // Select "20 PRINT" and print the selection: the clipboard holds it afterwards.
   SendMessage(editor_->Control(), EM_SETSEL, 0, MAKELONG(11, 19));
   printing_.chooseSelection = true;
