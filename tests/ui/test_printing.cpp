@@ -14,8 +14,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -88,7 +92,19 @@ class PrintToPdf : public ::testing::Test {
  protected:
   void SetUp() override {
     if (Command("pdftotext", {"-v"}).status != 0) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    // The pages are drawn in a private folder inside TEMP: this test's own folder.
+    const char* temp = std::getenv("TEMP");
+    if (temp != nullptr) savedTemp_ = temp;
+    setenv("TEMP", dir.path().c_str(), 1);
   }
+  void TearDown() override {
+    if (savedTemp_) {
+      setenv("TEMP", savedTemp_->c_str(), 1);
+    } else {
+      unsetenv("TEMP");
+    }
+  }
+  std::optional<std::string> savedTemp_;
   std::string Path(const std::string& name) const { return (dir / name).string(); }
   vdtest::TempDir dir;
 };
@@ -118,6 +134,11 @@ TEST_F(PrintToPdf, ThreePageProgramWithHeaderFooterAndPageNumbers) {
     }
   }
   EXPECT_EQ(next, 166);
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"PROG.BAS", "VARDEL.INI", "out.pdf"}))
+      << "no staging or temporary file left";
   // The settings file is only read.
   std::ifstream ini(Path("VARDEL.INI"), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(ini), {}),

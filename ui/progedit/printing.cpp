@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "app/mainapp.h"
+#include "platform/paths.h"
 #include "progedit/print_settings.h"
 #include "progedit/progedit.h"
 #include "resources/dialogs.h"
@@ -102,23 +103,25 @@ bool QtPrinterDevice::StartDoc(const std::string& documentName) {
       error_ = "no PDF file was named";
       return false;
     }
-    const std::filesystem::path target(target_);
-    temporary_ =
-        (target.parent_path() / ("." + target.filename().string() + ".vardel-" + std::to_string(getpid()))).string();
-    printer_.setOutputFileName(Q(temporary_));
+    // The folder must take a new file; the pages go to a private staging folder first.
+    const std::string folder = std::filesystem::path(target_).parent_path().string();
+    if (access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0) {
+      error_ = FileError(target_, errno);
+      return false;
+    }
+    staging_ = MakeStagingDir();
+    if (staging_.empty()) {
+      error_ = "no private temporary folder could be made";
+      return false;
+    }
+    printer_.setOutputFileName(Q(staging_ + "/print.pdf"));
   } else if (!preview_ && printer_.printerName().isEmpty()) {
     error_ = "no printer is set up";
     return false;
   }
-  const bool begun = painter_.begin(&printer_);
-  if (!begun) {
-    if (ToFile()) printer_.setOutputFileName(Q(target_));
-    const int error = errno;
-    error_ = ToFile() ? FileError(target_, std::filesystem::is_directory(std::filesystem::path(target_).parent_path())
-                                               ? (error != 0 ? error : EACCES)
-                                               : ENOENT)
-                      : "the printer " + DeviceName() + " could not be opened";
-    std::remove(temporary_.c_str());
+  if (!painter_.begin(&printer_)) {
+    error_ = ToFile() ? FileError(target_, EIO) : "the printer " + DeviceName() + " could not be opened";
+    if (ToFile()) Cleanup();
     return false;
   }
   surface_ = std::make_unique<QtSurface>(painter_);
@@ -127,19 +130,36 @@ bool QtPrinterDevice::StartDoc(const std::string& documentName) {
 
 bool QtPrinterDevice::StartPage() { return pages_++ == 0 || printer_.newPage(); }
 
+void QtPrinterDevice::Cleanup() {
+  printer_.setOutputFileName(Q(target_));  // the printer names the chosen file again
+  RemoveDirTree(staging_);
+  staging_.clear();
+}
+
 bool QtPrinterDevice::Finish() {
   surface_.reset();
   const bool ended = painter_.end();
   if (!ToFile()) return ended;
-  printer_.setOutputFileName(Q(target_));  // the printer names the chosen file again
-  std::error_code ec;
-  if (ended) std::filesystem::rename(temporary_, target_, ec);
-  if (!ended || ec) {
-    error_ = FileError(target_, ec ? ec.value() : EIO);
-    std::filesystem::remove(temporary_, ec);
+  std::ifstream in(staging_ + "/print.pdf", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const bool read = ended && in.is_open() && !in.bad();
+  Cleanup();
+  if (!read) {
+    error_ = FileError(target_, EIO);
     return false;
   }
-  return true;
+  // The complete file replaces the chosen one through a temporary name beside it.
+  switch (WriteFileAtomicChecked(target_, bytes, 0644)) {
+    case AtomicWriteResult::kDone:
+      return true;
+    case AtomicWriteResult::kCannotCreate:
+      error_ = FileError(target_, EACCES);
+      return false;
+    case AtomicWriteResult::kWriteFailed:
+      error_ = FileError(target_, EIO);
+      return false;
+  }
+  return false;
 }
 
 bool QtPrinterDevice::EndDoc() { return Finish(); }

@@ -22,9 +22,10 @@ namespace vd::ui {
 
 class QtSurface;
 
-// A print run on `printer`. PDF output goes to a temporary file beside the chosen one and
-// replaces it only when the document ends, so a failed run leaves an existing file as it
-// was; a cancelled run keeps the pages printed so far. `preview`: the printer of a print
+// A print run on `printer`. PDF output is drawn into a private staging folder and
+// replaces the chosen file (through a temporary name beside it) only when the document
+// ends, so a failed run leaves an existing file as it was; a cancelled run keeps the pages
+// printed so far. `preview`: the printer of a print
 // preview (drawn as it is, no file).
 class QtPrinterDevice : public PrinterDevice {
  public:
@@ -43,12 +44,13 @@ class QtPrinterDevice : public PrinterDevice {
  private:
   bool ToFile() const;
   bool Finish();
+  void Cleanup();
 
   QPrinter& printer_;
   bool preview_;
   QPainter painter_;
   std::unique_ptr<QtSurface> surface_;
-  std::string target_, temporary_, error_;
+  std::string target_, staging_, error_;
   int pages_ = 0;
 };
 
