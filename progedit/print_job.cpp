@@ -103,6 +103,14 @@ PrintResult PrintPages(PrinterDevice& printer, const PrintRequest& request, Prin
   guard.dc = &dc;
   guard.previous = dc.SelectFont(guard.font);
   const PageGeometry g = ComputePageGeometry(dc, request.settings);
+  // A page must take the first line (two of the job's lines on line 0), or no page would
+  // ever move the text on.
+  if (g.lines * g.lineHeight < 2 * dc.GetTextMetrics().height) {
+    guard.Close();
+    printer.AbortDoc();
+    result.error = "the page has no room for the text between the margins";
+    return result;
+  }
   std::uint16_t error = 0;
   guard.job = QVMEMOPRINTINIT(0, &dc, guard.font, static_cast<std::int16_t>(g.left),
                               static_cast<std::int16_t>(g.columns * g.charWidth), descriptor.Bytes(), &error);

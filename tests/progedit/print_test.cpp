@@ -152,7 +152,7 @@ TEST(HeaderFooter, DrawnInTheMarginsAtTheirAlignment) {
 // A printer over a recording surface: the pages' texts, and the document calls.
 class RecordingPrinter : public PrinterDevice {
  public:
-  RecordingPrinter() : dc_(RECT{0, 0, 600, 800}, 100) {}
+  explicit RecordingPrinter(RECT page = RECT{0, 0, 600, 800}) : dc_(page, 100) {}
   Surface& Dc() override { return dc_; }
   std::string DeviceName() const override { return "Recorder"; }
   bool StartDoc(const std::string& name) override {
@@ -243,6 +243,17 @@ TEST(PageLoop, CancelAfterTheFirstPageAndAFailedStart) {
   EXPECT_EQ(result.outcome, PrintOutcome::kFailed);
   EXPECT_EQ(result.error, "no paper");
   EXPECT_TRUE(failing.pages.empty());
+}
+
+TEST(PageLoop, APageTooShortForTheFirstLineFailsInsteadOfPrintingForever) {
+  // 20 pixels high: the margins fall back to 0 and one line of 16 fits, but line 0 needs
+  // two of the job's lines (28).
+  RecordingPrinter printer(RECT{0, 0, 600, 20});
+  const PrintResult result = PrintPages(printer, ProgramRequest(3), nullptr);
+  EXPECT_EQ(result.outcome, PrintOutcome::kFailed);
+  EXPECT_EQ(result.error, "the page has no room for the text between the margins");
+  EXPECT_TRUE(printer.pages.empty());
+  EXPECT_EQ(printer.calls, (std::vector<std::string>{"start C:\\A.BAS", "abort"}));
 }
 
 TEST(PageLoop, MarginsThatLeaveNoRoomFallBackToZero) {
