@@ -24,6 +24,17 @@ class ModelessDialog {
   virtual bool IsVisible() const = 0;
   // Centres the dialog and shows it.
   virtual void ShowCentred() = 0;
+
+  // Set by the work the dialog shows for as long as it runs; empty otherwise.
+  void SetCancel(std::function<void()> cancel) { cancel_ = std::move(cancel); }
+  // The dialog's Cancel (its button, Escape, closing it): stops the running work (nothing
+  // when none runs).
+  void RequestCancel() {
+    if (cancel_) cancel_();
+  }
+
+ private:
+  std::function<void()> cancel_;
 };
 
 // The strftime format of entry dates built from a short-date picture and separator: the
@@ -80,15 +91,15 @@ class CMainApp : public AppSettings {
   std::string DateFormat;
   std::string ProgramDir;  // the program file's folder, with its final separator
   bool IntlChanged = false;
-  bool Active = false;        // the application is active
+  bool Active = false;  // the application is active
   HWND MainWindow = 0;
-  HWND Splash = 0;            // the splash window while it lives
+  HWND Splash = 0;  // the splash window while it lives
   std::uint32_t SplashStart = 0;
   ModelessDialog* ProgressDialog = nullptr;  // the current scan or copy dialog
 
   // Hooks of the front end.
-  std::function<bool(long)> DefaultIdle;     // the framework's idle work; true: more wanted
-  std::function<void()> PostStart;           // the view's post-start sequence, run once
+  std::function<bool(long)> DefaultIdle;  // the framework's idle work; true: more wanted
+  std::function<void()> PostStart;        // the view's post-start sequence, run once
   std::function<void(const HelpTarget&, const std::string& addHelp)> HelpEngine;
 
   // Registers a modeless progress dialog as the current one and, while the program is

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fileops/copyprogress.h"
+#include "fileops/fileops_state.h"
 #include "view/dirtree.h"
 #include "view/treecache.h"
 
@@ -28,6 +29,11 @@ class FileOperations {
   ~FileOperations();
   FileOperations(const FileOperations&) = delete;
   FileOperations& operator=(const FileOperations&) = delete;
+
+  // The state of the operation that runs (or ran last): its quiet flag also silences the
+  // view's own confirmation boxes.
+  const FileOpContext& Context() const { return op_; }
+  FileOpContext& Context() { return op_; }
 
   // Commands.
   void OnCopy();
@@ -72,6 +78,7 @@ class FileOperations {
   void RestoreTrees(bool pcTree, bool hpTree);
 
   ViewServices& view_;
+  FileOpContext op_;  // the operation that runs (or ran last)
   std::unique_ptr<CCopyProgressDlg> progress_;
   int lastResult_ = 1;
   // Set while a Move removes the directories it moved: files are never deleted then, only

@@ -81,12 +81,12 @@ std::optional<ViewDispatch::Staged> ViewDispatch::ReceiveCaretFile() {
   int result;
   std::string received;
   {
-    CCopyProgressDlg progress(view_, view_.OpsDialogs().CopyProgress());
+    CCopyProgressDlg progress(view_, view_.OpsDialogs().CopyProgress(), op_);
     progress.Fill({view_.FileBox(Side::Palmtop).caret}, Side::Palmtop, false, res::IDS_RECEIVING_FILE);
     result = progress.Run();
     received = progress.CurrentName();
   }
-  g_NotCopied.clear();  // a batch of one: nothing to list
+  op_.NotCopied.clear();  // a batch of one: nothing to list
   view_.ShowPathLabel(Side::Pc, remembered);
   const std::string dosName = JoinPath(*stagingDos, OemToAnsi(received));
   const std::optional<std::string> host = DosToHostPath(JoinPath(*stagingDos, ShownName(Side::Palmtop, received)));

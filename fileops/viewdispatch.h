@@ -12,6 +12,8 @@
 // form) only while the file is received.
 #pragma once
 
+#include "fileops/fileops_state.h"
+
 #include <optional>
 #include <string>
 
@@ -36,6 +38,9 @@ class ViewDispatch {
   ViewDispatch(const ViewDispatch&) = delete;
   ViewDispatch& operator=(const ViewDispatch&) = delete;
 
+  // The state of the last receive.
+  const FileOpContext& Context() const { return op_; }
+
   // View (OnView): the active side's caret entry or tree node.
   void OnView();
   // The file part of View: the caret entry of the active side's file list, which is no
@@ -49,6 +54,7 @@ class ViewDispatch {
   const std::string& StagingFolder() const { return staging_; }
 
  private:
+  FileOpContext op_;  // the receive of a palmtop file to view
   // Receives the caret entry of the palmtop list into the staging folder; the staged
   // copy's host path and its DOS name (ANSI), or nothing when the receive did not finish.
   struct Staged {

@@ -231,8 +231,6 @@ class FileOpsFixture : public ::testing::Test {
     view_ = std::make_unique<TestView>(app_, window_, *link_, dialogs_, cache_.path().string());
     app_.PathPC = "C:\\";
     app_.PathOG = "C:\\";
-    g_bCancel = g_bQuiet = 0;
-    g_NotCopied.clear();
   }
   void TearDown() override {
     view_.reset();
@@ -265,11 +263,12 @@ class FileOpsFixture : public ::testing::Test {
   }
   std::vector<std::string> NotCopied() const {
     std::vector<std::string> names;
-    for (const CDirName& n : g_NotCopied) names.push_back(n.name);
+    for (const CDirName& n : op_.NotCopied) names.push_back(n.name);
     return names;
   }
 
   TempDir pc_, palmtop_, cache_;
+  FileOpContext op_;  // the operation of the batches a test runs itself
   CMainApp app_;
   HWND window_ = 0;
   ScriptedOpsDialogs dialogs_;
