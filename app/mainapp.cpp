@@ -1,7 +1,7 @@
 #include "app/mainapp.h"
 
-#include <climits>
 #include <unistd.h>
+#include <climits>
 
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -33,8 +33,7 @@ std::string BuildDateFormat(std::string_view shortDate, std::string_view separat
 }
 
 std::string ReadDateFormat(const std::string& iniFile) {
-  return BuildDateFormat(GetIntlString("sShortDate", "d.m.yy", iniFile),
-                         GetIntlString("sDate", ".", iniFile));
+  return BuildDateFormat(GetIntlString("sShortDate", "d.m.yy", iniFile), GetIntlString("sDate", ".", iniFile));
 }
 
 HelpTarget MapHelpContext(std::uint32_t context, bool contextHelpMode, bool f1Down) {
@@ -112,12 +111,17 @@ void CMainApp::SetProgressDialog(ModelessDialog* dialog) {
 bool CMainApp::PreTranslateMessage(UINT message) {
   // Mouse-button presses of the middle button and of the non-client area, which the
   // platform's message list does not name.
-  constexpr UINT kMButtonDown = 0x0207, kNcLButtonDown = 0x00A1, kNcRButtonDown = 0x00A4,
-                 kNcMButtonDown = 0x00A7;
+  constexpr UINT kMButtonDown = 0x0207, kNcLButtonDown = 0x00A1, kNcRButtonDown = 0x00A4, kNcMButtonDown = 0x00A7;
   switch (message) {
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_SYSKEYUP:
-    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case kMButtonDown:
-    case kNcLButtonDown: case kNcRButtonDown: case kNcMButtonDown:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case kMButtonDown:
+    case kNcLButtonDown:
+    case kNcRButtonDown:
+    case kNcMButtonDown:
       break;
     default:
       return false;

@@ -1,9 +1,10 @@
-// A 1 MB file through the link and the emulator at 57600 bit/s with line emulation, in
-// both directions. Reports the effective throughput as a fraction of the raw line rate
-// (5760 bytes/s: 10 bits per byte) and the link's CPU time per MB.
+// A file through the link and the emulator with line emulation, in both directions, at
+// each line speed: 1 MB at 57600 bit/s, at slower speeds what the line carries in about 20
+// seconds. Reports the effective throughput as a fraction of the raw line rate (speed / 10
+// bytes/s: 10 bits per byte) and the link's CPU time per MB.
 //
 // The emulator is bin/vardel-palmtop beside this program. VARDEL_BENCH_BYTES sets another
-// file size for a quick look.
+// file size for every speed.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,8 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr unsigned kSpeed = 57600;
-constexpr double kLineBytesPerSecond = kSpeed / 10.0;
 
 double CpuSeconds() {
   rusage r{};
@@ -40,18 +40,18 @@ double CpuSeconds() {
          static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
-std::size_t FileBytes() {
+std::size_t FileBytes(unsigned speed) {
   const char* e = std::getenv("VARDEL_BENCH_BYTES");
-  return e ? std::strtoul(e, nullptr, 10) : 1u << 20;
+  return e ? std::strtoul(e, nullptr, 10) : std::min<std::size_t>(1u << 20, speed / 10 * 20);
 }
 
 // vardel-palmtop --pty --baud 57600 on a temporary folder, COM1 mapped to it.
 struct Emulator {
   fs::path dir;
   pid_t pid = -1;
-  explicit Emulator(const fs::path& folder) {
+  Emulator(const fs::path& folder, unsigned speed) {
     const std::string bin = (fs::read_symlink("/proc/self/exe").parent_path() / "vardel-palmtop").string();
-    std::vector<std::string> args = {bin, "--pty", "--baud", std::to_string(kSpeed), folder.string()};
+    std::vector<std::string> args = {bin, "--pty", "--baud", std::to_string(speed), folder.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -78,17 +78,19 @@ struct Emulator {
 };
 
 void Transfer(benchmark::State& state, bool put) {
+  const auto speed = static_cast<unsigned>(state.range(0));
+  const double lineBytesPerSecond = speed / 10.0;
   const fs::path root = fs::temp_directory_path() / ("vdbench-" + std::to_string(getpid()));
   fs::create_directories(root / "hp");
-  const std::size_t size = FileBytes();
+  const std::size_t size = FileBytes(speed);
   std::vector<char> data(size);
   std::mt19937 rng(7);
   for (char& c : data) c = static_cast<char>(rng());
   std::ofstream(root / "pc.bin", std::ios::binary).write(data.data(), static_cast<std::streamsize>(size));
   std::ofstream(root / "hp" / "BIG.BIN", std::ios::binary).write(data.data(), static_cast<std::streamsize>(size));
   {
-    Emulator emu(root / "hp");
-    TALKTOHP(vd::TH_SET_PORT, vd::PackPortAndSpeed(1, kSpeed));
+    Emulator emu(root / "hp", speed);
+    TALKTOHP(vd::TH_SET_PORT, vd::PackPortAndSpeed(1, speed));
     if (TALKTOHP(vd::TH_CONNECT, 0) != 0) {
       state.SkipWithError("no connection to the emulator");
       return;
@@ -107,7 +109,7 @@ void Transfer(benchmark::State& state, bool put) {
       if (rc != 0) state.SkipWithError("transfer failed");
     }
     const double mb = static_cast<double>(size) / (1 << 20) * static_cast<double>(state.iterations());
-    state.counters["line_fraction"] = static_cast<double>(size) * static_cast<double>(state.iterations()) / seconds / kLineBytesPerSecond;
+    state.counters["line_fraction"] = static_cast<double>(size) * static_cast<double>(state.iterations()) / seconds / lineBytesPerSecond;
     state.counters["cpu_ms_per_MB"] = cpu * 1000 / mb;
     state.SetBytesProcessed(static_cast<std::int64_t>(size) * state.iterations());
     TALKTOHP(vd::TH_DISCONNECT, 0);
@@ -115,11 +117,15 @@ void Transfer(benchmark::State& state, bool put) {
   fs::remove_all(root);
 }
 
-void BM_PutFile57600(benchmark::State& state) { Transfer(state, true); }
-void BM_GetFile57600(benchmark::State& state) { Transfer(state, false); }
+void BM_PutFile(benchmark::State& state) { Transfer(state, true); }
+void BM_GetFile(benchmark::State& state) { Transfer(state, false); }
 
-BENCHMARK(BM_PutFile57600)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_GetFile57600)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+void Speeds(benchmark::internal::Benchmark* b) {
+  for (int speed : {57600, 38400, 19200, 9600, 4800, 2400, 1200}) b->Arg(speed);
+}
+
+BENCHMARK(BM_PutFile)->Apply(Speeds)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_GetFile)->Apply(Speeds)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "resources/ids.h"
 #include "resources/strings.h"
 #include "view/fileentry.h"
+#include "view/pattern.h"
 
 namespace vd::cli {
 
@@ -21,7 +22,10 @@ int Usage(const char* text) {
   return kExitUsage;
 }
 
-// Parses a palmtop path argument; prints the reason and returns false when it is unusable.
+std::string Shown(const std::string& oem) { return OemToUtf8(oem); }
+
+// Parses a palmtop path argument and checks its names; prints the reason and returns
+// false when it is unusable.
 bool Parse(const std::string& text, DosPath& out) {
   std::string error;
   const auto parsed = ParsePalmtopPath(text, error);
@@ -29,27 +33,103 @@ bool Parse(const std::string& text, DosPath& out) {
     Fail(error);
     return false;
   }
+  if (const std::string bad = InvalidComponent(*parsed); !bad.empty()) {
+    Fail("not a valid palmtop name: \"" + Shown(bad) + "\" (8.3 names without blanks or = , ; : + [ ] * ?)");
+    return false;
+  }
   out = *parsed;
   return true;
 }
 
-std::string Shown(const std::string& oem) { return OemToUtf8(oem); }
+// What the palmtop shows at `path` after a refused or unconfirmed command.
+struct Seen {
+  std::int32_t result;  // LX_OK: there; LX_NO_MORE_ENTRIES: not there; else unknown
+  HPDirEntry entry{};
+  bool There() const { return result == LX_OK; }
+  bool Folder() const { return There() && (entry.attribute & HP_ATTR_DIRECTORY); }
+};
 
-// Runs a one-path command: parse, connect, issue, report the failure with the path.
-int OnePath(Session& s, const Args& a, const char* usage, const char* what,
-            std::int32_t (CHPLink::*method)(const char*)) {
+Seen Look(CHPLink& link, const DosPath& path) {
+  Seen seen{LX_NO_MORE_ENTRIES};
+  seen.result = link.LookUp(path.CStr(), &seen.entry);
+  return seen;
+}
+
+// Whether the folder `path` holds entries other than "." and "..".
+bool HasEntries(CHPLink& link, const DosPath& path) {
+  bool any = false;
+  if (link.ChangeDir(path.CStr()) != LX_OK || link.FindFirst() != LX_OK) return false;
+  HPDirEntry e{};
+  while (link.FindNext(e) == LX_OK) {
+    const std::string_view name(e.name, strnlen(e.name, sizeof e.name));
+    any = any || (name != "." && name != "..");
+  }
+  return any;
+}
+
+// The reason a palmtop command failed, in words: what the palmtop shows, looked at after
+// a refusal; the link's own words when the palmtop could not be asked.
+std::string WhyDelete(CHPLink& link, const DosPath& path, std::int32_t r) {
+  if (CHPLink::IsLinkLost(r)) return ResultText(r);
+  const Seen seen = Look(link, path);
+  if (seen.result == LX_NO_MORE_ENTRIES) return "no such file on the palmtop: " + Shown(path.Text());
+  if (seen.Folder()) return Shown(path.Text()) + " is a folder, not a file (use rd)";
+  if (seen.There() && (seen.entry.attribute & HP_ATTR_READONLY)) return Shown(path.Text()) + " is read-only";
+  return "cannot delete " + Shown(path.Text()) + " (" + ResultText(r) + ")";
+}
+
+std::string WhyMakeDir(CHPLink& link, const DosPath& path, std::int32_t r) {
+  if (CHPLink::IsLinkLost(r)) return ResultText(r);
+  if (Look(link, path).There()) return "already exists: " + Shown(path.Text());
+  const DosPath parent = path.Parent();
+  if (!parent.IsRoot() && Look(link, parent).result == LX_NO_MORE_ENTRIES)
+    return "no such folder on the palmtop: " + Shown(parent.Text());
+  return "cannot make folder " + Shown(path.Text()) + " (" + ResultText(r) + ")";
+}
+
+std::string WhyRemoveDir(CHPLink& link, const DosPath& path, std::int32_t r) {
+  if (CHPLink::IsLinkLost(r)) return ResultText(r);
+  const Seen seen = Look(link, path);
+  if (seen.result == LX_NO_MORE_ENTRIES) return "no such folder on the palmtop: " + Shown(path.Text());
+  if (seen.There() && !seen.Folder()) return Shown(path.Text()) + " is a file, not a folder (use del)";
+  if (seen.Folder() && HasEntries(link, path)) return "folder is not empty: " + Shown(path.Text());
+  return "cannot remove folder " + Shown(path.Text()) + " (" + ResultText(r) + ")";
+}
+
+std::string WhyRename(CHPLink& link, const DosPath& from, const DosPath& to, std::int32_t r) {
+  if (CHPLink::IsLinkLost(r)) return ResultText(r);
+  if (Look(link, from).result == LX_NO_MORE_ENTRIES) return "no such file on the palmtop: " + Shown(from.Text());
+  if (Look(link, to).There()) return "already exists: " + Shown(to.Text());
+  return "cannot rename " + Shown(from.Text()) + " to " + Shown(to.Text()) + " (" + ResultText(r) + ")";
+}
+
+// Runs a one-path command: parse, connect, issue; a failure is told in words.
+int OnePath(Session& s, const Args& a, const char* usage, std::int32_t (CHPLink::*method)(const char*),
+            std::string (*why)(CHPLink&, const DosPath&, std::int32_t)) {
   if (a.size() != 1) return Usage(usage);
   DosPath path;
   if (!Parse(a[0], path)) return kExitFailed;
+  if (path.IsRoot()) return Fail("a drive's root cannot be changed");
   if (!s.Connect()) return kExitFailed;
-  const std::int32_t r = (s.link().*method)(path.Text().c_str());
-  if (r != LX_OK) return Fail(std::string("cannot ") + what + " " + Shown(path.Text()) + " (" + ResultText(r) + ")");
+  CHPLink& link = s.link();
+  link.SetReportErrors(false);
+  const std::int32_t r = (link.*method)(path.CStr());
+  if (r != LX_OK) return Fail(why(link, path, r));
   return kExitOk;
 }
 
 }  // namespace
 
-std::string ResultText(std::int32_t result) { return "link result " + std::to_string(result); }
+std::string ResultText(std::int32_t result) { return ResultInWords(result); }
+
+std::string InvalidComponent(const DosPath& path) {
+  for (const std::string_view part : path.Components()) {
+    const std::size_t dot = part.find('.');
+    const bool shape = dot == std::string_view::npos ? part.size() <= 8 : dot >= 1 && dot <= 8 && part.size() - dot - 1 <= 3;
+    if (part != "." && part != ".." && (!IsValidFileName(part) || !shape)) return std::string(part);
+  }
+  return {};
+}
 
 std::string EntryLine(const HPDirEntry& e, const std::string& dateFormat) {
   const std::string name(e.name, strnlen(e.name, sizeof e.name));
@@ -62,24 +142,11 @@ std::string EntryLine(const HPDirEntry& e, const std::string& dateFormat) {
 
 EntryLookup FindPalmtopEntry(CHPLink& link, const DosPath& path, HPDirEntry& found) {
   // A directory that is not there is no error here; the caller words its own message.
-  const bool report = link.GetReportErrors();
-  link.SetReportErrors(false);
-  const std::string dir = path.Parent().Text();
-  bool listed = link.SelectDrive(path.DriveNumber()) == LX_OK && link.ChangeDir(dir.c_str()) == LX_OK &&
-                link.FindFirst() == LX_OK;
-  bool hit = false;
-  HPDirEntry e{};
-  while (listed && link.FindNext(e) == LX_OK) {
-    if (!hit && EqualsIgnoreAsciiCase(std::string_view(e.name, strnlen(e.name, sizeof e.name)), path.Name())) {
-      found = e;
-      hit = true;
-    }
-  }
-  if (listed) link.FindClose();
-  link.SetReportErrors(report);
-  if (hit) return EntryLookup::Found;
-  // A failed listing may be a palmtop that stopped answering: say so.
-  return listed || link.CheckConnection() ? EntryLookup::Missing : EntryLookup::LinkLost;
+  const std::int32_t r = link.LookUp(path.CStr(), &found);
+  if (r == LX_OK) return EntryLookup::Found;
+  if (r == LX_NO_MORE_ENTRIES) return EntryLookup::Missing;
+  Fail("cannot read the folder " + Shown(path.Parent().Text()) + " on the palmtop: " + ResultText(r));
+  return EntryLookup::Failed;
 }
 
 int CmdProbe(Session& s, const Args& a) {
@@ -127,8 +194,9 @@ int CmdDrives(Session& s, const Args& a) {
   if (!s.Connect()) return kExitFailed;
   // The link copies the whole reply into the buffer: room for the longest one, and a NUL.
   char letters[kHpDriveListBufferSize] = {};
+  s.link().SetReportErrors(false);
   const std::int32_t r = s.link().GetDriveList(letters);
-  if (r != LX_OK) return Fail("cannot read the drive list (" + ResultText(r) + ")");
+  if (r != LX_OK) return Fail("cannot read the drive list: " + ResultText(r));
   for (const char* p = letters; *p; ++p) std::printf("%c:\n", *p);
   return kExitOk;
 }
@@ -140,10 +208,10 @@ int CmdFree(Session& s, const Args& a) {
   if (!drive.IsRoot()) return Usage("free [D:]");
   if (!s.Connect()) return kExitFailed;
   HPDiskFree free{};
+  s.link().SetReportErrors(false);
   std::int32_t r = s.link().SelectDrive(drive.DriveNumber());
   if (r == LX_OK) r = s.link().GetDiskFree(free);
-  if (r != LX_OK)
-    return Fail(std::string("cannot read the free space of ") + drive.Drive() + ": (" + ResultText(r) + ")");
+  if (r != LX_OK) return Fail(std::string("cannot read the free space of ") + drive.Drive() + ": " + ResultText(r));
   std::printf("%c: %lu bytes free\n", drive.Drive(), static_cast<unsigned long>(free.freeBytes));
   return kExitOk;
 }
@@ -154,22 +222,28 @@ int CmdDir(Session& s, const Args& a) {
   if (!Parse(a.empty() ? "C:\\" : a[0], dir)) return kExitFailed;
   if (!s.Connect()) return kExitFailed;
   CHPLink& link = s.link();
+  link.SetReportErrors(false);  // the failure is told in words below
   std::int32_t r = link.SelectDrive(dir.DriveNumber());
   if (r == LX_OK) r = link.ChangeDir(dir.Text().c_str());
   if (r == LX_OK) r = link.FindFirst();
-  if (r != LX_OK) return Fail("cannot list " + Shown(dir.Text()) + " (" + ResultText(r) + ")");
+  if (r != LX_OK) return Fail("cannot list " + Shown(dir.Text()) + ": " + ResultText(r));
   const std::string dateFormat = ReadDateFormat(IniFilePath());
   HPDirEntry e{};
-  while (link.FindNext(e) == LX_OK) std::printf("%s\n", EntryLine(e, dateFormat).c_str());
+  // Only the palmtop's end answer ends the listing; a broken-off listing is an error.
+  while ((r = link.FindNext(e)) == LX_OK)
+    if (std::string_view(e.name, strnlen(e.name, sizeof e.name)) != ".")  // the folder itself
+      std::printf("%s\n", EntryLine(e, dateFormat).c_str());
   link.FindClose();
+  if (r != LX_NO_MORE_ENTRIES) {
+    std::fflush(stdout);
+    return Fail("the listing of " + Shown(dir.Text()) + " is incomplete: " + ResultText(r));
+  }
   return kExitOk;
 }
 
-int CmdDelete(Session& s, const Args& a) { return OnePath(s, a, "del PATH", "delete", &CHPLink::DeleteFile); }
-int CmdMakeDir(Session& s, const Args& a) { return OnePath(s, a, "md PATH", "make directory", &CHPLink::MakeDir); }
-int CmdRemoveDir(Session& s, const Args& a) {
-  return OnePath(s, a, "rd PATH", "remove directory", &CHPLink::RemoveDir);
-}
+int CmdDelete(Session& s, const Args& a) { return OnePath(s, a, "del PATH", &CHPLink::DeleteFile, WhyDelete); }
+int CmdMakeDir(Session& s, const Args& a) { return OnePath(s, a, "md PATH", &CHPLink::MakeDir, WhyMakeDir); }
+int CmdRemoveDir(Session& s, const Args& a) { return OnePath(s, a, "rd PATH", &CHPLink::RemoveDir, WhyRemoveDir); }
 
 int CmdRename(Session& s, const Args& a) {
   if (a.size() != 2) return Usage("ren OLD NEW");
@@ -183,11 +257,14 @@ int CmdRename(Session& s, const Args& a) {
     to = from.Parent().Child(AsciiUpperCopy(*name));
   }
   if (from.IsRoot() || to.IsRoot()) return Fail("a drive's root cannot be renamed");
+  if (const std::string bad = InvalidComponent(to); !bad.empty())
+    return Fail("not a valid palmtop name: \"" + Shown(bad) + "\" (8.3 names without blanks or = , ; : + [ ] * ?)");
   if (!s.Connect()) return kExitFailed;
-  HPRenameArgs names{from.Text().c_str(), to.Text().c_str()};
-  const std::int32_t r = s.link().Rename(names);
-  if (r != LX_OK)
-    return Fail("cannot rename " + Shown(from.Text()) + " to " + Shown(to.Text()) + " (" + ResultText(r) + ")");
+  CHPLink& link = s.link();
+  link.SetReportErrors(false);
+  HPRenameArgs names{from.CStr(), to.CStr()};
+  const std::int32_t r = link.Rename(names);
+  if (r != LX_OK) return Fail(WhyRename(link, from, to, r));
   return kExitOk;
 }
 

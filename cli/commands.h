@@ -30,12 +30,16 @@ int CmdView(Session& s, const Args& a);  // cli/view.cpp
 std::string EntryLine(const HPDirEntry& e, const std::string& dateFormat);
 
 // Looks for the entry of `path` in the listing of its directory; `found` is filled when
-// it is there. Missing also stands for a directory that does not exist; LinkLost means the
-// palmtop stopped answering (the no-connection message has been shown).
-enum class EntryLookup { Found, Missing, LinkLost };
+// it is there. Missing also stands for a directory that does not exist; Failed means the
+// palmtop could not be asked (the reason has been printed).
+enum class EntryLookup { Found, Missing, Failed };
 EntryLookup FindPalmtopEntry(CHPLink& link, const DosPath& path, HPDirEntry& found);
 
-// The link's result code in words for the command line ("link result 31").
+// The link's result code in words for the command line.
 std::string ResultText(std::int32_t result);
+
+// The first component of `path` that is no valid palmtop name (8.3, none of the
+// characters DOS refuses), or empty when every one is valid.
+std::string InvalidComponent(const DosPath& path);
 
 }  // namespace vd::cli

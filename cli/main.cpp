@@ -67,12 +67,13 @@ bool ParseNumber(const std::string& text, unsigned long& out) {
 struct Command {
   const char* name;
   int (*run)(Session&, const Args&);
+  bool ownOptions = false;  // the command reads options of its own
 };
 
 constexpr Command kCommands[] = {
     {"probe", CmdProbe}, {"detect", CmdDetect}, {"drives", CmdDrives}, {"free", CmdFree},
     {"dir", CmdDir},     {"get", CmdGet},       {"put", CmdPut},       {"del", CmdDelete},
-    {"ren", CmdRename},  {"md", CmdMakeDir},    {"rd", CmdRemoveDir},  {"view", CmdView},
+    {"ren", CmdRename},  {"md", CmdMakeDir},    {"rd", CmdRemoveDir},  {"view", CmdView, true},
 };
 
 }  // namespace
@@ -113,6 +114,9 @@ int main(int argc, char** argv) {
   const Args args(argv + i + 1, argv + argc);
   for (const Command& c : kCommands) {
     if (name == c.name) {
+      // Options go before the command; after it an option is a mistake, not a path.
+      for (const std::string& arg : args)
+        if (!c.ownOptions && arg.size() > 1 && arg[0] == '-') return UsageError("unknown option " + arg);
       Session session(options);
       return c.run(session, args);
     }

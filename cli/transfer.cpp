@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/hppath.h"
 #include "cli/progress.h"
+#include "palmtop/safesend.h"
 #include "platform/codepage.h"
 
 namespace vd::cli {
@@ -66,8 +67,8 @@ int CmdGet(Session& s, const Args& a) {
   CHPLink& link = s.link();
   HPDirEntry entry{};
   const EntryLookup lookup = FindPalmtopEntry(link, *source, entry);
-  if (lookup == EntryLookup::LinkLost) return kExitFailed;
-  if (lookup == EntryLookup::Missing) return Fail(OemToUtf8(source->Text()) + ": no such file on the palmtop");
+  if (lookup == EntryLookup::Failed) return kExitFailed;
+  if (lookup == EntryLookup::Missing) return Fail("no such file on the palmtop: " + OemToUtf8(source->Text()));
   if (entry.attribute & HP_ATTR_DIRECTORY) return Fail(OemToUtf8(source->Text()) + " is a directory");
 
   // Ctrl+C from here on goes through the link's cancel path, so the temporary file is
@@ -86,7 +87,7 @@ int CmdGet(Session& s, const Args& a) {
   }
   if (r != LX_OK || cancelled) {
     ::unlink(temporary.c_str());
-    if (r != LX_OK) return Fail("cannot copy " + OemToUtf8(source->Text()) + " (" + ResultText(r) + ")");
+    if (r != LX_OK) return Fail("cannot copy " + OemToUtf8(source->Text()) + ": " + ResultText(r));
     std::fprintf(stderr, "vardel-cli: cancelled; %s was not written\n", destination.c_str());
     return kExitCancelled;
   }
@@ -112,6 +113,8 @@ int CmdPut(Session& s, const Args& a) {
   std::string error;
   const auto given = ParsePalmtopPath(a.size() == 2 ? a[1] : "C:\\", error);
   if (!given) return Fail(error);
+  if (const std::string bad = InvalidComponent(*given); !bad.empty())
+    return Fail("not a valid palmtop name: \"" + OemToUtf8(bad) + "\"");
   if (!s.Connect()) return kExitFailed;
   CHPLink& link = s.link();
 
@@ -120,7 +123,7 @@ int CmdPut(Session& s, const Args& a) {
   HPDirEntry entry{};
   if (!intoDirectory) {
     const EntryLookup lookup = FindPalmtopEntry(link, *given, entry);
-    if (lookup == EntryLookup::LinkLost) return kExitFailed;
+    if (lookup == EntryLookup::Failed) return kExitFailed;
     intoDirectory = lookup == EntryLookup::Found && (entry.attribute & HP_ATTR_DIRECTORY) != 0;
   }
   DosPath destination = *given;
@@ -131,27 +134,20 @@ int CmdPut(Session& s, const Args& a) {
     destination = given->Child(AsciiUpperCopy(*oem));
   }
 
-  std::int32_t r;
-  bool cancelled;
+  // The file travels under a temporary name and replaces the destination only when complete.
+  SafeSendResult sent;
   {
     InterruptGuard interrupt;
     ProgressWindow progress(link.StatusMessage(), BaseName(source), static_cast<std::uint64_t>(st.st_size));
-    r = link.PutFile(source.c_str(), destination.Text().c_str(), progress.hwnd());
-    cancelled = Interrupted();
-    if (r == LX_OK && !cancelled) progress.Finish();
-  }
-  const std::string shown = OemToUtf8(destination.Text());
-  if (r == LX_OK && !cancelled) return kExitOk;
-  // A partial palmtop file is removed; when the file could not even be opened there is
-  // none, and whatever stands under that name is left alone.
-  if (r != LX_PC_OPEN_FAILED && r != LX_HP_OPEN_FAILED) {
     link.SetReportErrors(false);
-    link.DeleteFile(destination.Text().c_str());
-    link.SetReportErrors(true);
+    sent = SafeSend(link, source, destination.Text(), progress.hwnd(), [] { return Interrupted(); });
+    if (sent.step == SafeSendResult::Step::Done) progress.Finish();
   }
-  if (r != LX_OK) return Fail("cannot copy " + source + " to " + shown + " (" + ResultText(r) + ")");
-  std::fprintf(stderr, "vardel-cli: cancelled; %s was removed from the palmtop\n", shown.c_str());
-  return kExitCancelled;
+  if (sent.step == SafeSendResult::Step::Done) return kExitOk;
+  if (sent.step == SafeSendResult::Step::Transfer && sent.result == LX_PC_OPEN_FAILED)
+    return Fail("cannot read " + source);
+  Fail(SafeSendMessage(sent, OemToUtf8(destination.Text()), OemToUtf8(sent.leftover)));
+  return sent.step == SafeSendResult::Step::Cancelled ? kExitCancelled : kExitFailed;
 }
 
 }  // namespace vd::cli

@@ -33,7 +33,8 @@ constexpr int kExitFailed = 2;   // bad usage or nothing done
 constexpr const char* kUsage =
     "usage: vbk list FILE\n"
     "       vbk extract FILE DIR [--password P]\n"
-    "       vbk create [--compress] [--password P] [--description TEXT] --drive C DIR FILE\n"
+    "       vbk create [--compress] [--password P] [--description TEXT] [--force] --drive C DIR FILE\n"
+    "An existing FILE is replaced only with --force.\n"
     "A password given as \"-\" is read from standard input.\n";
 
 int Usage() {
@@ -54,6 +55,7 @@ struct Args {
   std::vector<std::string> positional;
   std::optional<std::string> password, description, drive;
   bool compress = false;
+  bool force = false;  // create: an existing FILE may be replaced
 };
 
 std::optional<Args> ParseArgs(int argc, char** argv, bool allowCreateOptions) {
@@ -73,6 +75,8 @@ std::optional<Args> ParseArgs(int argc, char** argv, bool allowCreateOptions) {
       if (!value(a.drive)) return std::nullopt;
     } else if (allowCreateOptions && arg == "--compress") {
       a.compress = true;
+    } else if (allowCreateOptions && arg == "--force") {
+      a.force = true;
     } else if (arg.starts_with("--")) {
       std::fprintf(stderr, "vbk: unknown option %s\n", argv[i]);
       return std::nullopt;
@@ -392,6 +396,11 @@ int Create(const Args& args) {
   struct stat st;
   if (::stat(source.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     std::fprintf(stderr, "vbk: %s is not a folder\n", source.c_str());
+    return kExitFailed;
+  }
+  struct stat existing;
+  if (!args.force && ::lstat(file.c_str(), &existing) == 0) {
+    std::fprintf(stderr, "vbk: %s already exists (give --force to replace it)\n", file.c_str());
     return kExitFailed;
   }
   DriveWalk walk = WalkHostFolder(source, AsciiUpper(letter[0]));

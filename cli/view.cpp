@@ -102,8 +102,8 @@ int CmdView(Session& s, const Args& a) {
     CHPLink& link = s.link();
     HPDirEntry entry{};
     const EntryLookup lookup = FindPalmtopEntry(link, *source, entry);
-    if (lookup == EntryLookup::LinkLost) return kExitFailed;
-    if (lookup == EntryLookup::Missing) return Fail(shownPath + ": no such file on the palmtop");
+    if (lookup == EntryLookup::Failed) return kExitFailed;
+    if (lookup == EntryLookup::Missing) return Fail("no such file on the palmtop: " + shownPath);
     if (entry.attribute & HP_ATTR_DIRECTORY) return Fail(shownPath + " is a directory");
     staging.path = MakeStagingDir();
     if (staging.path.empty())

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/codepage.h"
 #include "platform/dos.h"
 
 namespace vd::emu {
@@ -20,13 +21,22 @@ std::string Upper(std::string_view s) {
   return out;
 }
 
+// A palmtop name: an 8.3 name whose characters may also be any of code page 437 above
+// ASCII (letters such as \x8E for A-umlaut), as DOS file names may hold them.
+bool IsPalmtopName(std::string_view name) {
+  std::string plain(name);
+  for (char& c : plain)
+    if (static_cast<unsigned char>(c) >= 0x80) c = 'X';
+  return IsDosName(plain);
+}
+
 bool IsWildName(std::string_view name) {
   std::string plain(name);
   std::replace(plain.begin(), plain.end(), '*', 'X');
   std::replace(plain.begin(), plain.end(), '?', 'X');
   if (plain == "X.X" || plain == "X") return true;
   // "*" may stand for up to 8 characters: check with each run shortened to one character.
-  return IsDosName(plain);
+  return IsPalmtopName(plain);
 }
 
 struct HostEntry {
@@ -55,8 +65,11 @@ std::vector<HostEntry> ListHost(const std::string& folder) {
   DIR* d = ::opendir(folder.c_str());
   if (!d) return out;
   while (dirent* de = ::readdir(d)) {
-    const std::string upper = Upper(de->d_name);
-    if (!IsDosName(upper)) continue;
+    // Host names are UTF-8; the palmtop sees their code page 437 form, when they have one.
+    const std::optional<std::string> oem = Utf8ToOem(de->d_name);
+    if (!oem) continue;
+    const std::string upper = Upper(*oem);
+    if (!IsPalmtopName(upper)) continue;
     struct stat st;
     if (!Stat(folder + "/" + de->d_name, st) || !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode))) continue;
     out.push_back({de->d_name, EntryFor(upper, st)});
@@ -116,7 +129,7 @@ std::optional<DosFs::Resolved> DosFs::Resolve(std::string_view path, int& error)
       if (!r.parts.empty()) r.parts.pop_back();
       continue;
     }
-    if (!IsDosName(part)) {
+    if (!IsPalmtopName(part)) {
       error = kDosInvalidName;
       return std::nullopt;
     }
@@ -129,7 +142,7 @@ std::string DosFs::HostPath(const Resolved& r) const {
   std::string path = drives_.at(r.drive).folder;
   for (const std::string& part : r.parts) {
     const std::string host = FindHost(path, part);
-    path += "/" + (host.empty() ? part : host);
+    path += "/" + (host.empty() ? OemToUtf8(part) : host);
   }
   return path;
 }
@@ -151,6 +164,8 @@ bool DosFs::IsCurrentDir(const Resolved& r) const {
   // The current directory, or a folder above it.
   return r.parts.size() <= cur.size() && std::equal(r.parts.begin(), r.parts.end(), cur.begin());
 }
+
+bool DosFs::IsOpen(const std::string& host) const { return file_ && host == openHost_; }
 
 int DosFs::SelectDrive(char letter) {
   letter = Upper(std::string(1, letter))[0];
@@ -218,7 +233,7 @@ int DosFs::Delete(std::string_view path) {
   const std::string host = HostPath(*r);
   struct stat st;
   if (!Stat(host, st)) return kDosFileNotFound;
-  if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR)) return kDosAccessDenied;
+  if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR) || IsOpen(host)) return kDosAccessDenied;
   return ::unlink(host.c_str()) == 0 ? 0 : kDosAccessDenied;
 }
 
@@ -233,6 +248,7 @@ int DosFs::Rename(std::string_view from, std::string_view to) {
   const std::string src = HostPath(*a);
   struct stat st;
   if (!Stat(src, st)) return kDosFileNotFound;
+  if (IsOpen(src)) return kDosAccessDenied;
   HostParent(*b, error);
   if (error) return error;
   const std::string dst = HostPath(*b);
@@ -282,6 +298,7 @@ int DosFs::Create(std::string_view path) {
   struct stat st;
   if (Stat(host, st) && (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))) return kDosAccessDenied;
   file_ = std::fopen(host.c_str(), "wb");
+  openHost_ = host;
   writing_ = true;
   return file_ ? 0 : kDosAccessDenied;
 }
@@ -298,6 +315,7 @@ int DosFs::Open(std::string_view path) {
   if (!Stat(host, st) || r->parts.empty()) return kDosFileNotFound;
   if (!S_ISREG(st.st_mode)) return kDosAccessDenied;
   file_ = std::fopen(host.c_str(), "rb");
+  openHost_ = host;
   writing_ = false;
   return file_ ? 0 : kDosAccessDenied;
 }
@@ -318,6 +336,7 @@ int DosFs::Close() {
   if (!file_) return kDosInvalidHandle;
   const bool ok = std::fclose(file_) == 0;
   file_ = nullptr;
+  openHost_.clear();
   return ok ? 0 : 29;
 }
 

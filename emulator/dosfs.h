@@ -66,7 +66,8 @@ class DosFs {
   int FindNext(DosEntry& out);  // 0, or kDosNoMoreFiles
 
   // The one open file: create (truncating) for writing or open for reading. Opening
-  // another file closes the previous one.
+  // another file closes the previous one. The open file cannot be deleted or renamed
+  // (access denied), as under DOS file sharing.
   int Create(std::string_view path);
   int Open(std::string_view path);
   int Read(std::size_t wanted, std::vector<std::uint8_t>& out);
@@ -83,6 +84,7 @@ class DosFs {
   std::string HostPath(const Resolved& r) const;
   std::string HostParent(const Resolved& r, int& error) const;  // parent must be a directory
   bool IsCurrentDir(const Resolved& r) const;
+  bool IsOpen(const std::string& host) const;
 
   std::map<char, DriveConfig> drives_;
   std::map<char, std::vector<std::string>> current_;  // current directory per drive
@@ -90,6 +92,7 @@ class DosFs {
   std::vector<DosEntry> listing_;
   std::size_t listPos_ = 0;
   std::FILE* file_ = nullptr;
+  std::string openHost_;  // host path of the open file: it cannot be deleted or renamed
   bool writing_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "fileops/viewdispatch.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +30,17 @@ void ViewDispatch::ShowError(const std::string& text) {
   view_.ShowBox(text, res::IDS_ERROR, MB_OK | MB_ICONEXCLAMATION);
 }
 
+void ViewDispatch::ShowMessage(unsigned textId) {
+  view_.ShowBox(std::string(res::LoadString(textId)), res::IDS_APP_TITLE, MB_OK);
+}
+
+const FileEntry* ViewDispatch::CaretEntry(Side side) {
+  const FileList& files = view_.Files(side);
+  const int caret = view_.FileBox(side).caret;
+  if (caret < 0 || caret >= static_cast<int>(files.size())) return nullptr;
+  return &files[static_cast<size_t>(caret)];
+}
+
 bool ViewDispatch::CanView() {
   const Side side = view_.ActiveSide();
   if (view_.InTreeMode(side)) {
@@ -40,16 +52,24 @@ bool ViewDispatch::CanView() {
   return view_.FileBox(side).SelectedCount() <= 1;
 }
 
+bool ViewDispatch::CanEdit() {
+  const Side side = view_.ActiveSide();
+  if (!editor_ || view_.InTreeMode(side) || view_.FileBox(side).SelectedCount() != 1) return false;
+  const FileEntry* entry = CaretEntry(side);
+  return entry && !entry->IsDirectory();
+}
+
+bool ViewDispatch::CanNewFile() { return editor_ && !view_.InTreeMode(Side::Pc); }
+
 void ViewDispatch::OnView() {
   const Side side = view_.ActiveSide();
   if (view_.InTreeMode(side)) {
     if (view_.TreeBox(side).Count() > 0) view_.EnterInTree(side);
     return;
   }
-  const FileList& files = view_.Files(side);
-  const int caret = view_.FileBox(side).caret;
-  if (files.empty() || caret < 0 || caret >= static_cast<int>(files.size())) return;
-  if (files[static_cast<size_t>(caret)].IsDirectory()) {
+  const FileEntry* entry = CaretEntry(side);
+  if (!entry) return;
+  if (entry->IsDirectory()) {
     view_.OpenCaretEntry(side);
     return;
   }
@@ -67,7 +87,9 @@ const std::string& ViewDispatch::EnsureStagingFolder() {
 
 std::optional<ViewDispatch::Staged> ViewDispatch::ReceiveCaretFile() {
   CHPLink& link = view_.Link();
-  if (!link.CheckConnection()) return std::nullopt;
+  const FileEntry* entry = CaretEntry(Side::Palmtop);
+  if (!entry || !link.CheckConnection()) return std::nullopt;
+  const FileEntry palmtopEntry = *entry;
   if (EnsureStagingFolder().empty()) return std::nullopt;
   // The receive writes into the PC side's stored path: the staging folder as the PC side
   // sees it, for the time of the receive.
@@ -88,24 +110,26 @@ std::optional<ViewDispatch::Staged> ViewDispatch::ReceiveCaretFile() {
   }
   op_.NotCopied.clear();  // a batch of one: nothing to list
   view_.ShowPathLabel(Side::Pc, remembered);
-  const std::string dosName = JoinPath(*stagingDos, OemToAnsi(received));
-  const std::optional<std::string> host = DosToHostPath(JoinPath(*stagingDos, ShownName(Side::Palmtop, received)));
-  if (result != CCopyProgressDlg::kFinished || received.empty() || !host) {
-    if (host) ::unlink(host->c_str());
+  Staged staged;
+  staged.dosPath = JoinPath(*stagingDos, ShownName(Side::Palmtop, received));
+  staged.ansiPath = JoinPath(*stagingDos, OemToAnsi(received));
+  staged.hostPath = DosToHostPath(staged.dosPath).value_or(std::string());
+  staged.entry = palmtopEntry;
+  if (result != CCopyProgressDlg::kFinished || received.empty() || staged.hostPath.empty()) {
+    if (!staged.hostPath.empty()) ::unlink(staged.hostPath.c_str());
     return std::nullopt;
   }
-  return Staged{*host, dosName};
+  return staged;
 }
 
 void ViewDispatch::ViewCaretFile() {
   const Side side = view_.ActiveSide();
-  const FileList& files = view_.Files(side);
-  const int caret = view_.FileBox(side).caret;
-  if (caret < 0 || caret >= static_cast<int>(files.size())) return;
+  const FileEntry* entry = CaretEntry(side);
+  if (!entry) return;
   std::string hostPath, name;
   bool staged = false;
   if (side == Side::Pc) {
-    const std::string entryName = EntryFileName(files[static_cast<size_t>(caret)]);
+    const std::string entryName = EntryFileName(*entry);
     hostPath = DosToHostPath(JoinPath(view_.CurrentPath(Side::Pc), entryName)).value_or(std::string());
     name = Utf8ToAnsiLossy(entryName);
   } else {
@@ -116,7 +140,7 @@ void ViewDispatch::ViewCaretFile() {
       return;
     }
     hostPath = copy->hostPath;
-    name = copy->dosName;
+    name = copy->ansiPath;
     staged = true;
   }
   ViewerFile file = hostPath.empty() ? ViewerFile() : ViewerFile::Open(hostPath);
@@ -130,6 +154,65 @@ void ViewDispatch::ViewCaretFile() {
   if (staged) ::unlink(hostPath.c_str());
   view_.SetActiveSide(side);
   view_.FocusActivePane();
+}
+
+void ViewDispatch::OnEdit() {
+  const Side side = view_.ActiveSide();
+  const FileEntry* entry = editor_ ? CaretEntry(side) : nullptr;
+  if (entry && !entry->IsDirectory()) {
+    // Refused before anything is read or received.
+    if (entry->size > kEditorSizeLimit) {
+      ShowMessage(res::IDS_FILE_TOO_LARGE);
+      return;
+    }
+    EditRequest request;
+    request.palmtopFiles = &view_.Files(Side::Palmtop);
+    FileList stagedList;
+    std::optional<Staged> staged;
+    std::string hostPath;
+    if (side == Side::Pc) {
+      request.name = EntryFileName(*entry);
+      request.files = &view_.Files(Side::Pc);
+      request.index = view_.FileBox(Side::Pc).caret;
+      hostPath = DosToHostPath(JoinPath(view_.CurrentPath(Side::Pc), request.name)).value_or(std::string());
+    } else {
+      staged = ReceiveCaretFile();
+      if (!staged) return;
+      request.name = staged->dosPath;
+      request.pcFile = false;
+      stagedList.push_back(staged->entry);
+      request.files = &stagedList;
+      request.index = 0;
+      hostPath = staged->hostPath;
+    }
+    struct stat st {};
+    const bool exists = !hostPath.empty() && ::stat(hostPath.c_str(), &st) == 0;
+    if (exists && st.st_size > kEditorSizeLimit) {
+      ShowMessage(res::IDS_FILE_TOO_LARGE);
+    } else if (exists && ViewerFile::Open(hostPath).IsOpen()) {
+      request.size = static_cast<std::int32_t>(st.st_size);
+      editor_->RunEditor(request);
+    } else {
+      ShowMessage(res::IDS_COULD_NOT_OPEN_FILE);
+    }
+    if (staged) ::unlink(staged->hostPath.c_str());
+  }
+  view_.SetActiveSide(side);
+  view_.RefreshPane(Side::Palmtop);
+  if (side == Side::Pc) view_.RefreshPane(Side::Pc);
+  view_.FocusActivePane();
+}
+
+void ViewDispatch::OnNewFile() {
+  if (!editor_) return;
+  EditRequest request;
+  request.name = "*";
+  request.files = &view_.Files(Side::Pc);
+  request.palmtopFiles = &view_.Files(Side::Palmtop);
+  editor_->RunEditor(request);
+  view_.SetActiveSide(Side::Pc);
+  view_.FocusActivePane();
+  view_.RefreshPane(Side::Pc);
 }
 
 }  // namespace vd

@@ -29,6 +29,9 @@ class ByteLine {
   // Sleeps at most `ms` milliseconds, returning early when a byte can be read (or, with
   // `forOutput`, when a byte can be written). Never returns early for any other reason.
   virtual void Wait(std::uint32_t ms, bool forOutput) = 0;
+  // Sleeps about `ms` milliseconds whatever arrives meanwhile (the link sleeps so while it
+  // knows that more bytes are on their way than have come); a line may return earlier.
+  virtual void Sleep(std::uint32_t ms) { Wait(ms, false); }
 };
 
 }  // namespace vd::lx

@@ -84,13 +84,22 @@ inline constexpr std::int32_t LX_READ_PREPARE_FAILED = 33;  // palmtop refused t
 inline constexpr std::int32_t LX_MEMORY_FAILED = 33;        // block could not be allocated or grown
 inline constexpr std::int32_t LX_MAKE_DIR_FAILED = 34;
 inline constexpr std::int32_t LX_REMOVE_DIR_FAILED = 35;
-inline constexpr std::int32_t LX_NO_MORE_ENTRIES = 37;  // TH_FIND_NEXT: listing exhausted
+inline constexpr std::int32_t LX_FIND_NEXT_FAILED = 36;  // TH_FIND_NEXT: the palmtop refused it
+inline constexpr std::int32_t LX_NO_MORE_ENTRIES = 37;   // TH_FIND_NEXT: the palmtop's end of the listing
 inline constexpr std::int32_t LX_RENAME_FAILED = 38;
 inline constexpr std::int32_t LX_DISK_FREE_FAILED = 39;
 inline constexpr std::int32_t LX_DRIVE_LIST_FAILED = 40;
 inline constexpr std::int32_t LX_SELECT_DRIVE_FAILED = 41;
 inline constexpr std::int32_t LX_CHANGE_DIR_FAILED = 42;
 inline constexpr std::int32_t LX_GET_DIR_FAILED = 43;  // TH_GET_DIR or TH_FIND_FIRST
+// A request got no valid answer after its retries, but the line answered the
+// resynchronisation that followed: the palmtop may or may not have carried the request out.
+inline constexpr std::int32_t LX_ANSWER_LOST = 45;
+
+// A request that gets no valid answer after its retries is followed by a resynchronisation;
+// when that is not answered either, the command gives LX_NO_CONNECTION (the line is dead),
+// else LX_ANSWER_LOST (single requests and find next) or its own failure code (transfers).
+// A refusal by the palmtop gives the command's own failure code.
 
 // DOS attribute bits of HPDirEntry::attribute.
 inline constexpr std::uint16_t HP_ATTR_READONLY = 0x01;

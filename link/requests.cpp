@@ -43,7 +43,10 @@ int Requests::FindFirst(std::string_view pattern) {
 }
 
 int Requests::FindNext(HPDirEntry* entry) {
-  if (!Exchanged(kFindNext)) return LX_NO_MORE_ENTRIES;
+  // Only the palmtop's own end answer ends the listing; any other failure is an error.
+  const int rc = Exchange(kFindNext);
+  if (rc == kEndOfListing) return LX_NO_MORE_ENTRIES;
+  if (rc != kExchangeOk) return LX_FIND_NEXT_FAILED;
   // The entry as the palmtop sends it; a short data field leaves zeros.
   std::uint8_t e[kEntrySize] = {};
   std::memcpy(e, c_.data.data(), std::min<std::size_t>(c_.DataLength(), kEntrySize));
@@ -110,18 +113,37 @@ bool Progress(vd::HWND window, std::uint32_t bytes) { return SendStatus(window, 
 
 }  // namespace
 
+int Requests::CloseFile() {
+  // A close that the palmtop refuses is tried once more before the file is given up (one
+  // that got no answer was sent twice already).
+  const int rc = Exchange(kCloseFile, FieldWriter().U8(0));
+  return rc == kExchangeOk || rc == kNoReply ? rc : Exchange(kCloseFile, FieldWriter().U8(0));
+}
+
+bool Requests::Created(const char* palmtopName) {
+  const int rc = Exchange(kCreateFile, FieldWriter().String(palmtopName), std::strlen(palmtopName));
+  // The answer to a create may be lost after the palmtop created and opened the file: a
+  // close then keeps the file from staying open (a refused close means none was open).
+  if (rc == kNoReply) Exchange(kCloseFile, FieldWriter().U8(0));
+  return rc == kExchangeOk;
+}
+
 int Requests::CloseAfterPut(int writeOutcome) {
-  if (!Exchanged(kCloseFile, FieldWriter().U8(0))) return LX_NO_CONNECTION;
-  if (writeOutcome == kExchangeOk) return LX_OK;
-  if (writeOutcome == kPalmtopError) return LX_HP_WRITE_FAILED;
-  if (writeOutcome == kWrongType || writeOutcome == kWrongSequence) return writeOutcome;
-  return writeOutcome < 0 ? -writeOutcome : LX_NO_CONNECTION;
+  const int closed = CloseFile();
+  const int failed = writeOutcome != kExchangeOk ? writeOutcome : closed;
+  if (failed == kExchangeOk) return LX_OK;
+  if (failed < 0) return -failed;  // the PC file could not be read
+  // A refused write or close: the palmtop file is not complete.
+  if (failed == kPalmtopError) return LX_HP_WRITE_FAILED;
+  if (failed == kWrongType || failed == kWrongSequence) return failed;
+  // No valid answer: the dispatch tells a dead line from a lost answer.
+  return LX_ANSWER_LOST;
 }
 
 int Requests::PutFile(const char* pcName, const char* palmtopName, vd::HWND progress) {
   const vd::UniqueFd fd(::open(pcName, O_RDONLY | O_CLOEXEC));
   if (!fd) return LX_PC_OPEN_FAILED;
-  if (!Exchanged(kCreateFile, FieldWriter().String(palmtopName), std::strlen(palmtopName))) return LX_HP_OPEN_FAILED;
+  if (!Created(palmtopName)) return LX_HP_OPEN_FAILED;
   Progress(progress, 0);
   const std::uint32_t b = BlockSize(c_.speed);
   int outcome = kExchangeOk;
@@ -147,8 +169,7 @@ int Requests::PutMemory(HPMemXfer& x) {
   const std::size_t total = x.byteCount;
   // Never read past the caller's block, whatever byte count it gives.
   if (total > MemoryBlockSize(x.memory)) return LX_PC_OPEN_FAILED;
-  if (!Exchanged(kCreateFile, FieldWriter().String(x.palmtopName), std::strlen(x.palmtopName)))
-    return LX_HP_OPEN_FAILED;
+  if (!Created(x.palmtopName)) return LX_HP_OPEN_FAILED;
   const std::uint8_t* mem = total ? LockBlock(x.memory) : nullptr;
   Progress(x.progressWindow, 0);
   const std::uint32_t b = BlockSize(c_.speed);
@@ -174,6 +195,13 @@ int Requests::ReadBlock(std::uint32_t wanted) {
   return Exchange(kReadBlock, FieldWriter().Count(static_cast<std::uint16_t>(wanted)));
 }
 
+int Requests::ReadFailure(int outcome) {
+  // A refused read is the palmtop's answer; a missing one may be a dead line (the dispatch
+  // tells which after its resynchronisation).
+  if (outcome == kNoReply) return LX_ANSWER_LOST;
+  return outcome == kPalmtopError ? LX_READ_PREPARE_FAILED : outcome;
+}
+
 int Requests::GetFile(const char* palmtopName, const char* pcName, vd::HWND progress) {
   if (!Exchanged(kOpenFile, FieldWriter().String(palmtopName), std::strlen(palmtopName))) return LX_HP_OPEN_FAILED;
   if (!Exchanged(kPrepareRead)) return LX_READ_PREPARE_FAILED;
@@ -186,7 +214,7 @@ int Requests::GetFile(const char* palmtopName, const char* pcName, vd::HWND prog
   const std::uint32_t b = BlockSize(c_.speed);
   bool writeFailed = false;
   for (;;) {
-    if (ReadBlock(b) != kExchangeOk) return LX_NO_CONNECTION;  // the palmtop file stays open: the link is broken
+    if (const int rc = ReadBlock(b); rc != kExchangeOk) return ReadFailure(rc);  // the palmtop file stays open
     const std::size_t n = c_.DataLength();
     if (!vd::WriteFull(fd.Get(), c_.data.data(), n)) {
       writeFailed = true;
@@ -197,9 +225,9 @@ int Requests::GetFile(const char* palmtopName, const char* pcName, vd::HWND prog
   }
   if (!fd.Close()) writeFailed = true;
   // A PC file that could not be written ends the transfer; the palmtop file is closed.
-  const bool closed = Exchanged(kCloseFile, FieldWriter().U8(0));
+  const int closed = CloseFile();
   if (writeFailed) return LX_PC_WRITE_FAILED;
-  return closed ? LX_OK : LX_NO_CONNECTION;
+  return closed == kExchangeOk ? LX_OK : closed == kNoReply ? LX_ANSWER_LOST : LX_READ_PREPARE_FAILED;
 }
 
 int Requests::GetMemory(HPMemXfer& x) {
@@ -230,7 +258,7 @@ int Requests::GetMemory(HPMemXfer& x) {
     return grown != 0;
   };
   for (;;) {
-    if (ReadBlock(b) != kExchangeOk) return fail(LX_NO_CONNECTION);
+    if (const int rc = ReadBlock(b); rc != kExchangeOk) return fail(ReadFailure(rc));
     const std::size_t n = c_.DataLength();
     // A palmtop that sends more than asked still never writes past the block.
     if (!room(total + n)) {
@@ -249,7 +277,8 @@ int Requests::GetMemory(HPMemXfer& x) {
     }
   }
   x.byteCount = static_cast<std::uint32_t>(total);
-  if (!Exchanged(kCloseFile, FieldWriter().U8(0))) return fail(LX_NO_CONNECTION);
+  if (const int closed = CloseFile(); closed != kExchangeOk)
+    return fail(closed == kNoReply ? LX_ANSWER_LOST : LX_READ_PREPARE_FAILED);
   return LX_OK;
 }
 

@@ -28,7 +28,7 @@ class Requests {
   int ChangeDir(std::string_view path);                     // 0 or 42
   int GetDir(char letter, char* buffer);                    // 0 or 43; buffer >= 300 bytes
   int FindFirst(std::string_view pattern);                  // 0 or 43
-  int FindNext(HPDirEntry* entry);                          // 0 or 37
+  int FindNext(HPDirEntry* entry);                          // 0, 37 (end) or 36
   int MakeDir(std::string_view path);                       // 0 or 34
   int RemoveDir(std::string_view path);                     // 0 or 35
   int Delete(std::string_view name);                        // 0 or 31
@@ -45,7 +45,10 @@ class Requests {
   bool Exchanged(std::uint8_t type, const FieldWriter& f = FieldWriter(), std::size_t dataLength = 0) {
     return Exchange(type, f, dataLength) == kExchangeOk;
   }
+  bool Created(const char* palmtopName);  // request 3; closes the file when the answer was lost
+  int CloseFile();  // the exchange's code; a failed close is tried once more
   int CloseAfterPut(int writeOutcome);
+  int ReadFailure(int outcome);
   int ReadBlock(std::uint32_t wanted);
 
   Transport& t_;

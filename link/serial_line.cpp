@@ -130,4 +130,6 @@ void SerialLine::Wait(std::uint32_t ms, bool forOutput) {
   if (n > 0 && !(p.revents & (forOutput ? POLLOUT : POLLIN))) poll(nullptr, 0, timeout);
 }
 
+void SerialLine::Sleep(std::uint32_t ms) { poll(nullptr, 0, static_cast<int>(ms)); }
+
 }  // namespace vd::lx

@@ -31,6 +31,7 @@ class SerialLine final : public ByteLine {
   void FlushInput() override;
   void FlushOutput() override;
   void Wait(std::uint32_t ms, bool forOutput) override;
+  void Sleep(std::uint32_t ms) override;
 
  private:
   int Configure(unsigned speed);

@@ -54,6 +54,7 @@ void Session::Farewell(LinkConnection& c) {
 }
 
 int Session::Connect() {
+  lineDead_ = false;
   connection_ = Open(30, 3000);
   return connection_ ? LX_OK : LX_NO_CONNECTION;
 }
@@ -68,7 +69,8 @@ int Session::Probe() {
 
 void Session::Disconnect() {
   if (!connection_) return;
-  Farewell(*connection_);
+  // A line found dead gets no farewell (it would only wait out two more time-outs).
+  if (!lineDead_) Farewell(*connection_);
   ClosePort();
   connection_.reset();
 }
@@ -132,7 +134,7 @@ int Session::Command(std::int16_t cmd, std::uintptr_t arg) {
     case TH_REMOVE_DIR: failure = LX_REMOVE_DIR_FAILED; break;
     case TH_MAKE_DIR: failure = LX_MAKE_DIR_FAILED; break;
     case TH_FIND_FIRST: failure = LX_GET_DIR_FAILED; break;
-    case TH_FIND_NEXT: failure = LX_NO_MORE_ENTRIES; break;
+    case TH_FIND_NEXT: failure = LX_FIND_NEXT_FAILED; break;
     case TH_RENAME: failure = LX_RENAME_FAILED; break;
     case TH_DELETE: failure = LX_DELETE_FAILED; break;
     case TH_DISK_FREE: failure = LX_DISK_FREE_FAILED; break;
@@ -206,10 +208,22 @@ int Session::Command(std::int16_t cmd, std::uintptr_t arg) {
 }
 
 std::int32_t Session::Dispatch(std::int16_t cmd, std::uintptr_t arg) {
-  const int rc = Command(cmd, arg);
+  transport_.ForgetLastExchange();
+  int rc = Command(cmd, arg);
+  if (rc == LX_OK) lineDead_ = false;
   if (rc != LX_OK && connection_ && rc != LX_NOT_SUPPORTED && rc != LX_NO_CONNECTION && rc != LX_NO_MORE_ENTRIES &&
-      rc != LX_DISK_FREE_FAILED)
-    transport_.Resync(*connection_);
+      rc != LX_DISK_FREE_FAILED) {
+    // A request without a valid answer: the resynchronisation tells a dead line from an
+    // answer that was lost (the palmtop may have carried the request out).
+    const bool unanswered = transport_.lastExchange() == kNoReply;
+    const bool answers = transport_.Resync(*connection_) == kExchangeOk;
+    const bool transfer = cmd == TH_PUT_FILE || cmd == TH_GET_FILE || cmd == TH_PUT_MEMORY || cmd == TH_GET_MEMORY;
+    lineDead_ = unanswered && !answers;
+    if (lineDead_)
+      rc = LX_NO_CONNECTION;
+    else if (unanswered && !transfer)
+      rc = LX_ANSWER_LOST;
+  }
   return rc & 0xFFFF;
 }
 

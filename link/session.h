@@ -47,6 +47,7 @@ class Session {
   char driveLetter_ = 'C';
   std::string currentDir_;
   std::string pattern_;
+  bool lineDead_ = false;  // the last failure's resynchronisation got no answer
 };
 
 }  // namespace vd::lx

@@ -65,8 +65,15 @@ void Transport::ShortPause(std::uint32_t deadline, bool forOutput) {
   // A timer already due waits for the next pump; one due sooner ends the sleep.
   const std::int64_t timer = MillisecondsToNextTimer();
   if (timer > 0 && timer < wait) wait = static_cast<std::uint32_t>(timer);
-  wait = std::max(wait, kPauseMs);
-  if (line_) line_->Wait(wait, forOutput);
+  if (!line_) return;
+  // While a reply's bytes are on their way, sleep until they can all have arrived (10 bit
+  // times each) instead of waking for every few bytes, never past the next pump.
+  const std::uint32_t need = forOutput ? 0 : static_cast<std::uint32_t>(expected_ * 10000u / speed_);
+  if (need > kPauseMs && wait > kPauseMs) {
+    line_->Sleep(std::min(wait, need));
+    return;
+  }
+  line_->Wait(std::max(wait, kPauseMs), forOutput);
 }
 
 // ---- bytes ---------------------------------------------------------------------------------
@@ -77,6 +84,7 @@ int Transport::ReadByte(std::uint8_t& byte) {
   const std::uint32_t deadline = start + settings_.replyTimeout;
   for (;;) {
     const int rc = line_->ReadByte(&byte);
+    if (rc != kByteNone && expected_ > 1) --expected_;
     if (rc == kByteOk) return kByteOk;
     if (rc != kByteNone) {
       // A line error stands in for the byte; the damaged frame fails its checksum.
@@ -199,6 +207,8 @@ int Transport::ReadDataField(LinkConnection& c, std::uint16_t& crc) {
   const auto length = static_cast<std::int16_t>(lo | (hi << 8));
   // Nothing is stored past the data buffer: a longer announcement is a malformed reply.
   if (length > static_cast<int>(kDataBufferSize)) return kMalformed;
+  // The data, at least the trailer and the checksum are still to come.
+  if (length > 0) expected_ = static_cast<std::size_t>(length) + 4;
   for (int i = 0; i < length; ++i)
     if (ReadBody(c.data[static_cast<std::size_t>(i)], crc)) return kTimeout;
   c.replyValue = length;
@@ -250,12 +260,14 @@ int Transport::ReadFields(LinkConnection& c, std::uint16_t& crc) {
 
 int Transport::ReceiveFrame(LinkConnection* c) {
   if (!c) return kNoRecord;
+  expected_ = 1;  // until a reply begins, any byte ends the wait
   std::uint8_t b = 0;
   for (std::size_t matched = 0; matched < sizeof kPreamble;) {
     if (ReadByte(b) != kByteOk) return kTimeout;
     // On a mismatch the hunt starts again with the next byte.
     matched = (b == kPreamble[matched]) ? matched + 1 : 0;
   }
+  expected_ = kShortestReply - sizeof kPreamble;
   std::uint16_t crc = 0;
   std::uint8_t header[5] = {};
   for (std::uint8_t& h : header)
@@ -280,7 +292,7 @@ int Transport::ReceiveFrame(LinkConnection* c) {
 
 // ---- exchange ------------------------------------------------------------------------------
 
-int Transport::Exchange(LinkConnection& c, std::uint8_t type, std::span<const std::uint8_t> fields,
+int Transport::ExchangeOnce(LinkConnection& c, std::uint8_t type, std::span<const std::uint8_t> fields,
                         std::size_t dataLength) {
   const std::uint8_t s = c.sequence;
   int rc = kNoReply;
@@ -310,6 +322,12 @@ int Transport::Exchange(LinkConnection& c, std::uint8_t type, std::span<const st
     return rc;
   }
   return kExchangeOk;
+}
+
+int Transport::Exchange(LinkConnection& c, std::uint8_t type, std::span<const std::uint8_t> fields,
+                        std::size_t dataLength) {
+  lastExchange_ = ExchangeOnce(c, type, fields, dataLength);
+  return lastExchange_;
 }
 
 void Transport::DiscardInput() {

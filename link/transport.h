@@ -35,6 +35,8 @@ inline constexpr std::uint32_t kDrainTimeout = 3000;
 inline constexpr std::uint32_t kPauseMs = 2;
 inline constexpr unsigned kLinkTimerId = 0x4448;
 inline constexpr unsigned kLinkTimerPeriod = 500;
+// The bytes of the shortest reply frame: preamble, body header, a 2-byte tail, trailer, checksum.
+inline constexpr std::size_t kShortestReply = 5 + 5 + 2 + 2 + 2;
 
 // The link-wide millisecond counter, fed from the system's milliseconds since start.
 class LinkCounter {
@@ -98,9 +100,13 @@ class Transport {
                std::size_t dataLength);
   // Link resynchronisation: 5 or 22.
   int Resync(LinkConnection& c);
+  // The outcome of the last exchange (kExchangeOk until the first one).
+  int lastExchange() const { return lastExchange_; }
+  void ForgetLastExchange() { lastExchange_ = kExchangeOk; }
 
  private:
   std::uint32_t Now() const;
+  int ExchangeOnce(LinkConnection& c, std::uint8_t type, std::span<const std::uint8_t> fields, std::size_t dataLength);
   int ReadBody(std::uint8_t& byte, std::uint16_t& crc);
   int ReadStatus(std::uint16_t& crc);
   int ReadZeros(int n, std::uint16_t& crc);
@@ -115,6 +121,10 @@ class Transport {
   LinkCounter counter_;
   std::uint32_t lastPump_ = 0;
   vd::HWND window_ = 0;
+  int lastExchange_ = kExchangeOk;
+  // Bytes of the reply being read that are still on their way (at least 1): while more
+  // than one is expected, a wait sleeps until they can have arrived.
+  std::size_t expected_ = 1;
 };
 
 }  // namespace vd::lx

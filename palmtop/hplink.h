@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "link/lxlink.h"
 #include "platform/types.h"
@@ -30,6 +31,9 @@ namespace vd {
 
 // The string number of the warning ReportError shows for a nonzero result code.
 unsigned ErrorMessageNumber(std::int32_t result);
+// What a result code says happened, in words ("the palmtop does not answer (link result
+// 22)"), for the command line and for messages that name a file.
+std::string ResultInWords(std::int32_t result);
 
 // The port-and-speed value of port number `port` (1 = COM1) and `speed` bit/s.
 inline constexpr std::uint32_t MakePortAndSpeed(unsigned port, unsigned speed) {
@@ -65,8 +69,22 @@ class CHPLink {
   bool GetReportErrors() const { return m_bReportErrors != 0; }
   void SetReportErrors(bool on) { m_bReportErrors = on ? 1 : 0; }
 
-  // Palmtop commands (need a connection).
-  std::int32_t SelectDrive(int drive);       // 1 = A, 3 = C
+  // Whether a result means the line is dead (no answer, not even to the resynchronisation
+  // that followed): a batch stops there instead of trying the next file.
+  static bool IsLinkLost(std::int32_t result) { return result == LX_NO_CONNECTION; }
+
+  // Asks the palmtop whether `path` exists ("C:\DIR\NAME", or a name in the current
+  // folder), case ignored as the palmtop ignores it, by listing its folder. Gives LX_OK (and
+  // fills `found`) when it is there, LX_NO_MORE_ENTRIES when it is not (also when its
+  // folder or drive does not exist), else the result that kept the palmtop from answering
+  // (LX_NO_CONNECTION for a dead line, LX_FIND_NEXT_FAILED, LX_ANSWER_LOST). Shows no
+  // message; the palmtop's current drive and folder are the same afterwards.
+  std::int32_t LookUp(const char* path, HPDirEntry* found = nullptr);
+
+  // Palmtop commands (need a connection). DeleteFile, MakeDir, RemoveDir and Rename look at
+  // the palmtop when their answer was lost and report what is true: 0 when the palmtop
+  // carried the request out, LX_ANSWER_LOST when it did not.
+  std::int32_t SelectDrive(int drive);      // 1 = A, 3 = C
   std::int32_t GetCurrentDir(char* buffer);  // kHpPathBufferSize bytes; "C:" for the root of C
   std::int32_t ChangeDir(const char* path);
   std::int32_t MakeDir(const char* path);
@@ -102,6 +120,11 @@ class CHPLink {
   void BeginWait();  // hour-glass on (the platform keeps the previous cursor)
   void EndWait();
   std::int32_t SetLinkPort(unsigned port, unsigned speed);
+  // Call with error reporting off.
+  std::int32_t Quiet(std::int16_t command, std::uintptr_t argument);
+  // After a lost answer: 0 when `path` is there (wanted) or gone (!wanted), else
+  // LX_ANSWER_LOST, or the result that kept the palmtop from answering.
+  std::int32_t Settle(const char* path, bool wanted);
 };
 
 // The program's one adapter (null when there is none).

@@ -23,12 +23,27 @@ std::string_view Trim(std::string_view s) {
   return s.substr(b, e - b + 1);
 }
 
-// The file as lines (without their line ends) and the line end it uses.
+// The file as lines (without their line ends), each line's own end (LF, CR LF or a lone
+// CR, kept byte for byte on write; empty for a last line without one) and the end new
+// lines get.
 struct IniText {
   std::vector<std::string> lines;
+  std::vector<std::string> ends;  // parallel to lines
   std::string eol = "\n";
   bool bom = false;  // the file starts with a UTF-8 byte-order mark (kept on write)
   bool unreadable = false;  // the file exists but could not be read
+
+  void Insert(std::size_t at, std::string line) {
+    // A last line without a line end gets one when a line follows it.
+    if (at == lines.size() && !ends.empty() && ends.back().empty()) ends.back() = eol;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    ends.insert(ends.begin() + static_cast<std::ptrdiff_t>(at), eol);
+  }
+  void Append(std::string line) { Insert(lines.size(), std::move(line)); }
+  void Erase(std::size_t from, std::size_t to) {
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.begin() + static_cast<std::ptrdiff_t>(to));
+    ends.erase(ends.begin() + static_cast<std::ptrdiff_t>(from), ends.begin() + static_cast<std::ptrdiff_t>(to));
+  }
 };
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -64,20 +79,17 @@ IniText Load(const std::string& file) {
   size_t start = t.bom ? kBom.size() : 0;
   bool sawLf = false, sawCrLf = false;
   while (start < all.size()) {
-    size_t nl = all.find('\n', start);
-    size_t end = nl == std::string::npos ? all.size() : nl;
-    size_t cut = end;
-    if (nl != std::string::npos) {
-      if (cut > start && all[cut - 1] == '\r') {
-        --cut;
-        sawCrLf = true;
-      } else {
-        sawLf = true;
-      }
+    // LF, CR LF and a lone CR each end a line.
+    const size_t brk = all.find_first_of("\r\n", start);
+    t.lines.emplace_back(all, start, (brk == std::string::npos ? all.size() : brk) - start);
+    if (brk == std::string::npos) {
+      t.ends.emplace_back();
+      break;
     }
-    t.lines.emplace_back(all, start, cut - start);
-    if (nl == std::string::npos) break;
-    start = nl + 1;
+    const size_t len = all[brk] == '\r' && brk + 1 < all.size() && all[brk + 1] == '\n' ? 2 : 1;
+    t.ends.emplace_back(all, brk, len);
+    (len == 2 ? sawCrLf : sawLf) = true;
+    start = brk + len;
   }
   if (sawCrLf && !sawLf) t.eol = "\r\n";
   return t;
@@ -151,9 +163,9 @@ std::optional<std::string> Lookup(std::string_view section, std::string_view key
 
 bool Save(const IniText& t, const std::string& file) {
   std::string out(t.bom ? kBom : std::string_view());
-  for (const auto& l : t.lines) {
-    out += l;
-    out += t.eol;
+  for (std::size_t i = 0; i < t.lines.size(); ++i) {
+    out += t.lines[i];
+    out += t.ends[i];
   }
   auto slash = file.find_last_of('/');
   if (slash != std::string::npos && slash > 0 && !MakeDirs(file.substr(0, slash))) return false;
@@ -220,20 +232,19 @@ bool WritePrivateProfileString(std::string_view section, const char* key, const 
   auto r = FindSection(t, section);
   if (key == nullptr) {
     if (!r) return true;
-    t.lines.erase(t.lines.begin() + static_cast<std::ptrdiff_t>(r->header),
-                  t.lines.begin() + static_cast<std::ptrdiff_t>(r->end));
+    t.Erase(r->header, r->end);
     return Save(t, file);
   }
   if (!r) {
     if (value == nullptr) return true;
-    if (!t.lines.empty() && !Trim(t.lines.back()).empty()) t.lines.emplace_back();
-    t.lines.push_back("[" + std::string(Trim(section)) + "]");
-    t.lines.push_back(std::string(Trim(key)) + "=" + value);
+    if (!t.lines.empty() && !Trim(t.lines.back()).empty()) t.Append({});
+    t.Append("[" + std::string(Trim(section)) + "]");
+    t.Append(std::string(Trim(key)) + "=" + value);
     return Save(t, file);
   }
   if (auto i = FindKey(t, *r, key)) {
     if (value == nullptr) {
-      t.lines.erase(t.lines.begin() + static_cast<std::ptrdiff_t>(*i));
+      t.Erase(*i, *i + 1);
     } else {
       std::string spelled(EntryOf(t.lines[*i])->key);
       t.lines[*i] = spelled + "=" + value;
@@ -244,8 +255,7 @@ bool WritePrivateProfileString(std::string_view section, const char* key, const 
   // After the section's last non-blank line, so the blank line before the next section stays.
   size_t at = r->end;
   while (at > r->header + 1 && Trim(t.lines[at - 1]).empty()) --at;
-  t.lines.insert(t.lines.begin() + static_cast<std::ptrdiff_t>(at),
-                 std::string(Trim(key)) + "=" + value);
+  t.Insert(at, std::string(Trim(key)) + "=" + value);
   return Save(t, file);
 }
 

@@ -116,6 +116,7 @@ SerialPort& SerialPort::operator=(SerialPort&& other) noexcept {
     speed_ = std::exchange(other.speed_, 0);
     errors_ = std::exchange(other.errors_, 0);
     counters_ = other.counters_;
+    noCounters_ = other.noCounters_;
   }
   return *this;
 }
@@ -162,6 +163,7 @@ SerialOpen SerialPort::OpenDevice(const std::string& path) {
   }
   RaiseDtr();  // no modem lines on a pseudo-terminal: harmless
   RaiseRts();
+  noCounters_ = false;
   ReadCounters(counters_);
   return SerialOpen::Ok;
 }
@@ -243,9 +245,14 @@ int SerialPort::TransmitQueueLength() const {
   return fd_ >= 0 && ::ioctl(fd_, TIOCOUTQ, &n) == 0 ? n : -1;
 }
 
-bool SerialPort::ReadCounters(Counters& c) const {
+bool SerialPort::ReadCounters(Counters& c) {
   serial_icounter_struct ic{};
-  if (fd_ < 0 || ::ioctl(fd_, TIOCGICOUNT, &ic) != 0) return false;
+  if (fd_ < 0 || noCounters_) return false;
+  if (::ioctl(fd_, TIOCGICOUNT, &ic) != 0) {
+    // A device without the counters (a pseudo-terminal, a USB adapter) is not asked again.
+    noCounters_ = errno == ENOTTY || errno == EINVAL || errno == ENOTSUP;
+    return false;
+  }
   c = Counters{ic.frame, ic.overrun, ic.parity, ic.brk, ic.buf_overrun};
   return true;
 }
@@ -260,7 +267,6 @@ unsigned SerialPort::TakeLineErrors() {
     if (now.bufOverrun != counters_.bufOverrun) errors_ |= kCeRxOver;
     counters_ = now;
   }
-  if (fd_ >= 0) LineGone();
   return std::exchange(errors_, 0u);
 }
 

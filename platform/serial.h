@@ -88,7 +88,8 @@ class SerialPort {
 
   // Returns the line-error flags gathered since the last call and clears them: the ones
   // set by Read and Write, the UART's framing, overrun, parity, break and buffer overrun
-  // counters where the driver keeps them (TIOCGICOUNT), and kCeLineGone.
+  // counters where the driver keeps them (TIOCGICOUNT; a device without them is asked only
+  // once), and kCeLineGone (set by a Read or Write that found the line gone).
   unsigned TakeLineErrors();
   // True when the other end hung up or the device failed (poll reports POLLHUP, POLLERR
   // or POLLNVAL); also true for a closed port.
@@ -104,7 +105,7 @@ class SerialPort {
     int frame = 0, overrun = 0, parity = 0, brk = 0, bufOverrun = 0;
   };
   bool Configure(unsigned bitsPerSecond);
-  bool ReadCounters(Counters& c) const;
+  bool ReadCounters(Counters& c);
   bool SetModemBit(int bit, bool on);
 
   int fd_ = -1;
@@ -113,6 +114,7 @@ class SerialPort {
   unsigned speed_ = 0;
   unsigned errors_ = 0;
   Counters counters_;
+  bool noCounters_ = false;  // the device has no line-error counters
 };
 
 }  // namespace vd

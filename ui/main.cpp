@@ -14,19 +14,19 @@
 #include "ui/view/mainwindow.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(vd::ui::ResString(vd::res::IDS_APP_TITLE));
-    app.setWindowIcon(vd::ui::ResIcon(vd::res::IDI_PROGRAM));
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(vd::ui::ResString(vd::res::IDS_APP_TITLE));
+  app.setWindowIcon(vd::ui::ResIcon(vd::res::IDI_PROGRAM));
 
-    vd::ui::QtEventHost host;
-    vd::ScopedEventHost installed(host);
-    vd::ui::InstallMessageBoxHandler();
-    vd::ui::QtScreenSurface screen;
-    vd::SetScreenSurface(&screen);
+  vd::ui::QtEventHost host;
+  vd::ScopedEventHost installed(host);
+  vd::ui::InstallMessageBoxHandler();
+  vd::ui::QtScreenSurface screen;
+  vd::SetScreenSurface(&screen);
 
-    vd::ui::MainFrame frame;
-    // A command line is not interpreted; a non-empty one only leaves the splash out.
-    const int result = vd::ui::RunProgram(frame, {}, "Tessel3_V2", argc <= 1);
-    vd::SetScreenSurface(nullptr);
-    return result;
+  vd::ui::MainFrame frame;
+  // A command line is not interpreted; a non-empty one only leaves the splash out.
+  const int result = vd::ui::RunProgram(frame, {}, "Tessel3_V2", argc <= 1);
+  vd::SetScreenSurface(nullptr);
+  return result;
 }

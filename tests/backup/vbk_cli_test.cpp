@@ -134,6 +134,24 @@ TEST_F(VbkTest, CreateThenExtractGivesTheTreeBack) {
   }
 }
 
+TEST_F(VbkTest, CreateReplacesAnExistingFileOnlyWithForce) {
+  const fs::path file = dir_ / "keep.vbk";
+  test::WriteFile(file, test::FromText("someone's file"));
+  CliRun c = Vbk({"create", "--drive", "C", src_.string(), file.string()});
+  EXPECT_EQ(c.status, 2);
+  EXPECT_NE(c.err.find("already exists (give --force to replace it)"), std::string::npos) << c.err;
+  EXPECT_EQ(test::ReadFile(file), test::FromText("someone's file"));
+  c = Vbk({"create", "--force", "--drive", "C", src_.string(), file.string()});
+  ASSERT_EQ(c.status, 0) << c.err;
+  EXPECT_EQ(Vbk({"extract", file.string(), (dir_ / "out").string()}).status, 0);
+  EXPECT_EQ(Tree(dir_ / "out"), Expected());
+  // No temporary file ("keep.vbk.XXXXXX") is left beside it: it was renamed into place.
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir_.path()))
+    if (e.path().filename().string().starts_with("keep.vbk")) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"keep.vbk"});
+}
+
 TEST_F(VbkTest, ListShowsRecordsInBackupOrder) {
   const fs::path file = dir_ / "b.vbk";
   ASSERT_EQ(Vbk({"create", "--drive", "a:", src_.string(), file.string()}).status, 0);

@@ -27,5 +27,26 @@ TEST_F(CliTest, ConnectionFailuresSayHowToCheckTheCable) {
   EXPECT_NE(r.err.find("COM2 (/nonexistent/tty): no such serial device"), std::string::npos) << r.err;
 }
 
+TEST_F(CliTest, ALineThatDiesDuringAPutLeavesTheOldFileAndNamesTheTemporaryOne) {
+  StartPalmtop({"--fault", "t21#2:die"});
+  test::WriteFile(palmtop / "OLD.TXT", "old contents");
+  test::WriteFile(pc / "new.bin", test::BinaryBytes(5000));
+  const RunResult r = Cli({"--speed", "57600", "put", pc / "new.bin", "C:\\OLD.TXT"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot send C:\\OLD.TXT (the palmtop does not answer: the line is dead"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("the temporary file C:\\~VDSEND.$$$ was left on the palmtop"), std::string::npos) << r.err;
+  EXPECT_EQ(test::ReadFile(palmtop / "OLD.TXT"), "old contents");
+}
+
+TEST_F(CliTest, ARequestLostBeforeThePalmtopActedIsReportedAsNotDone) {
+  StartPalmtop({"--fault", "t4:drop"});
+  test::WriteFile(palmtop / "A.TXT", "a");
+  const RunResult r = Cli({"del", "C:\\A.TXT"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot delete C:\\A.TXT (the palmtop's answer was lost"), std::string::npos) << r.err;
+  EXPECT_EQ(test::Names(palmtop.path()), std::vector<std::string>{"A.TXT"});
+}
+
 }  // namespace
 }  // namespace vd

@@ -38,9 +38,10 @@ TEST_F(CliTest, DirListsEntriesInThePalmtopsOrderAsTheFileListShowsThem) {
   std::vector<std::string> lines;
   for (std::size_t at = 0, nl; (nl = r.out.find('\n', at)) != std::string::npos; at = nl + 1)
     lines.push_back(r.out.substr(at, nl - at));
-  ASSERT_EQ(lines.size(), 4u) << r.out;  // ".", ".." and the two entries
-  EXPECT_EQ(lines[2], "NOTES   .TXT         5 03.02.01 04:05");
-  EXPECT_EQ(lines[3], "SUB          <DIR>     31.12.99 23:59");
+  ASSERT_EQ(lines.size(), 3u) << r.out;  // ".." and the two entries; no line for the folder itself
+  EXPECT_EQ(lines[0].find("        ..   <DIR>"), 0u) << lines[0];
+  EXPECT_EQ(lines[1], "NOTES   .TXT         5 03.02.01 04:05");
+  EXPECT_EQ(lines[2], "SUB          <DIR>     31.12.99 23:59");
   // Other spellings of the same directory: '/' for '\', lower case, no drive.
   for (const char* spelling : {"C:/_DAT", "c:\\_dat\\", "/_dat", "_DAT"}) {
     const RunResult again = Cli({"dir", spelling});
@@ -151,6 +152,27 @@ TEST_F(CliTest, TypedNamesTravelInTheOemCodePage) {
     EXPECT_NE(deletes[i].find(cases[i].sent), std::string::npos) << cases[i].typed;
 }
 
+TEST_F(CliTest, NamesWithCodePage437LettersGoBothWaysByteForByte) {
+  const struct {
+    const char* pc;
+    const char* palmtop;  // the host name of the palmtop's file (its OEM name in UTF-8)
+  } files[] = {{"ÄPFEL.TXT", "ÄPFEL.TXT"}, {"é.txt", "é.TXT"}, {"straße.bin", "STRAßE.BIN"}};
+  for (const auto& f : files) {
+    const std::string content = test::BinaryBytes(3000) + f.pc;
+    WriteFile(pc / f.pc, content);
+    RunResult r = Cli({"put", pc / f.pc});
+    ASSERT_EQ(r.status, 0) << f.pc << ": " << r.err;
+    EXPECT_EQ(ReadFile(palmtop / f.palmtop), content) << f.pc;
+    r = Cli({"get", std::string("C:\\") + f.palmtop, pc / "back"});
+    ASSERT_EQ(r.status, 0) << f.pc << ": " << r.err;
+    EXPECT_EQ(ReadFile(pc / "back"), content) << f.pc;
+  }
+  const RunResult r = Cli({"dir"});
+  EXPECT_NE(r.out.find("ÄPFEL   .TXT"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("STRAßE  .BIN"), std::string::npos) << r.out;
+  EXPECT_EQ(Names(palmtop.path()), (std::vector<std::string>{"STRAßE.BIN", "ÄPFEL.TXT", "é.TXT"}));
+}
+
 TEST_F(CliTest, FailuresEndWithANonzeroStatusAndLeaveNoPcFile) {
   fs::create_directory(palmtop / "FULL");
   WriteFile(palmtop / "FULL/F.TXT", "f");
@@ -168,11 +190,21 @@ TEST_F(CliTest, FailuresEndWithANonzeroStatusAndLeaveNoPcFile) {
       {{"get", "C:\\FULL\\F.TXT", pc / "no/such/folder"}, 1, "cannot create a file in", false},
       {{"put", pc / "missing.bin"}, 1, "missing.bin", false},
       {{"put", pc.path()}, 1, "is not a file", false},
-      {{"del", "C:\\NONE.TXT"}, 1, "cannot delete C:\\NONE.TXT", true},
-      {{"rd", "C:\\FULL"}, 1, "cannot remove directory C:\\FULL", true},
-      {{"md", "C:\\FULL"}, 1, "cannot make directory C:\\FULL", true},
-      {{"dir", "C:\\NONE"}, 1, "cannot list C:\\NONE", true},
-      {{"ren", "C:\\NONE.TXT", "X.TXT"}, 1, "cannot rename", true},
+      {{"del", "C:\\NONE.TXT"}, 1, "vardel-cli: no such file on the palmtop: C:\\NONE.TXT\n", false},
+      {{"del", "C:\\FULL"}, 1, "C:\\FULL is a folder, not a file", false},
+      {{"rd", "C:\\FULL"}, 1, "vardel-cli: folder is not empty: C:\\FULL\n", false},
+      {{"rd", "C:\\FULL\\F.TXT"}, 1, "C:\\FULL\\F.TXT is a file, not a folder", false},
+      {{"rd", "C:\\NONE"}, 1, "no such folder on the palmtop: C:\\NONE", false},
+      {{"md", "C:\\FULL"}, 1, "vardel-cli: already exists: C:\\FULL\n", false},
+      {{"md", "C:\\NODIR\\SUB"}, 1, "no such folder on the palmtop: C:\\NODIR", false},
+      {{"dir", "C:\\NONE"}, 1, "cannot list C:\\NONE: no such folder on the palmtop", false},
+      {{"ren", "C:\\NONE.TXT", "X.TXT"}, 1, "no such file on the palmtop: C:\\NONE.TXT", false},
+      {{"ren", "C:\\FULL\\F.TXT", "C:\\FULL"}, 1, "already exists: C:\\FULL", false},
+      // Names the palmtop cannot hold are refused before anything is sent.
+      {{"md", "C:\\A B"}, 1, "not a valid palmtop name: \"A B\"", false},
+      {{"del", "C:\\TOOLONGNAME.TXT"}, 1, "not a valid palmtop name: \"TOOLONGNAME.TXT\"", false},
+      {{"ren", "C:\\FULL\\F.TXT", "F.TEXT"}, 1, "not a valid palmtop name: \"F.TEXT\"", false},
+      {{"dir", "--bogus"}, 2, "unknown option --bogus", false},
       {{"dir", "C:\\" + std::string(300, 'A')}, 1, "the path is too long for the palmtop", false},
       {{"ren", "C:", "D:"}, 1, "a drive's root cannot be renamed", false},
       {{"get", "C:\\"}, 1, "is a drive, not a file", false},
@@ -199,7 +231,9 @@ TEST_F(CliTest, ATransferThatFailsMidwayLeavesNoPartialFile) {
   WriteFile(pc / "up.bin", content);
   RunResult r = Cli({"put", pc / "up.bin", "C:\\UP.BIN"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("Drive full. No free space available."), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("cannot send C:\\UP.BIN (the palmtop refused to write or close the file"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("Drive full"), std::string::npos) << r.err;
   EXPECT_EQ(Names(palmtop.path()), std::vector<std::string>{"DATA.BIN"});
   r = Cli({"get", "C:\\DATA.BIN", pc / "data.bin"});
   EXPECT_EQ(r.status, 1);

@@ -74,7 +74,7 @@ TEST_F(CliTest, ViewOfAPalmtopFileStagesItAndLeavesNothingBehind) {
 
   r = view({"view", "c:/docs/none.bin"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("C:\\DOCS\\NONE.BIN: no such file on the palmtop"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("no such file on the palmtop: C:\\DOCS\\NONE.BIN"), std::string::npos) << r.err;
 
   // The palmtop fails the second read of the file: nothing is shown, nothing is left.
   emulator.reset();

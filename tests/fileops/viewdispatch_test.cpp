@@ -32,6 +32,19 @@ class RecordingViewer : public FileViewerHost {
   std::function<void()> during;
 };
 
+// Records what the program editor is handed; `during` runs while it is open.
+class RecordingEditor : public FileEditorHost {
+ public:
+  void RunEditor(const EditRequest& request) override {
+    requests.push_back(request);
+    if (request.files && request.index >= 0) entryNames.push_back(EntryFileName((*request.files)[request.index]));
+    if (during) during(request);
+  }
+  std::vector<EditRequest> requests;
+  std::vector<std::string> entryNames;
+  std::function<void(const EditRequest&)> during;
+};
+
 class ViewDispatchTest : public FileOpsFixture {
  protected:
   void SetUp() override {
@@ -41,7 +54,7 @@ class ViewDispatchTest : public FileOpsFixture {
     map.Set('C', pc_.path().string());
     map.Set('T', temp_.path().string());
     SetPcDriveMap(map);
-    dispatch_ = std::make_unique<ViewDispatch>(*view_, viewer_);
+    dispatch_ = std::make_unique<ViewDispatch>(*view_, viewer_, &editor_);
   }
   void TearDown() override {
     dispatch_.reset();
@@ -66,6 +79,7 @@ class ViewDispatchTest : public FileOpsFixture {
 
   TempDir temp_;
   RecordingViewer viewer_;
+  RecordingEditor editor_;
   std::unique_ptr<ViewDispatch> dispatch_;
 };
 
@@ -186,7 +200,7 @@ TEST_F(ViewDispatchTest, DirectoriesOpenAndTreeNodesExpandOrCollapse) {
   EXPECT_EQ(viewer_.captions, std::vector<std::string>{});
 }
 
-TEST_F(ViewDispatchTest, ViewIsEnabledForOneItemOrATreeNodeWithSubdirectories) {
+TEST_F(ViewDispatchTest, EnableRulesOfViewEditAndNew) {
   WriteText(pc_ / "DOCS/SUB/A.TXT", "a");
   WriteText(pc_ / "A.TXT", "a");
   WriteText(pc_ / "B.TXT", "b");
@@ -197,6 +211,14 @@ TEST_F(ViewDispatchTest, ViewIsEnabledForOneItemOrATreeNodeWithSubdirectories) {
   EXPECT_TRUE(dispatch_->CanView());
   ASSERT_TRUE(view_->Select(Side::Pc, {"A.TXT", "B.TXT"}));
   EXPECT_FALSE(dispatch_->CanView());
+  EXPECT_FALSE(dispatch_->CanEdit());  // two selected
+  ASSERT_TRUE(view_->Select(Side::Pc, {"DOCS"}));
+  Caret(Side::Pc, "DOCS");
+  EXPECT_FALSE(dispatch_->CanEdit());  // a directory
+  ASSERT_TRUE(view_->Select(Side::Pc, {"A.TXT"}));
+  Caret(Side::Pc, "A.TXT");
+  EXPECT_TRUE(dispatch_->CanEdit());
+  EXPECT_TRUE(dispatch_->CanNewFile());
 
   view_->SetTreeMode(Side::Pc, true);
   TreeList& tree = view_->TreeBox(Side::Pc);
@@ -206,6 +228,90 @@ TEST_F(ViewDispatchTest, ViewIsEnabledForOneItemOrATreeNodeWithSubdirectories) {
     tree.selected = line;
     EXPECT_EQ(dispatch_->CanView(), enabled) << line;
   }
+  EXPECT_FALSE(dispatch_->CanEdit());
+  EXPECT_FALSE(dispatch_->CanNewFile());
+}
+
+// The editor's limit is 262144 bytes: a file of exactly that size opens, one byte more is
+// refused before anything is read or received, and the panes are not re-read then.
+TEST_F(ViewDispatchTest, EditOpensFilesUpToTheSizeLimitAndRefusesLargerOnesFirst) {
+  WriteText(pc_ / "FIT.BAS", std::string(262144, 'f'));
+  WriteText(pc_ / "OVER.BAS", std::string(262145, 'o'));
+  WriteText(palmtop_ / "OVER.BAS", std::string(262145, 'p'));
+  Connect();
+  const int before[2] = {view_->refreshes[0], view_->refreshes[1]};
+  for (const Side side : {Side::Pc, Side::Palmtop}) {
+    boxes_.Clear();
+    Caret(side, "OVER.BAS");
+    dispatch_->OnEdit();
+    ASSERT_EQ(BoxTexts(), std::vector<std::string>{"File too large for the Editor."});
+    EXPECT_EQ(boxes_.Boxes()[0].caption, "VARDEL");
+  }
+  EXPECT_EQ(dispatch_->StagingFolder(), "");  // nothing was received
+  EXPECT_EQ(view_->refreshes[0], before[0]);
+  EXPECT_EQ(view_->refreshes[1], before[1]);
+  EXPECT_TRUE(editor_.requests.empty());
+
+  boxes_.Clear();
+  Caret(Side::Pc, "FIT.BAS");
+  dispatch_->OnEdit();
+  EXPECT_EQ(boxes_.Count(), 0u);
+  ASSERT_EQ(editor_.requests.size(), 1u);
+  const EditRequest& r = editor_.requests[0];
+  EXPECT_EQ(r.name, "FIT.BAS");
+  EXPECT_TRUE(r.pcFile);
+  EXPECT_EQ(r.size, 262144);
+  EXPECT_EQ(r.files, &view_->Files(Side::Pc));
+  EXPECT_EQ(r.palmtopFiles, &view_->Files(Side::Palmtop));
+  EXPECT_EQ(editor_.entryNames, std::vector<std::string>{"FIT.BAS"});
+  // Edit of a PC file re-reads both panes.
+  EXPECT_EQ(view_->refreshes[0], before[0] + 1);
+  EXPECT_EQ(view_->refreshes[1], before[1] + 1);
+}
+
+TEST_F(ViewDispatchTest, EditOfAPalmtopFileUsesItsStagedCopyAndRereadsOnlyThePalmtopPane) {
+  WriteText(palmtop_ / "PROG.BAS", "10 PRINT \"HI\"\r\n");
+  Connect();
+  std::string stagedText;
+  editor_.during = [&](const EditRequest& r) { stagedText = ReadText(*DosToHostPath(r.name)); };
+  const int before[2] = {view_->refreshes[0], view_->refreshes[1]};
+  Caret(Side::Palmtop, "PROG.BAS");
+  dispatch_->OnEdit();
+  ASSERT_EQ(editor_.requests.size(), 1u);
+  const EditRequest& r = editor_.requests[0];
+  EXPECT_EQ(r.name, "T:\\" + fs::path(dispatch_->StagingFolder()).filename().string() + "\\PROG.BAS");
+  EXPECT_FALSE(r.pcFile);
+  EXPECT_EQ(r.size, 15);
+  EXPECT_EQ(r.index, 0);
+  EXPECT_EQ(r.palmtopFiles, &view_->Files(Side::Palmtop));
+  EXPECT_EQ(editor_.entryNames, std::vector<std::string>{"PROG.BAS"});  // a list of its own
+  EXPECT_EQ(stagedText, "10 PRINT \"HI\"\r\n");
+  EXPECT_EQ(Staged(), std::vector<std::string>{});
+  EXPECT_EQ(view_->refreshes[0], before[0]);
+  EXPECT_EQ(view_->refreshes[1], before[1] + 1);
+  EXPECT_EQ(view_->ActiveSide(), Side::Palmtop);
+  EXPECT_EQ(boxes_.Count(), 0u);
+}
+
+TEST_F(ViewDispatchTest, EditOfAFileThatCannotBeOpenedAndNew) {
+  WriteText(pc_ / "GONE.BAS", "x");
+  Connect();
+  Caret(Side::Pc, "GONE.BAS");
+  fs::remove(pc_ / "GONE.BAS");
+  dispatch_->OnEdit();
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Could not open file."});
+  EXPECT_TRUE(editor_.requests.empty());
+
+  view_->SetActiveSide(Side::Palmtop);
+  const int pcBefore = view_->refreshes[0];
+  dispatch_->OnNewFile();
+  ASSERT_EQ(editor_.requests.size(), 1u);
+  EXPECT_EQ(editor_.requests[0].name, "*");
+  EXPECT_TRUE(editor_.requests[0].pcFile);
+  EXPECT_EQ(editor_.requests[0].files, &view_->Files(Side::Pc));
+  EXPECT_EQ(editor_.requests[0].palmtopFiles, &view_->Files(Side::Palmtop));
+  EXPECT_EQ(view_->ActiveSide(), Side::Pc);
+  EXPECT_EQ(view_->refreshes[0], pcBefore + 1);
 }
 
 }  // namespace

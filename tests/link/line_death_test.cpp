@@ -23,11 +23,12 @@ TEST(LineDeath, AGetWhoseLineDiesMidReplyFailsWithNoConnection) {
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   EXPECT_TRUE(emu.Exited());
   // The first block arrived; the link then waited 3 s after the last byte, sent again into
-  // a dead line and waited 3 s more.
+  // a dead line and waited 3 s more; the resynchronisation that tells a dead line from a
+  // lost answer waited twice 3 s for its greetings.
   EXPECT_EQ(std::filesystem::file_size(pc / "big"), 2048u);
-  EXPECT_GE(elapsed, 6.0);
-  EXPECT_LT(elapsed, 7.5);
-  // The resynchronisation after the failure gets no answer either; disconnecting still succeeds.
+  EXPECT_GE(elapsed, 12.0);
+  EXPECT_LT(elapsed, 13.5);
+  // Disconnecting still succeeds.
   EXPECT_EQ(TALKTOHP(TH_DISCONNECT, 0), 0);
 }
 

@@ -258,7 +258,7 @@ TEST(TalkToHpFaults, RepliesTheLinkRecoversFromOrNot) {
       {"t17#1:syn4", 0, 2},
       {"t17#1:badcrc", 0, 2},
       {"t17#1:tail16", 0, 2},  // the leftover of the bad reply ends in SYN
-      {"t17:badcrc", LX_SELECT_DRIVE_FAILED, 2},
+      {"t17:badcrc", LX_ANSWER_LOST, 2},  // no valid answer, but the line answers the resynchronisation
       {"t17:lateseq", LX_SELECT_DRIVE_FAILED, 1},
       {"t17:wrongtype", LX_SELECT_DRIVE_FAILED, 1},
   };
@@ -277,7 +277,7 @@ TEST(TalkToHpFaults, RepliesTheLinkRecoversFromOrNot) {
 }
 
 // After a failed command the link resynchronises (three greetings with sequence 0), except
-// after 21, 22, 37 and 39; the end of a listing or a failed find next never resynchronises.
+// after 21, 22, 37 and 39; the end of a listing never resynchronises, a failed find next does.
 TEST(TalkToHpFaults, WhichFailuresAreFollowedByAResynchronisation) {
   TempDir drive;
   char dir[kHpPathBufferSize] = {};
@@ -291,8 +291,8 @@ TEST(TalkToHpFaults, WhichFailuresAreFollowedByAResynchronisation) {
     int result;
     std::vector<int> types;  // after the connection's greeting, select drive and find first
   } cases[] = {
-      {"t9#1:status=18", TH_FIND_NEXT, arg(&entry), LX_NO_MORE_ENTRIES, {9}},
-      {"t9:badcrc", TH_FIND_NEXT, arg(&entry), LX_NO_MORE_ENTRIES, {9, 9}},  // no valid answer after two tries
+      {"t9#1:status=18", TH_FIND_NEXT, arg(&entry), LX_FIND_NEXT_FAILED, {9, 64, 64, 64}},
+      {"t9:badcrc", TH_FIND_NEXT, arg(&entry), LX_ANSWER_LOST, {9, 9, 64, 64, 64}},  // no valid answer after two tries
       {"t6:status=15", TH_GET_DIR, arg(dir), LX_GET_DIR_FAILED, {6, 64, 64, 64}},
       {"t18#2:status=3", TH_FIND_FIRST, 0, LX_GET_DIR_FAILED, {18, 64, 64, 64}},
       {"t27:status=5", TH_DRIVE_LIST, arg(letters), LX_DRIVE_LIST_FAILED, {27, 64, 64, 64}},

@@ -265,7 +265,7 @@ TEST_F(TransferTest, FailureCodes) {
       {"wrong type during a put", {"--fault", "t21#1:wrongtype"},
        [&](TransferTest& t) { return t.Put(src, "C:\\W.DAT"); }, LX_WRONG_REPLY_TYPE},
       {"read fails in a get", {"--fault", "t12#2:status=5"},
-       [&](TransferTest& t) { return t.Get("C:\\SRC.DAT", (t.pc_ / "x").string()); }, LX_NO_CONNECTION},
+       [&](TransferTest& t) { return t.Get("C:\\SRC.DAT", (t.pc_ / "x").string()); }, LX_READ_PREPARE_FAILED},
       {"read fails in a get into memory", {"--fault", "t12#2:status=5"},
        [&](TransferTest& t) {
          const std::size_t blocks = GlobalBlockCount();
@@ -274,7 +274,7 @@ TEST_F(TransferTest, FailureCodes) {
          EXPECT_EQ(GlobalBlockCount(), blocks) << "the block is freed";
          return rc;
        },
-       LX_NO_CONNECTION},
+       LX_READ_PREPARE_FAILED},
   };
   for (const Case& c : cases) {
     Start(9600, c.faults);
@@ -289,8 +289,8 @@ TEST_F(TransferTest, FailureCodes) {
       EXPECT_NE(std::find(types.begin(), types.end(), 1), types.end()) << c.what << ": palmtop file closed";
     }
     if (std::string(c.what) == "read fails in a get") {
-      // The link counts as broken: no close request, and no resynchronisation after 22.
-      EXPECT_EQ(types, (std::vector<int>{64, 11, 22, 12, 12})) << c.what;
+      // A refused read: no close request, then the resynchronisation.
+      EXPECT_EQ(types, (std::vector<int>{64, 11, 22, 12, 12, 64, 64, 64})) << c.what;
     }
     EXPECT_EQ(TALKTOHP(TH_DISCONNECT, 0), 0);
   }

@@ -171,6 +171,22 @@ TEST_F(ProfileTest, NullValueDeletesKeyAndNullKeyDeletesSection) {
   EXPECT_EQ((vd::GetPrivateProfileKeys("c", ini_)), (std::vector<std::string>{"K", "New"}));
 }
 
+TEST_F(ProfileTest, EveryLineEndEndsALineAndUntouchedLinesKeepTheirs) {
+  // A lone CR, CR LF, LF and CR CR LF (a lone CR, then an empty line ending in CR LF).
+  Put("[Tessel3]\rCOM1=/dev/pts/2\rA=1\r\nB=2\nC=3\r\r\nD=4");
+  EXPECT_EQ(vd::GetPrivateProfileString("Tessel3", "COM1", "", ini_), "/dev/pts/2");
+  EXPECT_EQ(vd::GetPrivateProfileString("Tessel3", "A", "", ini_), "1");
+  EXPECT_EQ(vd::GetPrivateProfileString("Tessel3", "C", "", ini_), "3");
+  EXPECT_EQ(vd::GetPrivateProfileString("Tessel3", "D", "", ini_), "4");
+  ASSERT_TRUE(vd::WritePrivateProfileString("Tessel3", "B", "20", ini_));
+  EXPECT_EQ(Get(), "[Tessel3]\rCOM1=/dev/pts/2\rA=1\r\nB=20\nC=3\r\r\nD=4");
+  // A line after a last line without an end gives that line one (LF: not only CR LF seen).
+  ASSERT_TRUE(vd::WritePrivateProfileString("Tessel3", "E", "5", ini_));
+  EXPECT_EQ(Get(), "[Tessel3]\rCOM1=/dev/pts/2\rA=1\r\nB=20\nC=3\r\r\nD=4\nE=5\n");
+  ASSERT_TRUE(vd::WritePrivateProfileString("Tessel3", "COM1", nullptr, ini_));
+  EXPECT_EQ(Get(), "[Tessel3]\rA=1\r\nB=20\nC=3\r\r\nD=4\nE=5\n");
+}
+
 TEST_F(ProfileTest, AByteOrderMarkIsSkippedOnReadAndKeptOnWrite) {
   Put("\xEF\xBB\xBF[Tessel3]\nFilter=*.TXT\n");
   EXPECT_EQ(vd::GetPrivateProfileString("Tessel3", "Filter", "", ini_), "*.TXT");

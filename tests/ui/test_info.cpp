@@ -386,7 +386,7 @@ TEST(HelpWindowTest, EveryTopicOpensAPageAndBackForwardAndFindWork) {
   QString source = QString::fromLocal8Bit(qgetenv("VARDEL_SOURCE_DIR"));
   EXPECT_EQ(QDir(":/help").entryList({"*.html"}), QDir(source + "/resources/help").entryList({"*.html"}));
 
-  HelpWindow::Show("contents.html");
+  HelpWindow::Show("contents.html").grab().save(Shot("help.png"));
   HelpWindow::Show("backup.html");
   auto* back = help->findChildren<QToolButton*>()[0];
   auto* forward = help->findChildren<QToolButton*>()[1];
@@ -410,6 +410,24 @@ TEST(HelpWindowTest, EveryTopicOpensAPageAndBackForwardAndFindWork) {
   QTest::keyClick(help, Qt::Key_Escape);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(HelpWindow::Current(), nullptr);
+}
+
+TEST(HelpWindowTest, TheExtraHelpItemShowsAnHtmlFileAndNamesAFileItCannotShow) {
+  vdtest::TempDir dir;
+  const std::string page = (dir / "manual.html").string();
+  std::ofstream(page) << "<html><body><h1>Palmtop manual</h1><p>Press the Filer key.</p></body></html>";
+  MessageBoxRecorder boxes;
+  HelpWindow::Open({HelpTarget::kAddHelpIndex, ID_ADD_HELP}, page);
+  ASSERT_NE(HelpWindow::Current(), nullptr);
+  EXPECT_TRUE(HelpWindow::Current()->Browser()->toPlainText().contains("Press the Filer key."));
+  EXPECT_EQ(boxes.Count(), 0u);
+  const std::string winhelp = (dir / "MANUAL.HLP").string();
+  std::ofstream(winhelp) << "?_";
+  HelpWindow::Open({HelpTarget::kAddHelpIndex, ID_ADD_HELP}, winhelp);
+  ASSERT_EQ(boxes.Count(), 1u);
+  EXPECT_NE(boxes.Boxes()[0].text.find(winhelp), std::string::npos);
+  EXPECT_EQ(boxes.Boxes()[0].caption, "Error");
+  delete HelpWindow::Current();
 }
 
 }  // namespace

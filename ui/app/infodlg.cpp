@@ -44,7 +44,7 @@ CIconButton::CIconButton(QWidget* parent) : QAbstractButton(parent) {
   setObjectName(ControlName(res::IDC_ICON_BUTTON));
   setCursor(ResCursor(res::IDCUR_ICON_BUTTON));
   setFixedSize(sizeHint());
-  setFocusPolicy(Qt::TabFocus);
+  setFocusPolicy(Qt::NoFocus);  // a mouse toy; the keyboard stays on OK
 }
 
 QSize CIconButton::sizeHint() const { return {2 * kIconSize + 4, 2 * kIconSize + 4}; }
@@ -61,11 +61,7 @@ void CIconButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QRect inner = rect().adjusted(2, 2, -2, -2);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawPixmap(inner, small);
-  if (hasFocus()) {
-    painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-  }
+  painter.drawPixmap(inner, small);  // (no focus mark: a click moves the focus to OK)
 }
 
 BitmapButton::BitmapButton(QPixmap bitmap, QWidget* parent) : QAbstractButton(parent), bitmap_(std::move(bitmap)) {
@@ -185,7 +181,6 @@ CSplashDlg::CSplashDlg(QWidget* parent)
     : InfoBox(res::IDD_SPLASH, parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   setAttribute(Qt::WA_ShowWithoutActivating);
-  IconButton()->setFocusPolicy(Qt::NoFocus);  // nothing in the splash takes the focus
   layout()->activate();
   adjustSize();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -21,78 +21,77 @@
 namespace vd::ui {
 
 MainFrame::MainFrame(QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint) {
-    setObjectName("Tessel3_V2");
-    setWindowTitle(ResString(res::IDS_APP_TITLE));
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+  setObjectName("Tessel3_V2");
+  setWindowTitle(ResString(res::IDS_APP_TITLE));
 
-    // What the user chooses runs only while input is allowed and the command is enabled.
-    const CommandSink sink = [this](unsigned command) {
-        if (InputAllowed() && QueryCommand(command).enabled) SendCommand(command);
-    };
-    BuildMenuBar(*menuBar(), res::MainMenu(), sink);
-    for (QAction* action : menuBar()->actions()) {
-        if (QMenu* popup = action->menu()) {
-            connect(popup, &QMenu::aboutToShow, this, [this, popup] {
-                UpdateCommands(popup->actions());
-                OnPopupShown(popup);
-            });
-            connect(popup, &QMenu::aboutToHide, this, [this] { statusBar()->clearMessage(); });
-        }
+  // What the user chooses runs only while input is allowed and the command is enabled.
+  const CommandSink sink = [this](unsigned command) {
+    if (InputAllowed() && QueryCommand(command).enabled) SendCommand(command);
+  };
+  BuildMenuBar(*menuBar(), res::MainMenu(), sink);
+  for (QAction* action : menuBar()->actions()) {
+    if (QMenu* popup = action->menu()) {
+      connect(popup, &QMenu::aboutToShow, this, [this, popup] {
+        UpdateCommands(popup->actions());
+        OnPopupShown(popup);
+      });
+      connect(popup, &QMenu::aboutToHide, this, [this] { statusBar()->clearMessage(); });
     }
-    startup_menu_count_ = static_cast<int>(menuBar()->actions().size());
-    InstallAccelerators(*this, res::MainAccelerators(), sink);
+  }
+  startup_menu_count_ = static_cast<int>(menuBar()->actions().size());
+  InstallAccelerators(*this, res::MainAccelerators(), sink);
 
-    auto* toolbar = new CTipToolBar(this);
-    toolbar_ = toolbar;
-    addToolBar(toolbar_);
-    toolbar_->setObjectName("toolbar120");
-    toolbar_->setMovable(false);
-    toolbar_->setFloatable(false);
-    toolbar_->setIconSize(QSize(16, 16));
-    BuildToolBar(*toolbar_, res::MainToolbar(), sink);
-    toolbar->SetTips(ToolbarTips(res::MainToolbar()), [this](unsigned id) { SetStatusText(ResString(id)); });
+  auto* toolbar = new CTipToolBar(this);
+  toolbar_ = toolbar;
+  addToolBar(toolbar_);
+  toolbar_->setObjectName("toolbar120");
+  toolbar_->setMovable(false);
+  toolbar_->setFloatable(false);
+  toolbar_->setIconSize(QSize(16, 16));
+  BuildToolBar(*toolbar_, res::MainToolbar(), sink);
+  toolbar->SetTips(ToolbarTips(res::MainToolbar()), [this](unsigned id) { SetStatusText(ResString(id)); });
 
-    auto* status = new CTipStatusBar(this);
-    setStatusBar(status);
-    const QList<QLabel*> panes = BuildStatusBar(*status, res::MainStatusPanes());
-    status->SetTips(QList<QWidget*>(panes.begin(), panes.end()), StatusBarTips(res::MainStatusPanes()));
-    message_ = panes.front();
-    statusBar()->setSizeGripEnabled(false);
-    SetStatusText(ResString(res::IDS_IDLE_MESSAGE));
+  auto* status = new CTipStatusBar(this);
+  setStatusBar(status);
+  const QList<QLabel*> panes = BuildStatusBar(*status, res::MainStatusPanes());
+  status->SetTips(QList<QWidget*>(panes.begin(), panes.end()), StatusBarTips(res::MainStatusPanes()));
+  message_ = panes.front();
+  statusBar()->setSizeGripEnabled(false);
+  SetStatusText(ResString(res::IDS_IDLE_MESSAGE));
 
-    setCentralWidget(new QWidget(this));
+  setCentralWidget(new QWidget(this));
 
-    hwnd_ = CreateWindowHandle([this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-        switch (message) {
-            case WM_COMMAND:
-                SendCommand(LOWORD(wParam));
-                return 0;
-            case WM_CLOSE:
-                close();
-                return 0;
-            default:
-                return DefWindowProc(hwnd, message, wParam, lParam);
-        }
-    });
-    qApp->installEventFilter(this);
-    setFixedSize(kWidth, kHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(CentredPosition(screen->size()));
+  hwnd_ = CreateWindowHandle([this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    switch (message) {
+      case WM_COMMAND:
+        SendCommand(LOWORD(wParam));
+        return 0;
+      case WM_CLOSE:
+        close();
+        return 0;
+      default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
     }
+  });
+  qApp->installEventFilter(this);
+  setFixedSize(kWidth, kHeight);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(CentredPosition(screen->size()));
+  }
 
-    SetCommandHandler(res::ID_APP_EXIT, [this] { close(); });
+  SetCommandHandler(res::ID_APP_EXIT, [this] { close(); });
 
-    connect(&idle_update_, &QTimer::timeout, this, [this] {
-        if (isActiveWindow()) UpdateCommands(toolbar_->actions());
-    });
-    idle_update_.start(kIdleUpdateMs);
+  connect(&idle_update_, &QTimer::timeout, this, [this] {
+    if (isActiveWindow()) UpdateCommands(toolbar_->actions());
+  });
+  idle_update_.start(kIdleUpdateMs);
 }
 
 MainFrame::~MainFrame() {
-    qApp->removeEventFilter(this);
-    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
+  qApp->removeEventFilter(this);
+  if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
 }
 
 bool MainFrame::InputAllowed() const { return hwnd_ == 0 || IsWindowEnabled(hwnd_); }
@@ -100,73 +99,73 @@ bool MainFrame::InputAllowed() const { return hwnd_ == 0 || IsWindowEnabled(hwnd
 void MainFrame::SetView(QWidget* view) { setCentralWidget(view); }
 
 bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (InputAllowed()) return false;
-    switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu: {
-            // Only the frame's own widgets; other windows (progress dialogs) keep their input.
-            const auto* widget = qobject_cast<const QWidget*>(watched);
-            return widget && widget->window() == this;
-        }
-        default:
-            return false;
+  if (InputAllowed()) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu: {
+      // Only the frame's own widgets; other windows (progress dialogs) keep their input.
+      const auto* widget = qobject_cast<const QWidget*>(watched);
+      return widget && widget->window() == this;
     }
+    default:
+      return false;
+  }
 }
 
 void MainFrame::SetCommandHandler(unsigned command, std::function<void()> handler) {
-    if (handler) {
-        handlers_[command] = std::move(handler);
-    } else {
-        handlers_.erase(command);
-    }
+  if (handler) {
+    handlers_[command] = std::move(handler);
+  } else {
+    handlers_.erase(command);
+  }
 }
 
 bool MainFrame::SendCommand(unsigned command) {
-    const auto it = handlers_.find(command);
-    if (it == handlers_.end()) return false;
-    // A copy: the handler may replace itself.
-    const std::function<void()> handler = it->second;
-    handler();
-    return true;
+  const auto it = handlers_.find(command);
+  if (it == handlers_.end()) return false;
+  // A copy: the handler may replace itself.
+  const std::function<void()> handler = it->second;
+  handler();
+  return true;
 }
 
 void MainFrame::SetUpdateHandler(unsigned command, std::function<void(CommandState&)> handler) {
-    if (handler) {
-        updaters_[command] = std::move(handler);
-    } else {
-        updaters_.erase(command);
-    }
+  if (handler) {
+    updaters_[command] = std::move(handler);
+  } else {
+    updaters_.erase(command);
+  }
 }
 
 CommandState MainFrame::QueryCommand(unsigned command) const {
-    CommandState state;
-    const auto it = updaters_.find(command);
-    if (it != updaters_.end()) it->second(state);
-    return state;
+  CommandState state;
+  const auto it = updaters_.find(command);
+  if (it != updaters_.end()) it->second(state);
+  return state;
 }
 
 void MainFrame::UpdateCommands(const QList<QAction*>& actions) {
-    QList<QAction*> all = actions;
-    if (all.isEmpty()) {
-        all = this->actions() + toolbar_->actions();
-        for (QAction* popup : menuBar()->actions()) {
-            if (popup->menu()) all += popup->menu()->actions();
-        }
+  QList<QAction*> all = actions;
+  if (all.isEmpty()) {
+    all = this->actions() + toolbar_->actions();
+    for (QAction* popup : menuBar()->actions()) {
+      if (popup->menu()) all += popup->menu()->actions();
     }
-    for (QAction* action : all) {
-        const unsigned command = CommandOf(action);
-        if (command == 0 || !updaters_.count(command)) continue;
-        const CommandState state = QueryCommand(command);
-        action->setEnabled(state.enabled);
-        action->setCheckable(state.checked || action->isCheckable());
-        action->setChecked(state.checked);
-    }
+  }
+  for (QAction* action : all) {
+    const unsigned command = CommandOf(action);
+    if (command == 0 || !updaters_.count(command)) continue;
+    const CommandState state = QueryCommand(command);
+    action->setEnabled(state.enabled);
+    action->setCheckable(state.checked || action->isCheckable());
+    action->setChecked(state.checked);
+  }
 }
 
 void MainFrame::SetStatusText(const QString& text) { message_->setText(text); }
@@ -174,29 +173,38 @@ void MainFrame::SetStatusText(const QString& text) { message_->setText(text); }
 QString MainFrame::StatusText() const { return message_->text(); }
 
 unsigned MainFrame::PopupPrompt(int position, int count, int startup_count) {
-    const bool tools = count == startup_count;
-    switch (position) {
-        case 0: return res::IDS_POPUP_FILE;
-        case 1: return res::IDS_POPUP_DISK;
-        case 2: return res::IDS_POPUP_TREE;
-        case 3: return res::IDS_POPUP_VIEW;
-        case 4: return res::IDS_POPUP_HP;
-        case 5: return tools ? res::IDS_POPUP_TOOLS : res::IDS_POPUP_OPTIONS;
-        case 6: return tools ? res::IDS_POPUP_OPTIONS : res::IDS_POPUP_HELP;
-        case 7: return res::IDS_POPUP_HELP;
-        default: return 0;
-    }
+  const bool tools = count == startup_count;
+  switch (position) {
+    case 0:
+      return res::IDS_POPUP_FILE;
+    case 1:
+      return res::IDS_POPUP_DISK;
+    case 2:
+      return res::IDS_POPUP_TREE;
+    case 3:
+      return res::IDS_POPUP_VIEW;
+    case 4:
+      return res::IDS_POPUP_HP;
+    case 5:
+      return tools ? res::IDS_POPUP_TOOLS : res::IDS_POPUP_OPTIONS;
+    case 6:
+      return tools ? res::IDS_POPUP_OPTIONS : res::IDS_POPUP_HELP;
+    case 7:
+      return res::IDS_POPUP_HELP;
+    default:
+      return 0;
+  }
 }
 
 QPoint MainFrame::CentredPosition(const QSize& screen) {
-    return QPoint((screen.width() - kWidth) / 2, (screen.height() - kHeight) / 2);
+  return QPoint((screen.width() - kWidth) / 2, (screen.height() - kHeight) / 2);
 }
 
 void MainFrame::OnPopupShown(QMenu* popup) {
-    const QList<QAction*> items = menuBar()->actions();
-    const int position = static_cast<int>(items.indexOf(popup->menuAction()));
-    const unsigned prompt = PopupPrompt(position, static_cast<int>(items.size()), startup_menu_count_);
-    if (prompt != 0) statusBar()->showMessage(ResString(prompt));
+  const QList<QAction*> items = menuBar()->actions();
+  const int position = static_cast<int>(items.indexOf(popup->menuAction()));
+  const unsigned prompt = PopupPrompt(position, static_cast<int>(items.size()), startup_menu_count_);
+  if (prompt != 0) statusBar()->showMessage(ResString(prompt));
 }
 
 }  // namespace vd::ui

@@ -18,186 +18,187 @@
 #include "ui/resources/qtresources.h"
 #include "ui/view/singleinstance.h"
 #include "ui/view/tesselform.h"
-#include "ui/viewer/viewfiledialog.h"
 #include "ui/view/toolsmenu.h"
+#include "ui/viewer/viewfiledialog.h"
 
 namespace vd::ui {
 
 using namespace res;
 
 const std::vector<unsigned>& MainWindowView::Commands() {
-    static const std::vector<unsigned> commands = {
-        ID_SELECT_DRIVE,     ID_REFRESH,         ID_REREAD,          ID_TREE,          ID_SORT_BY_NAME,
-        ID_SORT_BY_TYPE,     ID_SORT_BY_SIZE,    ID_SORT_BY_DATE,    ID_FILTER,        ID_SELECT,
-        ID_DESELECT_ALL,     ID_EXPAND_ONE_LEVEL, ID_EXPAND_BRANCH,  ID_EXPAND_ALL,    ID_COLLAPSE_BRANCH,
-        ID_CONNECT,          ID_DISCONNECT,      ID_CONNECT_TOGGLE,  ID_SERIAL_SETTINGS, ID_CONFIRMATION,
-        ID_INCLUDE_SUBDIRS,  ID_PC_ON_LEFT,      ID_HELP_CONNECTING, ID_HELP_USING};
-    return commands;
+  static const std::vector<unsigned> commands = {
+      ID_SELECT_DRIVE,    ID_REFRESH,      ID_REREAD,          ID_TREE,       ID_SORT_BY_NAME,    ID_SORT_BY_TYPE,
+      ID_SORT_BY_SIZE,    ID_SORT_BY_DATE, ID_FILTER,          ID_SELECT,     ID_DESELECT_ALL,    ID_EXPAND_ONE_LEVEL,
+      ID_EXPAND_BRANCH,   ID_EXPAND_ALL,   ID_COLLAPSE_BRANCH, ID_CONNECT,    ID_DISCONNECT,      ID_CONNECT_TOGGLE,
+      ID_SERIAL_SETTINGS, ID_CONFIRMATION, ID_INCLUDE_SUBDIRS, ID_PC_ON_LEFT, ID_HELP_CONNECTING, ID_HELP_USING};
+  return commands;
 }
 
 const std::vector<unsigned>& MainWindowView::FileCommands() {
-    static const std::vector<unsigned> commands = {ID_COPY,   ID_COPY_NO_MENU, ID_MOVE,       ID_DELETE,
-                                                   ID_RENAME, ID_CREATE_DIR,   ID_SEARCH_FILE};
-    return commands;
+  static const std::vector<unsigned> commands = {ID_COPY,   ID_COPY_NO_MENU, ID_MOVE,       ID_DELETE,
+                                                 ID_RENAME, ID_CREATE_DIR,   ID_SEARCH_FILE};
+  return commands;
 }
 
 void MainWindowView::WireFileCommands() {
-    opsDialogs_ = InstallFileOpsDialogs(*view_, &frame_);
-    fileOps_ = std::make_unique<FileOperations>(*view_);
-    view_->quiet = [ops = fileOps_.get()] { return ops->Context().bQuiet != 0; };
-    const auto wire = [this](unsigned command, void (FileOperations::*run)(), bool (FileOperations::*enabled)()) {
-        frame_.SetCommandHandler(command, [this, run] {
-            (fileOps_.get()->*run)();
-            form_->Sync();
-        });
-        if (enabled) frame_.SetUpdateHandler(command, [this, enabled](CommandState& state) { state.enabled = (fileOps_.get()->*enabled)(); });
-    };
-    wire(ID_COPY, &FileOperations::OnCopy, &FileOperations::CanCopyOrMove);
-    wire(ID_COPY_NO_MENU, &FileOperations::OnCopy, nullptr);
-    wire(ID_MOVE, &FileOperations::OnMove, &FileOperations::CanCopyOrMove);
-    wire(ID_DELETE, &FileOperations::OnDelete, &FileOperations::CanDelete);
-    wire(ID_RENAME, &FileOperations::OnRename, &FileOperations::CanRename);
-    wire(ID_CREATE_DIR, &FileOperations::OnCreateDirectory, &FileOperations::CanCreateDirectory);
-    wire(ID_SEARCH_FILE, &FileOperations::OnSearchFile, nullptr);
+  opsDialogs_ = InstallFileOpsDialogs(*view_, &frame_);
+  fileOps_ = std::make_unique<FileOperations>(*view_);
+  view_->quiet = [ops = fileOps_.get()] { return ops->Context().bQuiet != 0; };
+  const auto wire = [this](unsigned command, void (FileOperations::*run)(), bool (FileOperations::*enabled)()) {
+    frame_.SetCommandHandler(command, [this, run] {
+      (fileOps_.get()->*run)();
+      form_->Sync();
+    });
+    if (enabled)
+      frame_.SetUpdateHandler(command,
+                              [this, enabled](CommandState& state) { state.enabled = (fileOps_.get()->*enabled)(); });
+  };
+  wire(ID_COPY, &FileOperations::OnCopy, &FileOperations::CanCopyOrMove);
+  wire(ID_COPY_NO_MENU, &FileOperations::OnCopy, nullptr);
+  wire(ID_MOVE, &FileOperations::OnMove, &FileOperations::CanCopyOrMove);
+  wire(ID_DELETE, &FileOperations::OnDelete, &FileOperations::CanDelete);
+  wire(ID_RENAME, &FileOperations::OnRename, &FileOperations::CanRename);
+  wire(ID_CREATE_DIR, &FileOperations::OnCreateDirectory, &FileOperations::CanCreateDirectory);
+  wire(ID_SEARCH_FILE, &FileOperations::OnSearchFile, nullptr);
 }
 
 MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
     : frame_(frame), app_(app), dialogs_(&frame) {
-    view_ = std::make_unique<CTesselView>(app, frame.Handle(), dialogs_, std::move(cache));
-    form_ = new TesselFormWidget(*view_, &frame);
-    view_->onStatusText = [this](const std::string& text) { frame_.SetStatusText(QString::fromStdString(text)); };
-    for (unsigned command : Commands()) {
-        frame.SetCommandHandler(command, [this, command] { RunCommand(command); });
-        frame.SetUpdateHandler(command, [this, command](CommandState& state) {
-            if (const std::optional<vd::CommandState> s = view_->OnUpdate(command)) {
-                state.enabled = s->enabled;
-                state.checked = s->checked;
-            }
-        });
-    }
-    WireFileCommands();
-    tools_ = std::make_unique<ToolsMenuUi>(frame, *view_, [this] { form_->Sync(); });
-    // View (Return, a double click on a file); its refresh runs the lost-connection rule.
-    viewer_ = std::make_unique<QtFileViewerHost>(&frame);
-    dispatch_ = std::make_unique<ViewDispatch>(*view_, *viewer_);
-    view_->onViewFile = [this] { dispatch_->ViewCaretFile(); };
-    frame.SetCommandHandler(ID_VIEW_FILE, [this] {
-        dispatch_->OnView();
-        form_->Sync();
+  view_ = std::make_unique<CTesselView>(app, frame.Handle(), dialogs_, std::move(cache));
+  form_ = new TesselFormWidget(*view_, &frame);
+  view_->onStatusText = [this](const std::string& text) { frame_.SetStatusText(QString::fromStdString(text)); };
+  for (unsigned command : Commands()) {
+    frame.SetCommandHandler(command, [this, command] { RunCommand(command); });
+    frame.SetUpdateHandler(command, [this, command](CommandState& state) {
+      if (const std::optional<vd::CommandState> s = view_->OnUpdate(command)) {
+        state.enabled = s->enabled;
+        state.checked = s->checked;
+      }
     });
-    frame.SetUpdateHandler(ID_VIEW_FILE, [this](CommandState& state) {
-        view_->OnIdleUpdate();
-        state.enabled = dispatch_->CanView();
-        form_->Sync();
-    });
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        const bool active = state == Qt::ApplicationActive;
-        const bool becameActive = active && !app_.Active;
-        app_.Active = active;
-        if (becameActive && postStartDone_) RunCommand(ID_REREAD);
-    });
+  }
+  WireFileCommands();
+  tools_ = std::make_unique<ToolsMenuUi>(frame, *view_, [this] { form_->Sync(); });
+  // View (Return, a double click on a file); its refresh runs the lost-connection rule.
+  viewer_ = std::make_unique<QtFileViewerHost>(&frame);
+  dispatch_ = std::make_unique<ViewDispatch>(*view_, *viewer_);
+  view_->onViewFile = [this] { dispatch_->ViewCaretFile(); };
+  frame.SetCommandHandler(ID_VIEW_FILE, [this] {
+    dispatch_->OnView();
+    form_->Sync();
+  });
+  frame.SetUpdateHandler(ID_VIEW_FILE, [this](CommandState& state) {
+    view_->OnIdleUpdate();
+    state.enabled = dispatch_->CanView();
+    form_->Sync();
+  });
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    const bool active = state == Qt::ApplicationActive;
+    const bool becameActive = active && !app_.Active;
+    app_.Active = active;
+    if (becameActive && postStartDone_) RunCommand(ID_REREAD);
+  });
 }
 
 MainWindowView::~MainWindowView() {
-    for (unsigned command : Commands()) {
-        frame_.SetCommandHandler(command, {});
-        frame_.SetUpdateHandler(command, {});
-    }
-    for (unsigned command : FileCommands()) {
-        frame_.SetCommandHandler(command, {});
-        frame_.SetUpdateHandler(command, {});
-    }
-    frame_.SetUpdateHandler(ID_VIEW_FILE, {});
-    frame_.SetCommandHandler(ID_VIEW_FILE, {});
-    view_->onViewFile = {};
-    frame_.SetCommandHandler(ID_ADD_HELP, {});
-    tools_.reset();
-    delete form_;  // it shows the view: it goes first
-    fileOps_.reset();
-    dispatch_.reset();
-    view_.reset();
+  for (unsigned command : Commands()) {
+    frame_.SetCommandHandler(command, {});
+    frame_.SetUpdateHandler(command, {});
+  }
+  for (unsigned command : FileCommands()) {
+    frame_.SetCommandHandler(command, {});
+    frame_.SetUpdateHandler(command, {});
+  }
+  frame_.SetUpdateHandler(ID_VIEW_FILE, {});
+  frame_.SetCommandHandler(ID_VIEW_FILE, {});
+  view_->onViewFile = {};
+  frame_.SetCommandHandler(ID_ADD_HELP, {});
+  tools_.reset();
+  delete form_;  // it shows the view: it goes first
+  fileOps_.reset();
+  dispatch_.reset();
+  view_.reset();
 }
 
 void MainWindowView::AdjustMenus() {
-    QMenuBar* bar = frame_.menuBar();
-    // The Options popup loses its separator and "Too&ls..." (the last two items).
-    for (QAction* top : bar->actions()) {
-        QMenu* popup = top->menu();
-        if (!popup) continue;
-        const QList<QAction*> items = popup->actions();
-        for (int i = 0; i < items.size(); ++i) {
-            if (CommandOf(items[i]) != ID_TOOLS_CONFIGURE) continue;
-            if (i > 0 && items[i - 1]->isSeparator()) popup->removeAction(items[i - 1]);
-            popup->removeAction(items[i]);
-        }
+  QMenuBar* bar = frame_.menuBar();
+  // The Options popup loses its separator and "Too&ls..." (the last two items).
+  for (QAction* top : bar->actions()) {
+    QMenu* popup = top->menu();
+    if (!popup) continue;
+    const QList<QAction*> items = popup->actions();
+    for (int i = 0; i < items.size(); ++i) {
+      if (CommandOf(items[i]) != ID_TOOLS_CONFIGURE) continue;
+      if (i > 0 && items[i - 1]->isSeparator()) popup->removeAction(items[i - 1]);
+      popup->removeAction(items[i]);
     }
-    // The extra Help item of "AddHelp": at position 4 of the Help popup, a separator after it.
-    const std::optional<AddHelpItem> extra = ParseAddHelp(ReadAddHelp(app_.IniFile()));
-    const QList<QAction*> tops = bar->actions();
-    const int helpPosition = tops.size() == frame_.StartupMenuCount() ? 7 : 6;
-    if (!extra || helpPosition >= tops.size() || !tops[helpPosition]->menu()) return;
-    app_.AddHelp = extra->file;
-    QMenu* help = tops[helpPosition]->menu();
-    const QList<QAction*> items = help->actions();
-    QAction* before = items.size() > 4 ? items[4] : nullptr;
-    QAction* separator = new QAction(help);
-    separator->setSeparator(true);
-    help->insertAction(before, separator);
-    QAction* item = new QAction(QString::fromStdString(extra->text), help);
-    item->setProperty("vardelCommand", ID_ADD_HELP);
-    connect(item, &QAction::triggered, this, [this] { frame_.SendCommand(ID_ADD_HELP); });
-    help->insertAction(separator, item);
-    frame_.SetCommandHandler(ID_ADD_HELP, [this] { app_.WinHelp(ID_ADD_HELP); });
+  }
+  // The extra Help item of "AddHelp": at position 4 of the Help popup, a separator after it.
+  const std::optional<AddHelpItem> extra = ParseAddHelp(ReadAddHelp(app_.IniFile()));
+  const QList<QAction*> tops = bar->actions();
+  const int helpPosition = tops.size() == frame_.StartupMenuCount() ? 7 : 6;
+  if (!extra || helpPosition >= tops.size() || !tops[helpPosition]->menu()) return;
+  app_.AddHelp = extra->file;
+  QMenu* help = tops[helpPosition]->menu();
+  const QList<QAction*> items = help->actions();
+  QAction* before = items.size() > 4 ? items[4] : nullptr;
+  QAction* separator = new QAction(help);
+  separator->setSeparator(true);
+  help->insertAction(before, separator);
+  QAction* item = new QAction(QString::fromStdString(extra->text), help);
+  item->setProperty("vardelCommand", ID_ADD_HELP);
+  connect(item, &QAction::triggered, this, [this] { frame_.SendCommand(ID_ADD_HELP); });
+  help->insertAction(separator, item);
+  frame_.SetCommandHandler(ID_ADD_HELP, [this] { app_.WinHelp(ID_ADD_HELP); });
 }
 
 void MainWindowView::Start() {
-    frame_.SetView(form_);
-    tools_->Start();
-    AdjustMenus();
-    view_->labelFont = 0;
-    view_->InitialLayout();
+  frame_.SetView(form_);
+  tools_->Start();
+  AdjustMenus();
+  view_->labelFont = 0;
+  view_->InitialLayout();
+  form_->Sync();
+  // The frame takes the size of the form with its bars.
+  frame_.setMinimumSize(0, 0);
+  frame_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  frame_.adjustSize();
+  frame_.setFixedSize(frame_.sizeHint());
+  QTimer::singleShot(0, this, [this] {
+    view_->PostStart();
+    postStartDone_ = true;
     form_->Sync();
-    // The frame takes the size of the form with its bars.
-    frame_.setMinimumSize(0, 0);
-    frame_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    frame_.adjustSize();
-    frame_.setFixedSize(frame_.sizeHint());
-    QTimer::singleShot(0, this, [this] {
-        view_->PostStart();
-        postStartDone_ = true;
-        form_->Sync();
-    });
+  });
 }
 
 void MainWindowView::RunCommand(unsigned command) {
-    view_->OnCommand(command);
-    form_->Sync();
+  view_->OnCommand(command);
+  form_->Sync();
 }
 
 int RunProgram(MainFrame& frame, const std::string& iniFile, const std::string& instanceName, bool showSplash) {
-    SingleInstance instance(instanceName);
-    if (!instance.TryBecomeFirst()) return 0;  // the running one comes to the front
-    QObject::connect(&instance, &SingleInstance::raiseRequested, &frame, [&frame] {
-        if (frame.isMinimized()) frame.showNormal();
-        frame.raise();
-        frame.activateWindow();
-        if (QWidget* popup = QApplication::activeModalWidget(); popup && popup != &frame) popup->raise();
-    });
-    CMainApp app;
-    app.LoadSettings(iniFile.empty() ? IniFilePath() : iniFile);
-    app.MainWindow = frame.Handle();
-    int result = 0;
-    {
-        MainWindowView view(frame, app);
-        InfoCommands info(frame, app);
-        view.Start();
-        frame.show();
-        if (showSplash) info.ShowSplash();
-        app.Active = QGuiApplication::applicationState() == Qt::ApplicationActive;
-        result = QApplication::exec();
-    }
-    app.SaveSettings();
-    return result;
+  SingleInstance instance(instanceName);
+  if (!instance.TryBecomeFirst()) return 0;  // the running one comes to the front
+  QObject::connect(&instance, &SingleInstance::raiseRequested, &frame, [&frame] {
+    if (frame.isMinimized()) frame.showNormal();
+    frame.raise();
+    frame.activateWindow();
+    if (QWidget* popup = QApplication::activeModalWidget(); popup && popup != &frame) popup->raise();
+  });
+  CMainApp app;
+  app.LoadSettings(iniFile.empty() ? IniFilePath() : iniFile);
+  app.MainWindow = frame.Handle();
+  int result = 0;
+  {
+    MainWindowView view(frame, app);
+    InfoCommands info(frame, app);
+    view.Start();
+    frame.show();
+    if (showSplash) info.ShowSplash();
+    app.Active = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    result = QApplication::exec();
+  }
+  app.SaveSettings();
+  return result;
 }
 
 }  // namespace vd::ui

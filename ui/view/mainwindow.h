@@ -1,8 +1,8 @@
 // The two-pane view inside the main frame: creates the view (with the program's palmtop
 // adapter, owned by the frame's window), puts its form in the frame, routes the view's
-// commands and the file operations' commands with their update handlers through the frame, shows the status lines in the message
-// pane, rereads the PC side when the program becomes active and runs the post-start
-// sequence once the event loop is idle.
+// commands and the file operations' commands with their update handlers through the frame, shows the status lines in
+// the message pane, rereads the PC side when the program becomes active and runs the post-start sequence once the event
+// loop is idle.
 //
 // The shell creates one after the frame and the application object:
 //     vd::ui::MainWindowView view(frame, app);
@@ -14,13 +14,13 @@
 
 #include <memory>
 
-#include "view/tesselview.h"
 #include "ui/view/viewdialogs.h"
+#include "view/tesselview.h"
 
 namespace vd {
 class FileOperations;
 class ViewDispatch;
-}
+}  // namespace vd
 
 namespace vd::ui {
 
@@ -31,42 +31,42 @@ class TesselFormWidget;
 class ToolsMenuUi;
 
 class MainWindowView : public QObject {
-    Q_OBJECT
-public:
-    MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache = TreeCache());
-    ~MainWindowView() override;
+  Q_OBJECT
+ public:
+  MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache = TreeCache());
+  ~MainWindowView() override;
 
-    // The first display: the initial layout, the frame fitted round the form, and the
-    // post-start sequence queued for the first idle moment.
-    void Start();
-    // Runs a view command as the menu would, then shows the result.
-    void RunCommand(unsigned command);
+  // The first display: the initial layout, the frame fitted round the form, and the
+  // post-start sequence queued for the first idle moment.
+  void Start();
+  // Runs a view command as the menu would, then shows the result.
+  void RunCommand(unsigned command);
 
-    CTesselView& View() { return *view_; }
-    TesselFormWidget& Form() { return *form_; }
-    ToolsMenuUi& Tools() { return *tools_; }
+  CTesselView& View() { return *view_; }
+  TesselFormWidget& Form() { return *form_; }
+  ToolsMenuUi& Tools() { return *tools_; }
 
-    // Every command the view handles, and the file operations' commands.
-    static const std::vector<unsigned>& Commands();
-    static const std::vector<unsigned>& FileCommands();
+  // Every command the view handles, and the file operations' commands.
+  static const std::vector<unsigned>& Commands();
+  static const std::vector<unsigned>& FileCommands();
 
-private:
-    // The initial layout's menu changes: Options without "Too&ls...", the "AddHelp" item.
-    void AdjustMenus();
-    // Copy, Move, Delete, Rename, Create Directory and Search File with their update rules.
-    void WireFileCommands();
+ private:
+  // The initial layout's menu changes: Options without "Too&ls...", the "AddHelp" item.
+  void AdjustMenus();
+  // Copy, Move, Delete, Rename, Create Directory and Search File with their update rules.
+  void WireFileCommands();
 
-    MainFrame& frame_;
-    CMainApp& app_;
-    QtViewDialogs dialogs_;
-    std::unique_ptr<CTesselView> view_;
-    std::unique_ptr<QtFileOpsDialogs> opsDialogs_;
-    std::unique_ptr<FileOperations> fileOps_;
-    std::unique_ptr<QtFileViewerHost> viewer_;
-    std::unique_ptr<ViewDispatch> dispatch_;  // View; owns the staging folder of the run
-    std::unique_ptr<ToolsMenuUi> tools_;
-    TesselFormWidget* form_;
-    bool postStartDone_ = false;
+  MainFrame& frame_;
+  CMainApp& app_;
+  QtViewDialogs dialogs_;
+  std::unique_ptr<CTesselView> view_;
+  std::unique_ptr<QtFileOpsDialogs> opsDialogs_;
+  std::unique_ptr<FileOperations> fileOps_;
+  std::unique_ptr<QtFileViewerHost> viewer_;
+  std::unique_ptr<ViewDispatch> dispatch_;  // View; owns the staging folder of the run
+  std::unique_ptr<ToolsMenuUi> tools_;
+  TesselFormWidget* form_;
+  bool postStartDone_ = false;
 };
 
 // The program's run with the two-pane view. A start while another instance runs asks that
