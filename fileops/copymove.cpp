@@ -13,12 +13,11 @@
 #include "resources/strings.h"
 #include "view/drivescan.h"
 #include "view/filelist.h"
+#include "view/pane.h"
 
 namespace vd {
 
 namespace {
-
-Side Other(Side side) { return side == Side::Pc ? Side::Palmtop : Side::Pc; }
 
 void SelectAll(ViewServices& view, Side side) {
   FileListBox& box = view.FileBox(side);
@@ -95,7 +94,7 @@ void FileOperations::OnCopy() {
     progress_.reset();
     view_.SetActiveSide(side);
     view_.FocusActivePane();
-    view_.RefreshPane(Other(side));
+    view_.RefreshPane(OtherSide(side));
     view_.FileBox(side).ClearSelection();
     if (processed) view_.RefreshPane(side);
     RestoreTrees(pcTree, hpTree);
@@ -183,7 +182,7 @@ bool FileOperations::TransferSelection(bool move, bool withSubdirs) {
   bool processed = false;
   if (result == CCopyProgressDlg::kFinished && withSubdirs) {
     processed = SubdirWalk(move ? SubdirMode::kMove : SubdirMode::kCopy, side, count, &indices);
-    if (processed) view_.RemoveTreeCache(Other(side));
+    if (processed) view_.RemoveTreeCache(OtherSide(side));
   }
   view_.SetActiveSide(side);
   return processed;
@@ -244,7 +243,7 @@ bool FileOperations::SubdirWalk(SubdirMode mode, Side side, int count, const std
   }
   switch (mode) {
     case SubdirMode::kCopy:
-      view_.RemoveTreeCache(Other(side));
+      view_.RemoveTreeCache(OtherSide(side));
       break;
     case SubdirMode::kMove:
       view_.RemoveTreeCache(Side::Pc);
@@ -279,7 +278,7 @@ bool FileOperations::WalkDirectoryList(SubdirMode mode, DirTree list, Side side)
     previous = level;
   }
   const std::string sourceBase = view_.CurrentPath(side);
-  const std::string destinationBase = view_.CurrentPath(Other(side));
+  const std::string destinationBase = view_.CurrentPath(OtherSide(side));
   if (mode == SubdirMode::kDelete) {
     // Deepest first: a Shell sort with gaps n/2, n/4, ..., 1.
     const size_t n = list.size();

@@ -41,7 +41,7 @@ void CTesselView::OnSelectDrive() {
     if (!PalmtopUsable()) return;
     paths = PalmtopDrivePaths();
   }
-  CSelectDriveDialog dialog(paths, PathOf(side));
+  CSelectDriveDialog dialog(paths, PaneOf(side).path);
   const std::uint16_t saved = activeSide_;
   const bool ok = dialogs_.SelectDrive(dialog);
   activeSide_ = saved;
@@ -80,8 +80,8 @@ void CTesselView::OnTree() {
   const BusyCursorScope busy;
   const std::uint16_t saved = activeSide_;
   SideControls& controls = form_.Of(side);
-  std::int16_t& treeMode = side == Side::Pc ? app_.TreePC : app_.TreeOG;
-  const std::string former = PathOf(side);
+  std::int16_t& treeMode = PaneOf(side).treeMode;
+  const std::string former = PaneOf(side).path;
   treeMode = treeMode ? 0 : 1;
   if (treeMode) {
     controls.filesShown = false;
@@ -109,13 +109,11 @@ void CTesselView::OnTree() {
 }
 
 void CTesselView::OnSort(std::int16_t order) {
-  if (ActiveSide() == Side::Pc) {
-    app_.SortOrderPC = app_.SortOrderPC == order ? 0 : order;
-    RefreshPcPane();
-  } else if (PalmtopUsable()) {
-    app_.SortOrderOG = app_.SortOrderOG == order ? 0 : order;
-    RefreshPalmtopPane();
-  }
+  const Side side = ActiveSide();
+  if (side == Side::Palmtop && !PalmtopUsable()) return;
+  std::int16_t& sortOrder = PaneOf(side).sortOrder;
+  sortOrder = sortOrder == order ? 0 : order;
+  RefreshPane(side);
 }
 
 void CTesselView::OnFilter() {
