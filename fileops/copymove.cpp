@@ -5,7 +5,7 @@
 #include "fileops/dialogs.h"
 #include "fileops/fileoperations.h"
 #include "fileops/fileops_state.h"
-#include "fileops/viewservices.h"
+#include "view/viewservices.h"
 #include "palmtop/hplink.h"
 #include "platform/dos.h"
 #include "platform/msgbox.h"

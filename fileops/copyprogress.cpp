@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "fileops/fileops_state.h"
-#include "fileops/viewservices.h"
+#include "view/viewservices.h"
 #include "palmtop/hplink.h"
 #include "platform/codepage.h"
 #include "platform/dos.h"

@@ -1,6 +1,6 @@
 #include "fileops/fileops_state.h"
 
-#include "fileops/viewservices.h"
+#include "view/viewservices.h"
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
 #include "resources/strings.h"

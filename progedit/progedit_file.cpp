@@ -11,7 +11,7 @@
 #include "fileops/copyprogress.h"
 #include "fileops/dialogs.h"
 #include "fileops/fileops_state.h"
-#include "fileops/viewservices.h"
+#include "view/viewservices.h"
 #include "palmtop/hplink.h"
 #include "platform/codepage.h"
 #include "platform/dos.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/mainapp.h"
-#include "fileops/viewservices.h"
+#include "view/viewservices.h"
 #include "palmtop/connection.h"
 #include "palmtop/hplink.h"
 #include "platform/surface.h"

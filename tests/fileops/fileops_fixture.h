@@ -18,7 +18,7 @@
 #include "fileops/copyprogress.h"
 #include "fileops/dialogs.h"
 #include "fileops/fileops_state.h"
-#include "fileops/viewservices.h"
+#include "view/viewservices.h"
 #include "link/emulator_process.h"
 #include "palmtop/hplink.h"
 #include "platform/dos.h"
