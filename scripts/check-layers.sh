@@ -20,21 +20,27 @@ declare -A allowed=(
   [emulator]="platform link"
   [cli]="platform link editctl resources palmtop backup app viewer view fileops"
 )
-status=0
-for folder in "${!allowed[@]}"; do
-  [ -d "$folder" ] || continue
-  while IFS= read -r hit; do
-    file=${hit%%:*}
-    used=$(sed -E 's/.*#[[:space:]]*include[[:space:]]*"([a-z_]+)\/.*/\1/' <<<"$hit")
-    [ "$used" = "$folder" ] && continue
-    case " ${allowed[$folder]} " in
-      *" $used "*) ;;
-      *)
-        echo "$file: $folder/ includes $used/, which is not below it"
-        status=1
-        ;;
-    esac
-  done < <(grep -rn -E '#[[:space:]]*include[[:space:]]*"[a-z_]+/' --include='*.h' --include='*.cpp' "$folder")
-done
-[ $status -eq 0 ] && echo "every core folder includes only the folders below it"
-exit $status
+rules=""
+for folder in "${!allowed[@]}"; do rules+="$folder=${allowed[$folder]};"; done
+folders=$(for f in "${!allowed[@]}"; do [ -d "$f" ] && echo "$f"; done)
+# One pass over every include line: "file:line:#include "folder/..."".
+# shellcheck disable=SC2086
+grep -rn -E '#[[:space:]]*include[[:space:]]*"[a-z_]+/' --include='*.h' --include='*.cpp' $folders |
+  awk -v rules="$rules" '
+    BEGIN {
+      n = split(rules, list, ";")
+      for (i = 1; i <= n; i++) if (split(list[i], kv, "=") == 2 || list[i] != "") allowed[kv[1]] = " " kv[2] " "
+    }
+    {
+      file = $0; sub(/:.*/, "", file)
+      folder = file; sub(/\/.*/, "", folder)
+      used = $0; sub(/^[^"]*"/, "", used); sub(/\/.*/, "", used)
+      if (used != folder && index(allowed[folder], " " used " ") == 0) {
+        print file ": " folder "/ includes " used "/, which is not below it"
+        bad = 1
+      }
+    }
+    END {
+      if (bad) exit 1
+      print "every core folder includes only the folders below it"
+    }'
