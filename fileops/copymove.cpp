@@ -5,7 +5,6 @@
 #include "fileops/dialogs.h"
 #include "fileops/fileoperations.h"
 #include "fileops/fileops_state.h"
-#include "view/viewservices.h"
 #include "palmtop/hplink.h"
 #include "platform/dos.h"
 #include "platform/msgbox.h"
@@ -14,6 +13,7 @@
 #include "view/drivescan.h"
 #include "view/filelist.h"
 #include "view/pane.h"
+#include "view/viewservices.h"
 
 namespace vd {
 
@@ -78,14 +78,17 @@ void FileOperations::ShowNotCopied() {
   view_.OpsDialogs().NameList(dialog);
 }
 
-void FileOperations::OnCopy() {
-  if (!view_.Link().CheckConnection()) return;
-  op_.bCancel = 0;
-  op_.bQuiet = 0;
+std::optional<FileOperations::TransferStart> FileOperations::StartTransfer() {
+  if (!view_.Link().CheckConnection()) return std::nullopt;
+  op_ = FileOpContext();  // a new operation
   const Side side = view_.ActiveSide();
-  const bool pcTree = view_.InTreeMode(Side::Pc);
-  const bool hpTree = view_.InTreeMode(Side::Palmtop);
-  const bool showedTree = view_.InTreeMode(side);
+  return TransferStart{side, view_.InTreeMode(Side::Pc), view_.InTreeMode(Side::Palmtop), view_.InTreeMode(side)};
+}
+
+void FileOperations::OnCopy() {
+  const std::optional<TransferStart> start = StartTransfer();
+  if (!start) return;
+  const auto [side, pcTree, hpTree, showedTree] = *start;
   if (showedTree) view_.SetTreeMode(side, false);
   op_.NotCopied.clear();
   if (showedTree) TreeToSelection(side);
@@ -106,13 +109,9 @@ void FileOperations::OnCopy() {
 }
 
 void FileOperations::OnMove() {
-  if (!view_.Link().CheckConnection()) return;
-  op_.bCancel = 0;
-  op_.bQuiet = 0;
-  const Side side = view_.ActiveSide();
-  const bool pcTree = view_.InTreeMode(Side::Pc);
-  const bool hpTree = view_.InTreeMode(Side::Palmtop);
-  const bool showedTree = view_.InTreeMode(side);
+  const std::optional<TransferStart> start = StartTransfer();
+  if (!start) return;
+  const auto [side, pcTree, hpTree, showedTree] = *start;
   const std::vector<int> indices = view_.FileBox(side).SelectedLines();
   // Asked whatever the Confirmation option says.
   if (view_.ShowBox(std::string(res::LoadString(res::IDS_DELETE_MOVED_FILES)), res::IDS_CONFIRMATION,

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "fileops/copyprogress.h"
@@ -69,6 +70,13 @@ class FileOperations {
   std::function<bool()> backupCurrentDirectory;
 
  private:
+  // The start of a Copy or Move: the connection checked, a new operation context, the
+  // active side and which sides showed their trees.
+  struct TransferStart {
+    Side side;
+    bool pcTree, hpTree, showedTree;
+  };
+  std::optional<TransferStart> StartTransfer();
   // The tree's current directory becomes a selection in its parent's file list.
   void TreeToSelection(Side side);
   // The delete of the file-list case on the active side.
