@@ -86,7 +86,7 @@ void CTesselView::OnTree() {
   if (treeMode) {
     controls.filesShown = false;
     const std::string root = former.substr(0, 3);
-    side == Side::Pc ? ChangePcDirAndShow(root) : ChangePalmtopDirAndShow(root);
+    ChangeDirAndShow(side, root);
   } else {
     controls.treeShown = false;
     SaveTreeCache(side);
@@ -99,7 +99,7 @@ void CTesselView::OnTree() {
     SelectPathInTree(controls.tree, Tree(side), former);
     const std::string dir =
         former.substr(0, 2) + NodePath(controls.tree, Tree(side), std::max(controls.tree.selected, 0));
-    side == Side::Pc ? ChangePcDirAndShow(dir) : ChangePalmtopDirAndShow(dir);
+    ChangeDirAndShow(side, dir);
     activeSide_ = saved;
   } else {
     controls.filesShown = true;
@@ -146,14 +146,14 @@ void CTesselView::OnSelect() {
     const FileEntry& entry = list[static_cast<size_t>(line)];
     if (!entry.IsDirectory() && MatchPattern(EntryFileName(entry), compiled)) box.SetSelected(line, true);
   }
-  side == Side::Pc ? UpdatePcStatus() : UpdatePalmtopStatus();
+  UpdateStatus(side);
 }
 
 void CTesselView::OnDeselectAll() {
   const Side side = ActiveSide();
   if (InTreeMode(side)) return;
   form_.Of(side).files.ClearSelection();
-  side == Side::Pc ? UpdatePcStatus() : UpdatePalmtopStatus();
+  UpdateStatus(side);
 }
 
 void CTesselView::OnPcOnLeft() {
@@ -201,7 +201,7 @@ bool CTesselView::OnCharToItem(Side side, char ch) {
       box.ClearSelection();
       box.SetSelected(line, true);
       box.caret = line;
-      side == Side::Pc ? UpdatePcStatus() : UpdatePalmtopStatus();
+      UpdateStatus(side);
       Changed();
       break;
     }

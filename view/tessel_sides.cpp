@@ -252,16 +252,12 @@ std::pair<int, long> SelectedFiles(const FileListBox& box, const FileList& list)
 
 }  // namespace
 
-void CTesselView::UpdatePcStatus() {
-  if (app_.TreePC) return SetStatus({});
-  const auto [count, bytes] = SelectedFiles(pc_.controls.files, pc_.files);
-  SetStatus(Printf(IDS_PC_STATUS, static_cast<double>(pcCapacityMb_), pcPercentFree_, count, bytes));
-}
-
-void CTesselView::UpdatePalmtopStatus() {
-  if (app_.TreeOG) return SetStatus({});
-  const auto [count, bytes] = SelectedFiles(hp_.controls.files, hp_.files);
-  SetStatus(Printf(IDS_HP_STATUS, static_cast<double>(hpFreeKb_), count, bytes));
+void CTesselView::UpdateStatus(Side side) {
+  const Pane& pane = PaneOf(side);
+  if (pane.InTreeMode()) return SetStatus({});
+  const auto [count, bytes] = SelectedFiles(pane.controls.files, pane.files);
+  SetStatus(side == Side::Pc ? Printf(IDS_PC_STATUS, static_cast<double>(pcCapacityMb_), pcPercentFree_, count, bytes)
+                             : Printf(IDS_HP_STATUS, static_cast<double>(hpFreeKb_), count, bytes));
 }
 
 // ---- notifications -------------------------------------------------------------------
@@ -280,7 +276,7 @@ void CTesselView::OnListFocus(Side side) {
     controls.files.SetSelected(controls.files.caret, true);
     form_.focus = side == Side::Pc ? FormFocus::PcFiles : FormFocus::HpFiles;
   }
-  side == Side::Pc ? UpdatePcStatus() : UpdatePalmtopStatus();
+  UpdateStatus(side);
   Changed();
 }
 
@@ -292,12 +288,12 @@ void CTesselView::OnDriveListFocus(Side side) {
   }
   SetActiveSide(side);
   form_.focus = side == Side::Pc ? FormFocus::PcDrives : FormFocus::HpDrives;
-  side == Side::Pc ? UpdatePcStatus() : UpdatePalmtopStatus();
+  UpdateStatus(side);
   Changed();
 }
 
 void CTesselView::OnFileSelChange(Side side) {
-  side == Side::Pc ? UpdatePcStatus() : UpdatePalmtopStatus();
+  UpdateStatus(side);
   Changed();
 }
 
@@ -328,11 +324,8 @@ void CTesselView::OnTreeSelChange(Side side, int line) {
   controls.tree.selected = line;
   const std::string& current = PaneOf(side).path;
   const std::string dir = current.substr(0, 2) + NodePath(controls.tree, Tree(side), line < 0 ? 0 : line);
-  if (side == Side::Pc) {
-    if (ChangePcDir(dir) == 0) ShowPathLabel(dir, Side::Pc);
-  } else {
-    ChangePalmtopDirAndShow(dir);
-  }
+  // The label shows the node's path as the tree gives it.
+  if ((side == Side::Pc || PalmtopUsable()) && PaneOf(side).drive.ChangeDir(dir).Ok()) ShowPathLabel(dir, side);
   Changed();
 }
 

@@ -333,8 +333,6 @@ bool CTesselView::ChangeDirAndShow(Side side, const std::string& path) {
 
 void CTesselView::RefreshPane(Side side) { side == Side::Pc ? RefreshPcPane() : RefreshPalmtopPane(); }
 
-void CTesselView::UpdateStatus(Side side) { side == Side::Pc ? UpdatePcStatus() : UpdatePalmtopStatus(); }
-
 void CTesselView::RemoveTreeCache(Side side) {
   const std::string path = CurrentPath(side);
   if (!path.empty()) cache_.Delete(side, path[0]);

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "app/mainapp.h"
-#include "view/viewservices.h"
 #include "palmtop/connection.h"
 #include "palmtop/hplink.h"
 #include "platform/surface.h"
@@ -23,6 +22,7 @@
 #include "view/pane.h"
 #include "view/tessel_form.h"
 #include "view/treecache.h"
+#include "view/viewservices.h"
 
 namespace vd {
 
@@ -101,8 +101,6 @@ class CTesselView : public ConnectionView, public ViewServices {
   void ShowPathLabel(const std::string& path, Side side);
   bool ChangePcDirAndShow(const std::string& path);
   bool ChangePalmtopDirAndShow(const std::string& path);
-  void UpdatePcStatus();
-  void UpdatePalmtopStatus();
   // Reread the PC file list without touching its label.
   void RereadPcList();
   // Message boxes that keep the active side.
