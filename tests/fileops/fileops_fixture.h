@@ -19,7 +19,7 @@
 #include "fileops/dialogs.h"
 #include "fileops/fileops_state.h"
 #include "view/viewservices.h"
-#include "link/emulator_process.h"
+#include "support/emulator_process.h"
 #include "palmtop/hplink.h"
 #include "platform/dos.h"
 #include "platform/dospath.h"
