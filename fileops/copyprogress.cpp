@@ -9,7 +9,6 @@
 #include <cstdlib>
 
 #include "fileops/fileops_state.h"
-#include "view/viewservices.h"
 #include "palmtop/hplink.h"
 #include "platform/codepage.h"
 #include "platform/dos.h"
@@ -20,6 +19,7 @@
 #include "resources/ids.h"
 #include "resources/strings.h"
 #include "view/filelist.h"
+#include "view/viewservices.h"
 
 namespace vd {
 

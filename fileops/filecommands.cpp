@@ -5,7 +5,6 @@
 #include "fileops/dialogs.h"
 #include "fileops/fileoperations.h"
 #include "fileops/fileops_state.h"
-#include "view/viewservices.h"
 #include "palmtop/hplink.h"
 #include "platform/dos.h"
 #include "platform/msgbox.h"
@@ -14,6 +13,7 @@
 #include "view/drivescan.h"
 #include "view/filelist.h"
 #include "view/pattern.h"
+#include "view/viewservices.h"
 
 namespace vd {
 

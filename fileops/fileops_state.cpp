@@ -1,9 +1,9 @@
 #include "fileops/fileops_state.h"
 
-#include "view/viewservices.h"
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
 #include "resources/strings.h"
+#include "view/viewservices.h"
 
 namespace vd {
 
