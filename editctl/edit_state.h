@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -36,107 +37,117 @@ inline constexpr int kTabStopCount = 8;
 
 // The kinds of the one undo record.
 enum UndoKind : std::int16_t {
-    UNDO_NONE = 0,
-    UNDO_BLOCK,
-    UNDO_TYPING,
-    UNDO_REPLACE,
-    UNDO_DELETE,
-    UNDO_BACKSPACE,
-    UNDO_SWAP,
-    UNDO_RETYPE,
+  UNDO_NONE = 0,
+  UNDO_BLOCK,
+  UNDO_TYPING,
+  UNDO_REPLACE,
+  UNDO_DELETE,
+  UNDO_BACKSPACE,
+  UNDO_SWAP,
+  UNDO_RETYPE,
 };
 
 // The last action, which decides whether an undo run continues.
 enum LastAction : std::int16_t {
-    ACTION_UNDO = 0,
-    ACTION_TYPED = 1,
-    ACTION_MOVED = 2,
-    ACTION_SCROLLED = 3,
-    ACTION_DELETE = 4,
-    ACTION_BACKSPACE = 5,
-    ACTION_INSERT_TOGGLED = 6,
+  ACTION_UNDO = 0,
+  ACTION_TYPED = 1,
+  ACTION_MOVED = 2,
+  ACTION_SCROLLED = 3,
+  ACTION_DELETE = 4,
+  ACTION_BACKSPACE = 5,
+  ACTION_INSERT_TOGGLED = 6,
 };
 
 // One display line.
 struct LineEntry {
-    char* text = nullptr;        // NUL-terminated; never null for a line inside the count
-    std::uint16_t capacity = 0;  // bytes allocated: ((n + 4) / 4) * 4 for length n
-    std::uint8_t flags = 0;      // LINE_HARD_END, LINE_REWRAP
+  char* text = nullptr;        // NUL-terminated; never null for a line inside the count
+  std::uint16_t capacity = 0;  // bytes allocated: ((n + 4) / 4) * 4 for length n
+  std::uint8_t flags = 0;      // LINE_HARD_END, LINE_REWRAP
 };
 
 // Allocated size of a line of `length` characters.
-constexpr std::uint16_t LineCapacity(std::size_t length) {
-    return static_cast<std::uint16_t>(((length + 4) / 4) * 4);
-}
+constexpr std::uint16_t LineCapacity(std::size_t length) { return static_cast<std::uint16_t>(((length + 4) / 4) * 4); }
 
 // The state of one editor window, in the order the control keeps it. Fields of
 // painting, scrolling and printing are kept here for the window parts that use
 // them.
 struct EditState {
-    HWND window = 0;
-    HWND notifyTarget = 0;
-    UINT controlId = 0;
-    std::int16_t caretExists = 0, caretShown = 0;
-    std::int16_t verticalBarEnabled = 0;
-    std::int16_t clientWidth = 0, clientHeight = 0;
-    std::int16_t wrapWidth = 0;
-    std::int16_t lineLengthLimit = kDefaultLineLengthLimit;
-    std::int16_t horizontalScrollMin = 0;
-    std::int16_t border3d = 0;
-    RECT frame3d{};
-    std::int16_t readOnly = 0;
-    std::int16_t paintingLive = 1;
-    std::int16_t visibleLines = 0;
-    std::int16_t lineHeight = 0;
-    std::int16_t charWidth = 0;
-    std::int16_t visibleColumns = 0;
-    std::int16_t horizontalScroll = 0;
-    std::int16_t wordWrap = 0;
-    std::int16_t tabsToSpaces = 0;
-    std::int16_t notifyCharCount = 0, notifyColRow = 0, notifyInsertKey = 0;
-    std::int16_t syntaxColouring = 0;
-    std::uint32_t syntaxColour = 0;
-    std::int16_t commentColouring = 0;
-    std::uint32_t commentColour = 0;
-    std::int16_t showCrTab = 1;
-    std::int16_t expandLineEnds = 0;
-    std::uint32_t textColour = 0;
-    std::int16_t textColourSet = 0;
-    std::int16_t pageFormatSet = 0;
-    std::int16_t contentFieldCount = 21;
-    std::int16_t maximumColumn = 0;
-    std::int16_t caretX = 0, caretY = 0;
-    std::int16_t cursorColumn = 0;
-    std::int16_t cursorRow = 0;
-    std::int16_t cursorLine = 0;
-    std::uint8_t insertMode = 1;
-    std::int16_t spaceWidth = 0;
-    std::int16_t mouseSelecting = 0, shiftSelecting = 0, selectionOn = 0, mouseCaptured = 0;
-    std::int16_t selStartLine = 0, selStartColumn = 0, selEndLine = 0, selEndColumn = 0;
-    std::int16_t anchorColumn = 0, anchorLine = 0;
-    LineEntry* lines = nullptr;
-    std::int32_t lineCapacity = 0;
-    std::int16_t firstVisibleLine = 0;
-    std::int16_t lineCount = 0;
-    std::int32_t charCount = 0;  // outside form: every hard line end counts 2
-    std::int32_t textLimit = 0;
-    std::int16_t memoryReady = 0;
-    std::int16_t modified = 0;
-    std::int16_t syncedLine = -1;
-    std::int16_t timer = 0;
-    std::int16_t rewrapPending = 0;
-    std::int16_t tabStops[kTabStopCount] = {};
-    UndoKind undoKind = UNDO_NONE;
-    std::int32_t undoPosition = 0;
-    std::uint32_t undoTyped = 0;  // typed-character counter of the typing kinds
-    std::string undoChars;        // deleted characters of a Delete or Backspace run, in text order
-    std::string undoBlock;        // saved block in outside form (CR LF line ends)
-    LastAction lastAction = ACTION_UNDO;
-    std::uint16_t font = 0;  // font handle
-    std::int16_t fontHeight = 0;
-    std::int16_t fontOwned = 0;
-    std::uint8_t charWidths[256] = {};
-    char title[kTitleMax + 1] = {};
+  HWND window = 0;
+  HWND notifyTarget = 0;
+  UINT controlId = 0;
+  std::int16_t caretExists = 0, caretShown = 0;
+  std::int16_t verticalBarEnabled = 0;
+  std::int16_t clientWidth = 0, clientHeight = 0;
+  std::int16_t wrapWidth = 0;
+  std::int16_t lineLengthLimit = kDefaultLineLengthLimit;
+  std::int16_t horizontalScrollMin = 0;  // in characters (0 or below)
+  std::int16_t border3d = 0;
+  RECT frame3d{};
+  std::int16_t readOnly = 0;
+  std::int16_t paintingLive = 1;
+  std::int16_t visibleLines = 0;
+  std::int16_t lineHeight = 0;
+  std::int16_t charWidth = 0;
+  std::int16_t visibleColumns = 0;
+  std::int16_t horizontalScroll = 0;
+  std::int16_t wordWrap = 0;
+  std::int16_t tabsToSpaces = 0;
+  std::int16_t notifyCharCount = 0, notifyColRow = 0, notifyInsertKey = 0;
+  std::int16_t syntaxColouring = 0;
+  std::uint32_t syntaxColour = 0;
+  std::int16_t commentColouring = 0;
+  std::uint32_t commentColour = 0;
+  std::int16_t showCrTab = 1;
+  std::int16_t expandLineEnds = 0;
+  std::uint32_t textColour = 0;
+  std::int16_t textColourSet = 0;
+  std::int16_t pageFormatSet = 0;
+  std::int16_t contentFieldCount = 21;
+  std::int16_t maximumColumn = 0;
+  std::int16_t caretX = 0, caretY = 0;
+  std::int16_t cursorColumn = 0;
+  std::int16_t cursorRow = 0;
+  std::int16_t cursorLine = 0;
+  std::uint8_t insertMode = 1;
+  std::int16_t spaceWidth = 0;
+  std::int16_t mouseSelecting = 0, shiftSelecting = 0, selectionOn = 0, mouseCaptured = 0;
+  std::int16_t selStartLine = 0, selStartColumn = 0, selEndLine = 0, selEndColumn = 0;
+  std::int16_t anchorColumn = 0, anchorLine = 0;
+  LineEntry* lines = nullptr;
+  std::int32_t lineCapacity = 0;
+  std::int64_t capacityTotal = 0;  // the capacities of all lines, kept as lines change
+  std::int16_t firstVisibleLine = 0;
+  std::int16_t lineCount = 0;
+  std::int32_t charCount = 0;  // outside form: every hard line end counts 2
+  std::int32_t textLimit = 0;
+  std::int16_t memoryReady = 0;
+  std::int16_t modified = 0;
+  std::int16_t syncedLine = -1;
+  std::int16_t timer = 0;
+  std::int16_t rewrapPending = 0;
+  std::int16_t tabStops[kTabStopCount] = {};
+  UndoKind undoKind = UNDO_NONE;
+  std::int32_t undoPosition = 0;
+  std::uint32_t undoTyped = 0;  // typed-character counter of the typing kinds
+  std::string undoChars;        // deleted characters of a Delete or Backspace run, in text order
+  std::string undoBlock;        // saved block in outside form (CR LF line ends)
+  LastAction lastAction = ACTION_UNDO;
+  std::uint16_t font = 0;  // font handle
+  std::int16_t fontHeight = 0;
+  std::int16_t fontOwned = 0;
+  std::uint8_t charWidths[256] = {};
+  char title[kTitleMax + 1] = {};
+  // The shadow copy of the visible lines as they were last painted: the
+  // text of each row, the first visible line, the horizontal offset and
+  // the selected columns of each row (-1 -1: none). Rows past the text
+  // have no entry.
+  bool shadowValid = false;
+  std::vector<std::string> shadowLines;
+  std::vector<std::pair<int, int>> shadowSelection;
+  std::int16_t shadowTop = 0;
+  std::int16_t shadowOffset = 0;
+  // The mouse in client coordinates, as the last mouse message gave it.
+  std::int16_t mouseX = 0, mouseY = 0;
 };
 
 }  // namespace vd::quillet

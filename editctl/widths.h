@@ -6,18 +6,18 @@
 #include <array>
 #include <cstdint>
 
-namespace vd::quillet {
+#include "editctl/edit_state.h"
 
-struct EditState;
+namespace vd::quillet {
 
 // What the control takes from a font: the height of "X", the width of "W"
 // (the unit of columns), the width of a space (the unit of tab stops) and a
 // width for each of the 256 character codes.
 struct FontMetrics {
-    std::int16_t lineHeight = 13;
-    std::int16_t charWidth = 8;
-    std::int16_t spaceWidth = 8;
-    std::array<std::uint8_t, 256> widths{};
+  std::int16_t lineHeight = 13;
+  std::int16_t charWidth = 8;
+  std::int16_t spaceWidth = 8;
+  std::array<std::uint8_t, 256> widths{};
 };
 
 // Metrics of a fixed-pitch font where every character is `width` pixels wide.
@@ -29,7 +29,11 @@ FontMetrics DefaultFontMetrics();
 
 // The x reached after character `c` drawn at x. A tab goes to the first tab
 // stop right of x, or one space width on when x is past the eighth stop.
-int CharAdvance(const EditState& s, int x, unsigned char c);
+// (Inline: every measure of the re-wrap goes through it.)
+int TabAdvance(const EditState& s, int x);
+inline int CharAdvance(const EditState& s, int x, unsigned char c) {
+  return c != '\t' ? x + s.charWidths[c] : TabAdvance(s, x);
+}
 
 // Width of the first `count` characters of `text` starting at x = 0.
 int RunWidth(const EditState& s, const char* text, int count);

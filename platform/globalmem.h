@@ -47,6 +47,11 @@ unsigned GlobalLockCount(HGLOBAL block);
 // The block's size in bytes (0 for a bad handle).
 std::size_t GlobalSize(HGLOBAL block);
 
+// The block whose bytes start at `address` (a pointer GlobalLock gave), or 0
+// when `address` is not the start of a block, as Windows looks up the block
+// of a locked pointer.
+HGLOBAL GlobalHandle(const void* address);
+
 // Frees the block; answers 0, or `block` when it is not a block.
 HGLOBAL GlobalFree(HGLOBAL block);
 

@@ -6,6 +6,7 @@
 // entries ("LINE" appears twice).
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,5 +20,12 @@ std::span<const unsigned char> KeywordListData();
 // at the end of the data, or at an entry that takes over more characters than
 // the previous word has or runs past the end.
 std::vector<std::string> DecodeKeywordList(std::span<const unsigned char> data);
+
+// The syntax-colouring keyword test of the program editor: the token (at
+// most 63 characters of it) in upper case is one of the words of the list,
+// which is decoded once into a map of each word to its ordinal (from 1).
+// Only ASCII letters change case: every word is ASCII, so no other mapping
+// can make a token match.
+bool IsKeyword(const char* token, std::size_t length);
 
 }  // namespace vd::res

@@ -1,5 +1,6 @@
 #include "view/tools.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/profile.h"
@@ -37,7 +38,7 @@ std::optional<size_t> ToolIndexOf(unsigned command) {
 
 std::vector<ToolEntry> LoadTools(const std::string& iniFile) {
   std::vector<ToolEntry> tools;
-  const int count = GetPrivateProfileInt(kSection, "MenuCount", 0, iniFile);
+  const int count = std::min(GetPrivateProfileInt(kSection, "MenuCount", 0, iniFile), static_cast<int>(kToolCommands));
   for (int n = 1; n <= count; ++n) {
     const size_t k = static_cast<size_t>(n);
     ToolEntry tool;

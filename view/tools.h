@@ -22,13 +22,16 @@ struct ToolEntry {
   friend bool operator==(const ToolEntry&, const ToolEntry&) = default;
 };
 
-// The dialog keeps at most this many tools; tool i has the command 32805 + i.
+// The dialog keeps at most this many tools; tool i has the command 32805 + i, and the
+// commands 32805 to 32836 are the tools' own, so no more than kToolCommands tools exist.
 inline constexpr size_t kMaxTools = 16;
+inline constexpr size_t kToolCommands = 32;
 unsigned ToolCommand(size_t index);
 // The tool index of a tool command, or nothing for another command.
 std::optional<size_t> ToolIndexOf(unsigned command);
 
-// Reads "MenuCount" and tools 1 to "MenuCount" from section "TOOLS".
+// Reads "MenuCount" and tools 1 to "MenuCount" from section "TOOLS" (at most
+// kToolCommands of them: a larger count would give tools commands of other items).
 std::vector<ToolEntry> LoadTools(const std::string& iniFile);
 // Writes "MenuCount" and the five keys of every tool; the keys of tools beyond the count
 // stay in the file. A value that reading would change (blanks at its ends, enclosing

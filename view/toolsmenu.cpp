@@ -1,5 +1,7 @@
 #include "view/toolsmenu.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "platform/codepage.h"
@@ -67,12 +69,14 @@ std::string CToolsMenu::EnterInitialDir(const ToolEntry& tool) {
     if (const std::optional<std::string> dos = PcDriveMap().ToDos(dir)) {
       dir = *dos;
     } else {
-      return dir;
+      struct stat st {};
+      if (stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dir;
+      dir.clear();  // cannot be entered: the current folder stays
     }
   }
   const std::string& pathPc = view_.App().PathPC;
   if (HasDrive(dir) && (pathPc.empty() || AsciiUpper(dir[0]) != AsciiUpper(pathPc[0]))) DosSetDrive(dir[0]);
-  ChangePcDir(dir);  // a folder that cannot be entered leaves the current one
+  if (!dir.empty()) ChangePcDir(dir);  // a folder that cannot be entered leaves the current one
   return DosToHostPath(DosGetCurDir().value_or("")).value_or("");
 }
 

@@ -17,7 +17,16 @@
 //   clipboard "TEXT"|none put text on the clipboard as another program would;
 //   clipboard fails       writes to the clipboard fail from now on
 //   clock MS              advance the fake clock; "clock auto MS" per reading
-//   forget                forget the notifications recorded so far
+//   forget                forget the notifications, queries, invalidations,
+//                         scrolls and drawing recorded so far
+//   mouse down|move|up|dblclk X Y   the left button's messages
+//   pump                  dispatch every waiting message (timer ticks)
+//   focus                 give the control the keyboard focus
+//   paint                 paint the control (its update region, else all)
+//   keywords on|off       the parent answers keyword queries from the
+//                         program's keyword list (else every answer is 0)
+//   vscroll|hscroll CODE [POS]  WM_VSCROLL / WM_HSCROLL (lineup linedown
+//                         pageup pagedown thumb track; left right)
 // Checks:
 //   expect result N               answer of the last send / settext
 //   expect lines "L1" "L2" ...    every display line, in order
@@ -36,6 +45,15 @@
 //   expect busy N                 times the wait cursor was shown since the last forget
 //   expect global "T"             text of the memory block the last send answered
 //   expect lastparam "T"          the last string parameter, as the control left it
+//   expect painted "REC" ...      drawing records (readable form, prefix) since
+//   expect notpainted "REC" ...   the last forget or paint
+//   expect invalidated L,T,R,B ... every invalidated area since the last forget
+//   expect scrolled DX,DY ...     every pixel scroll since the last forget
+//   expect queries "TOKEN" ...    every keyword query since the last forget
+//   expect vbar|hbar MIN MAX POS [shown|hidden [enabled|disabled]]
+//   expect hscroll OFFSET MIN     horizontal offset (pixels), minimum (characters)
+//   expect caretshown 0|1 | captured 0|1 | title "T"
+//   expect caretwidth N           the control's caret width (-1: it has none)
 // Strings know \r \n \t \f \\ \" and \xNN; "TEXT"*N is TEXT N times. Lines
 // starting with # are comments.
 #pragma once
@@ -47,10 +65,10 @@
 namespace vd::quillet::test {
 
 struct ScriptCase {
-    std::string file;
-    std::string name;
-    int firstLine = 0;
-    std::vector<std::string> steps;  // one per line, comments removed
+  std::string file;
+  std::string name;
+  int firstLine = 0;
+  std::vector<std::string> steps;  // one per line, comments removed
 };
 
 inline void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.file << ": " << c.name; }

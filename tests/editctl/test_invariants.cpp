@@ -17,153 +17,157 @@ namespace vd::quillet {
 namespace {
 
 struct Session {
-    friend void PrintTo(const Session& s, std::ostream* os) {
-        *os << s.face << (s.wordWrap ? ", word-wrap" : "") << ", width " << s.width;
-    }
-    const char* face;
-    bool fixed;
-    WPARAM wordWrap;
-    int width;
+  friend void PrintTo(const Session& s, std::ostream* os) {
+    *os << s.face << (s.wordWrap ? ", word-wrap" : "") << ", width " << s.width;
+  }
+  const char* face;
+  bool fixed;
+  WPARAM wordWrap;
+  int width;
 };
 
 class RandomEditing : public ::testing::TestWithParam<Session> {};
 
 void CheckRules(const EditState& s, const std::string& model) {
-    std::string stored;
-    std::int32_t count = 0;
-    for (int i = 0; i < s.lineCount; ++i) {
-        std::string line = s.lines[i].text;
-        ASSERT_LE(static_cast<int>(line.size()), s.lineLengthLimit) << "line " << i;
-        std::size_t cr = line.find('\r');
-        ASSERT_TRUE(cr == std::string::npos || cr + 1 == line.size()) << "carriage return inside line " << i;
-        ASSERT_EQ((s.lines[i].flags & LINE_HARD_END) != 0, cr != std::string::npos) << "flag of line " << i;
-        ASSERT_EQ(s.lines[i].capacity, LineCapacity(line.size()));
-        ASSERT_TRUE(line.size() > 0 || i == s.lineCount - 1 || i == 0) << "empty line " << i << " inside the text";
-        stored += line;
-        count += static_cast<std::int32_t>(line.size()) + (cr != std::string::npos ? 1 : 0);
-    }
-    ASSERT_EQ(stored, model);
-    ASSERT_EQ(s.charCount, count);
-    if (!model.empty() && model.back() == '\r') {
-        ASSERT_EQ(s.lines[s.lineCount - 1].text[0], '\0');
-    }
-    ASSERT_LT(s.cursorLine, s.lineCount);
-    int length = static_cast<int>(std::string(s.lines[s.cursorLine].text).size());
-    bool hard = length > 0 && s.lines[s.cursorLine].text[length - 1] == '\r';
-    ASSERT_LE(s.cursorColumn, hard ? length - 1 : length);
+  std::string stored;
+  std::int32_t count = 0;
+  std::int64_t capacities = 0;
+  for (int i = 0; i < s.lineCount; ++i) capacities += s.lines[i].capacity;
+  ASSERT_EQ(s.capacityTotal, capacities) << "the running total of the line capacities";
+  for (int i = 0; i < s.lineCount; ++i) {
+    std::string line = s.lines[i].text;
+    ASSERT_LE(static_cast<int>(line.size()), s.lineLengthLimit) << "line " << i;
+    std::size_t cr = line.find('\r');
+    ASSERT_TRUE(cr == std::string::npos || cr + 1 == line.size()) << "carriage return inside line " << i;
+    ASSERT_EQ((s.lines[i].flags & LINE_HARD_END) != 0, cr != std::string::npos) << "flag of line " << i;
+    ASSERT_EQ(s.lines[i].capacity, LineCapacity(line.size()));
+    ASSERT_TRUE(line.size() > 0 || i == s.lineCount - 1 || i == 0) << "empty line " << i << " inside the text";
+    stored += line;
+    count += static_cast<std::int32_t>(line.size()) + (cr != std::string::npos ? 1 : 0);
+  }
+  ASSERT_EQ(stored, model);
+  ASSERT_EQ(s.charCount, count);
+  if (!model.empty() && model.back() == '\r') {
+    ASSERT_EQ(s.lines[s.lineCount - 1].text[0], '\0');
+  }
+  ASSERT_LT(s.cursorLine, s.lineCount);
+  int length = static_cast<int>(std::string(s.lines[s.cursorLine].text).size());
+  bool hard = length > 0 && s.lines[s.cursorLine].text[length - 1] == '\r';
+  ASSERT_LE(s.cursorColumn, hard ? length - 1 : length);
 }
 
 TEST_P(RandomEditing, KeepsTheTextAndTheLineRules) {
-    ScriptedEventHost host;
-    ScopedEventHost hostScope(host);
-    const Session& session = GetParam();
-    HWND w = CreateWindowByClass(kEditorClassName, 0);
-    ASSERT_NE(w, 0);
-    LOGFONT request;
-    request.faceName = session.face;
-    request.fixedPitch = session.fixed;
-    HFONT font = CreateFontIndirect(request);
-    SendMessage(w, WM_SETFONT, font, 0);
-    MoveWindow(w, RECT{0, 0, session.width, 140});
-    SendMessage(w, WM_USER + 32, session.wordWrap, 0);
-    SendMessage(w, EM_SETREADONLY, 0, 0);
-    const EditState& s = EditorForWindow(w)->State();
+  ScriptedEventHost host;
+  ScopedEventHost hostScope(host);
+  const Session& session = GetParam();
+  HWND w = CreateWindowByClass(kEditorClassName, 0);
+  ASSERT_NE(w, 0);
+  LOGFONT request;
+  request.faceName = session.face;
+  request.fixedPitch = session.fixed;
+  HFONT font = CreateFontIndirect(request);
+  SendMessage(w, WM_SETFONT, font, 0);
+  MoveWindow(w, RECT{0, 0, session.width, 140});
+  SendMessage(w, WM_USER + 32, session.wordWrap, 0);
+  SendMessage(w, EM_SETREADONLY, 0, 0);
+  const EditState& s = EditorForWindow(w)->State();
 
-    std::mt19937 random(12345);
-    std::string model;
-    const char letters[] = "abc de,f-g.hijkl mnopq WWii\t";
-    const UINT motions[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END};
-    for (int step = 0; step < 3000; ++step) {
-        auto at = static_cast<std::size_t>(SendMessage(w, EM_LINEINDEX, 0, 0));
-        ASSERT_LE(at, model.size());
-        int action = static_cast<int>(random() % 20);
-        // Overwrite mode replaces the character under the cursor, a line end
-        // too, and inserts at the end of a display line.
-        const char* line = s.lines[s.cursorLine].text;
-        bool overwrite = s.insertMode == 0 && line[s.cursorColumn] != '\0';
-        if (action < 11) {
-            char c = action < 10 ? letters[random() % (sizeof letters - 1)] : '\r';
-            SendMessage(w, WM_CHAR, static_cast<unsigned char>(c), 1);
-            if (overwrite) {
-                model[at] = c;
-            } else {
-                model.insert(at, 1, c);
-            }
-        } else if (action == 18 && s.insertMode != 0) {
-            // A run of typing, Delete or Backspace; undo takes it back, undo again
-            // redoes it.
-            std::string before = model;
-            int kind = static_cast<int>(random() % 3);
-            SendMessage(w, WM_KEYDOWN, VK_LEFT, 1);  // ends any run and selection
-            SendMessage(w, EM_EMPTYUNDOBUFFER, 0, 0);  // (a deleted selection would turn the first character into a replacement)
-            at = static_cast<std::size_t>(SendMessage(w, EM_LINEINDEX, 0, 0));
-            before = model;
-            for (int n = 1 + static_cast<int>(random() % 5); n > 0; --n) {
-                if (kind == 0) {
-                    char c = letters[random() % (sizeof letters - 1)];
-                    SendMessage(w, WM_CHAR, static_cast<unsigned char>(c), 1);
-                    model.insert(at++, 1, c);
-                } else if (kind == 1) {
-                    SendMessage(w, WM_KEYDOWN, VK_DELETE, 1);
-                    if (at < model.size()) model.erase(at, 1);
-                } else {
-                    SendMessage(w, WM_CHAR, '\b', 1);
-                    if (at > 0) model.erase(--at, 1);
-                }
-            }
-            std::string after = model;
-            if (after != before) {
-                ASSERT_EQ(SendMessage(w, EM_UNDO, 0, 0), 1);
-                ASSERT_NO_FATAL_FAILURE(CheckRules(s, before)) << "undo of run kind " << kind << " at step " << step;
-                ASSERT_EQ(SendMessage(w, EM_UNDO, 0, 0), 1);
-                ASSERT_NO_FATAL_FAILURE(CheckRules(s, after)) << "redo of run kind " << kind << " at step " << step;
-                SendMessage(w, WM_KEYDOWN, VK_HOME, 1);  // drops the selection the undo left
-            }
-        } else if (action == 19 && random() % 4 == 0) {
-            SendMessage(w, WM_KEYDOWN, VK_INSERT, 1);
-        } else if (action == 19 && random() % 3 == 0) {
-            // A new size re-wraps everything; the text stays.
-            MoveWindow(w, RECT{0, 0, 40 + static_cast<int>(random() % 160), 140});
-        } else if (action == 19 && random() % 2 == 0) {
-            SendMessage(w, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("r\r\ns"));
-            model.insert(at, "r\rs");
-        } else if (action < 13) {
-            SendMessage(w, WM_KEYDOWN, VK_DELETE, 1);
-            if (at < model.size()) model.erase(at, 1);
-        } else if (action < 15) {
-            SendMessage(w, WM_CHAR, '\b', 1);
-            if (at > 0) model.erase(at - 1, 1);
-        } else if (action < 16) {
-            std::string paste = random() % 2 ? "xy\r\nz" : "lone\nfeed";
-            host.PutClipboard(paste);
-            SendMessage(w, WM_PASTE, 0, 0);
-            std::string stored;
-            for (std::size_t i = 0; i < paste.size(); ++i) {
-                if (paste[i] == '\n' && i > 0 && paste[i - 1] == '\r') continue;
-                stored.push_back(paste[i] == '\n' ? '\r' : paste[i]);
-            }
-            model.insert(at, stored);
-        } else if (action < 17 && model.size() > 4) {
-            auto from = static_cast<std::uint16_t>(random() % model.size());
-            auto to = static_cast<std::uint16_t>(from + random() % 4);
-            SendMessage(w, EM_SETSEL, 0, MAKELONG(from, to));
-            // (EM_GETSEL cannot tell a selection of the first character from none.)
-            Editor& e = *EditorForWindow(w);
-            if (e.HasSelection()) {
-                Position a, b;
-                e.OrderedSelection(a, b);
-                std::size_t start = static_cast<std::size_t>(e.OffsetOf(a));
-                std::size_t end = static_cast<std::size_t>(e.OffsetOf(b));
-                SendMessage(w, WM_KEYDOWN, VK_DELETE, 1);
-                model.erase(start, end - start);
-            }
+  std::mt19937 random(12345);
+  std::string model;
+  const char letters[] = "abc de,f-g.hijkl mnopq WWii\t";
+  const UINT motions[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END};
+  for (int step = 0; step < 3000; ++step) {
+    auto at = static_cast<std::size_t>(SendMessage(w, EM_LINEINDEX, 0, 0));
+    ASSERT_LE(at, model.size());
+    int action = static_cast<int>(random() % 20);
+    // Overwrite mode replaces the character under the cursor, a line end
+    // too, and inserts at the end of a display line.
+    const char* line = s.lines[s.cursorLine].text;
+    bool overwrite = s.insertMode == 0 && line[s.cursorColumn] != '\0';
+    if (action < 11) {
+      char c = action < 10 ? letters[random() % (sizeof letters - 1)] : '\r';
+      SendMessage(w, WM_CHAR, static_cast<unsigned char>(c), 1);
+      if (overwrite) {
+        model[at] = c;
+      } else {
+        model.insert(at, 1, c);
+      }
+    } else if (action == 18 && s.insertMode != 0) {
+      // A run of typing, Delete or Backspace; undo takes it back, undo again
+      // redoes it.
+      std::string before = model;
+      int kind = static_cast<int>(random() % 3);
+      SendMessage(w, WM_KEYDOWN, VK_LEFT, 1);  // ends any run and selection
+      SendMessage(w, EM_EMPTYUNDOBUFFER, 0,
+                  0);  // (a deleted selection would turn the first character into a replacement)
+      at = static_cast<std::size_t>(SendMessage(w, EM_LINEINDEX, 0, 0));
+      before = model;
+      for (int n = 1 + static_cast<int>(random() % 5); n > 0; --n) {
+        if (kind == 0) {
+          char c = letters[random() % (sizeof letters - 1)];
+          SendMessage(w, WM_CHAR, static_cast<unsigned char>(c), 1);
+          model.insert(at++, 1, c);
+        } else if (kind == 1) {
+          SendMessage(w, WM_KEYDOWN, VK_DELETE, 1);
+          if (at < model.size()) model.erase(at, 1);
         } else {
-            SendMessage(w, WM_KEYDOWN, motions[random() % 6], 1);
+          SendMessage(w, WM_CHAR, '\b', 1);
+          if (at > 0) model.erase(--at, 1);
         }
-        ASSERT_NO_FATAL_FAILURE(CheckRules(s, model)) << "after step " << step << ", action " << action;
+      }
+      std::string after = model;
+      if (after != before) {
+        ASSERT_EQ(SendMessage(w, EM_UNDO, 0, 0), 1);
+        ASSERT_NO_FATAL_FAILURE(CheckRules(s, before)) << "undo of run kind " << kind << " at step " << step;
+        ASSERT_EQ(SendMessage(w, EM_UNDO, 0, 0), 1);
+        ASSERT_NO_FATAL_FAILURE(CheckRules(s, after)) << "redo of run kind " << kind << " at step " << step;
+        SendMessage(w, WM_KEYDOWN, VK_HOME, 1);  // drops the selection the undo left
+      }
+    } else if (action == 19 && random() % 4 == 0) {
+      SendMessage(w, WM_KEYDOWN, VK_INSERT, 1);
+    } else if (action == 19 && random() % 3 == 0) {
+      // A new size re-wraps everything; the text stays.
+      MoveWindow(w, RECT{0, 0, 40 + static_cast<int>(random() % 160), 140});
+    } else if (action == 19 && random() % 2 == 0) {
+      SendMessage(w, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("r\r\ns"));
+      model.insert(at, "r\rs");
+    } else if (action < 13) {
+      SendMessage(w, WM_KEYDOWN, VK_DELETE, 1);
+      if (at < model.size()) model.erase(at, 1);
+    } else if (action < 15) {
+      SendMessage(w, WM_CHAR, '\b', 1);
+      if (at > 0) model.erase(at - 1, 1);
+    } else if (action < 16) {
+      std::string paste = random() % 2 ? "xy\r\nz" : "lone\nfeed";
+      host.PutClipboard(paste);
+      SendMessage(w, WM_PASTE, 0, 0);
+      std::string stored;
+      for (std::size_t i = 0; i < paste.size(); ++i) {
+        if (paste[i] == '\n' && i > 0 && paste[i - 1] == '\r') continue;
+        stored.push_back(paste[i] == '\n' ? '\r' : paste[i]);
+      }
+      model.insert(at, stored);
+    } else if (action < 17 && model.size() > 4) {
+      auto from = static_cast<std::uint16_t>(random() % model.size());
+      auto to = static_cast<std::uint16_t>(from + random() % 4);
+      SendMessage(w, EM_SETSEL, 0, MAKELONG(from, to));
+      // (EM_GETSEL cannot tell a selection of the first character from none.)
+      Editor& e = *EditorForWindow(w);
+      if (e.HasSelection()) {
+        Position a, b;
+        e.OrderedSelection(a, b);
+        std::size_t start = static_cast<std::size_t>(e.OffsetOf(a));
+        std::size_t end = static_cast<std::size_t>(e.OffsetOf(b));
+        SendMessage(w, WM_KEYDOWN, VK_DELETE, 1);
+        model.erase(start, end - start);
+      }
+    } else {
+      SendMessage(w, WM_KEYDOWN, motions[random() % 6], 1);
     }
-    DestroyWindow(w);
-    DeleteFont(font);
+    ASSERT_NO_FATAL_FAILURE(CheckRules(s, model)) << "after step " << step << ", action " << action;
+  }
+  DestroyWindow(w);
+  DeleteFont(font);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, RandomEditing,
@@ -181,27 +185,27 @@ namespace {
 // first NUL with every line end (CR LF, lone CR, lone LF, form feed) stored as
 // one carriage return.
 TEST(RandomInput, LoadsIntoValidLines) {
-    std::mt19937 random(777);
-    const char bytes[] = {'a', 'b', ' ', '\t', '\r', '\n', '\f', '\0', 'W', 'i', '\x01', '\xff'};
-    for (int round = 0; round < 300; ++round) {
-        Editor editor(0, 0, 0);
-        ASSERT_TRUE(editor.MemInit());
-        editor.State().wrapWidth = static_cast<std::int16_t>(40 + random() % 200);
-        editor.State().lineLengthLimit = static_cast<std::int16_t>(5 + random() % 40);
-        std::string input;
-        for (int n = static_cast<int>(random() % 400); n > 0; --n) input.push_back(bytes[random() % sizeof bytes]);
-        ASSERT_TRUE(editor.LoadText(input.data(), static_cast<std::int32_t>(input.size())));
-        // Binary-looking input opens read-only with only the window wrapped; the
-        // rest is wrapped when the control becomes editable.
-        if (editor.State().rewrapPending != 0) editor.EdReformat(0, true, false);
-        std::string model;
-        for (std::size_t i = 0; i < input.size() && input[i] != '\0'; ++i) {
-            char c = input[i];
-            if (c == '\n' && i > 0 && input[i - 1] == '\r') continue;
-            model.push_back(c == '\n' || c == '\f' ? '\r' : c);
-        }
-        ASSERT_NO_FATAL_FAILURE(CheckRules(editor.State(), model)) << "round " << round;
+  std::mt19937 random(777);
+  const char bytes[] = {'a', 'b', ' ', '\t', '\r', '\n', '\f', '\0', 'W', 'i', '\x01', '\xff'};
+  for (int round = 0; round < 300; ++round) {
+    Editor editor(0, 0, 0);
+    ASSERT_TRUE(editor.MemInit());
+    editor.State().wrapWidth = static_cast<std::int16_t>(40 + random() % 200);
+    editor.State().lineLengthLimit = static_cast<std::int16_t>(5 + random() % 40);
+    std::string input;
+    for (int n = static_cast<int>(random() % 400); n > 0; --n) input.push_back(bytes[random() % sizeof bytes]);
+    ASSERT_TRUE(editor.LoadText(input.data(), static_cast<std::int32_t>(input.size())));
+    // Binary-looking input opens read-only with only the window wrapped; the
+    // rest is wrapped when the control becomes editable.
+    if (editor.State().rewrapPending != 0) editor.EdReformat(0, true, false);
+    std::string model;
+    for (std::size_t i = 0; i < input.size() && input[i] != '\0'; ++i) {
+      char c = input[i];
+      if (c == '\n' && i > 0 && input[i - 1] == '\r') continue;
+      model.push_back(c == '\n' || c == '\f' ? '\r' : c);
     }
+    ASSERT_NO_FATAL_FAILURE(CheckRules(editor.State(), model)) << "round " << round;
+  }
 }
 
 }  // namespace

@@ -45,6 +45,21 @@ class RecordingEditor : public FileEditorHost {
   std::function<void(const EditRequest&)> during;
 };
 
+// The receive's progress window: its caption and what the PC side's stored path was while
+// it showed.
+class WatchingWindow : public PlainCopyProgressWindow {
+ public:
+  explicit WatchingWindow(CMainApp& app) : app_(app) {}
+  void Update(const CCopyProgressDlg& dlg, Change what) override {
+    if (what == Change::kDialog && dlg.CancelEnabled()) caption = dlg.Caption();
+    if (what == Change::kProgress) pcPathWhileReceiving = app_.PathPC;
+  }
+  std::string caption, pcPathWhileReceiving;
+
+ private:
+  CMainApp& app_;
+};
+
 class ViewDispatchTest : public FileOpsFixture {
  protected:
   void SetUp() override {
@@ -109,8 +124,12 @@ TEST_F(ViewDispatchTest, APalmtopFileIsStagedUnderItsOwnNameShownAndDeleted) {
     stagedWhileViewing = Staged();
     pcPathWhileViewing = app_.PathPC;
   };
+  WatchingWindow window(app_);
+  dialogs_.progress = &window;
   Caret(Side::Palmtop, "README.TXT");
   dispatch_->OnView();
+  dialogs_.progress = nullptr;
+  EXPECT_EQ(window.caption, "Receiving file from HP ...");
 
   const std::string staging = dispatch_->StagingFolder();
   ASSERT_FALSE(staging.empty());
@@ -118,6 +137,7 @@ TEST_F(ViewDispatchTest, APalmtopFileIsStagedUnderItsOwnNameShownAndDeleted) {
   EXPECT_EQ(fs::status(staging).permissions() & fs::perms::all, fs::perms::owner_all);
   const std::string stagingDos = "T:\\" + fs::path(staging).filename().string();
   EXPECT_EQ(labels, (std::vector<std::string>{stagingDos, "C:\\"}));  // only for the receive
+  EXPECT_EQ(window.pcPathWhileReceiving, stagingDos);
   EXPECT_EQ(viewer_.captions, std::vector<std::string>{"README.TXT View"});
   EXPECT_EQ(viewer_.lines[0], "00000 - 72 72 72 72 72 72 72 72   rrrrrrrr");
   EXPECT_EQ(stagedWhileViewing, std::vector<std::string>{"README.TXT"});

@@ -108,6 +108,14 @@ TEST(ViewerDialog, KeysScrollBarAsciiAndEscape) {
   EXPECT_EQ(Row(*list, 0).substr(0, 5), "00000");
   EXPECT_EQ(bar->value(), 0);
 
+  // Dragging the thumb shows its page when it is let go, not while it moves.
+  bar->setSliderDown(true);
+  bar->setSliderPosition(2);
+  EXPECT_EQ(Row(*list, 0).substr(0, 5), "00000");
+  bar->setSliderDown(false);
+  EXPECT_EQ(Row(*list, 0).substr(0, 5), "00100");
+  EXPECT_EQ(bar->value(), 2);
+
   EXPECT_TRUE(core.FileOpen());
   QTest::keyClick(list, Qt::Key_Escape);
   EXPECT_FALSE(dialog.isVisible());

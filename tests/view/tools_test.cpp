@@ -65,6 +65,10 @@ TEST(ToolStorage, ToolsGoToSectionToolsAndComeBackAsTheyWere) {
   ASSERT_EQ(loaded.size(), 5u);
   EXPECT_EQ(loaded[2], tools[2]);
   EXPECT_EQ(loaded[4], ToolEntry{});
+  // Past the tools' own commands there are no tools.
+  ASSERT_TRUE(WritePrivateProfileString("TOOLS", "MenuCount", "2000000000", ini));
+  EXPECT_EQ(LoadTools(ini).size(), kToolCommands);
+  EXPECT_EQ(ToolCommand(kToolCommands - 1), res::ID_TOOL_LAST);
 }
 
 TEST(ToolsDialog, LinesHoldEveryFieldInTheLineFormat) {
@@ -248,11 +252,12 @@ TEST_F(ToolsRun, TheInitialDirectoryIsEnteredAndThePcSideReturnsToItsPath) {
     fs::path workDir;
   };
   const Case cases[] = {
-      {"D:\\WORK", pcD_.path() / "WORK"},                       // another drive
-      {"C:\\DOCS\\SUB", pc_.path() / "DOCS" / "SUB"},           // the same drive
-      {(pcD_.path() / "WORK").string(), pcD_.path() / "WORK"},  // a host folder of a drive
-      {outside_.path().string(), outside_.path()},              // a host folder outside the drives
-      {"D:\\MISSING", pcD_.path() / "WORK"},                    // cannot be entered: D:'s current folder stays
+      {"D:\\WORK", pcD_.path() / "WORK"},                          // another drive
+      {"C:\\DOCS\\SUB", pc_.path() / "DOCS" / "SUB"},              // the same drive
+      {(pcD_.path() / "WORK").string(), pcD_.path() / "WORK"},     // a host folder of a drive
+      {outside_.path().string(), outside_.path()},                 // a host folder outside the drives
+      {(outside_.path() / "gone").string(), pc_.path() / "DOCS"},  // a missing host folder: the current one
+      {"D:\\MISSING", pcD_.path() / "WORK"},                       // cannot be entered: D:'s current folder stays
   };
   for (const Case& c : cases) {
     view.Form().pc.files.caret = LineOf(Side::Pc, "LETTER.TXT");  // the reread moved it
@@ -275,7 +280,7 @@ TEST_F(ToolsRun, AskedArgumentsAreAppendedAndCancelStartsNothing) {
   const std::string work = Host(pcD_.path() / "WORK");
   EXPECT_EQ(RunAndRecord(), (Args{work, "LETTER", "one", "two three"}));
   view_->Form().pc.files.caret = LineOf(Side::Pc, "LETTER.TXT");  // the reread moved it
-  EXPECT_EQ(RunAndRecord(), (Args{work, "LETTER"}));  // "&No Arguments"
+  EXPECT_EQ(RunAndRecord(), (Args{work, "LETTER"}));              // "&No Arguments"
   recorder_->Clear();
   EXPECT_FALSE(menu_->Run(0));  // Cancel
   EXPECT_EQ(tools_.captions, (Args{"Edit  more", "Edit  more", "Edit  more"}));
@@ -331,6 +336,16 @@ TEST_F(ToolsRun, TheToolsDialogSavesOnOkOnly) {
   EXPECT_EQ(menu.Tools(), expected);
   EXPECT_EQ(LoadTools(ini_), expected);
   EXPECT_EQ(changed, 1);
+  EXPECT_EQ(boxes_.Count(), 0u);
+
+  // A settings file that cannot be written is reported by name; the new tools are in use.
+  fs::remove(ini_);
+  fs::create_directory(ini_);
+  menu.OnCommand(res::ID_TOOLS_CONFIGURE);
+  EXPECT_EQ(menu.Tools(), expected);
+  ASSERT_EQ(boxes_.Count(), 1u);
+  EXPECT_EQ(boxes_.Boxes()[0].text, "The tools could not be saved in " + ini_ + ".");
+  EXPECT_EQ(changed, 2);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,24 @@ TEST_F(ViewFileDlgTest, PagesOfEmpty128And129ByteFiles) {
   EXPECT_EQ(more.Lines()[0], "00080 - 59                        Y");
   EXPECT_TRUE(more.ShortRead());
   EXPECT_EQ(more.ScrollPos(), 1u);
+}
+
+// Every byte below 0x20 shows its value and a space in the character column, converted or not.
+TEST_F(ViewFileDlgTest, ControlBytesShowAsSpaces) {
+  std::string data;
+  for (int b = 0; b < 0x20; ++b) data += static_cast<char>(b);
+  for (const bool convert : {true, false}) {
+    CViewFileDlg dlg = Open(Make("C", data));
+    dlg.OnAscii(convert);
+    ASSERT_EQ(dlg.Lines().size(), 4u);
+    for (int line = 0; line < 4; ++line) {
+      char expected[64];
+      const int b = line * 8;
+      std::snprintf(expected, sizeof expected, "%05X - %02X %02X %02X %02X %02X %02X %02X %02X           ", b, b, b + 1,
+                    b + 2, b + 3, b + 4, b + 5, b + 6, b + 7);
+      EXPECT_EQ(dlg.Lines()[line], expected) << convert;
+    }
+  }
 }
 
 TEST_F(ViewFileDlgTest, KeysPageAndReplyMinusTwoOnlyForTheirOwnKeys) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -99,6 +100,14 @@ bool MainFrame::InputAllowed() const { return hwnd_ == 0 || IsWindowEnabled(hwnd
 void MainFrame::SetView(QWidget* view) { setCentralWidget(view); }
 
 bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
+  // F1 on a menu item asks for the help of its command.
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 && onMenuHelp) {
+    const auto* menu = qobject_cast<const QMenu*>(watched);
+    if (const unsigned command = menu && menu->activeAction() ? CommandOf(menu->activeAction()) : 0) {
+      onMenuHelp(command);
+      return true;
+    }
+  }
   if (InputAllowed()) return false;
   switch (event->type()) {
     case QEvent::MouseButtonPress:

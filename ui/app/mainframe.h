@@ -81,6 +81,9 @@ public:
 
     QToolBar* ToolBar() const { return toolbar_; }
     QLabel* MessagePane() const { return message_; }
+    // F1 pressed on a menu item: the help of its command.
+    std::function<void(unsigned command)> onMenuHelp;
+
     // The number of top-level menu items after start-up.
     int StartupMenuCount() const { return startup_menu_count_; }
 

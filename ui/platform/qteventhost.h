@@ -15,29 +15,32 @@
 namespace vd::ui {
 
 class QtEventHost : public QObject, public vd::EventHost {
-    Q_OBJECT
-public:
-    QtEventHost();
-    ~QtEventHost() override;
+  Q_OBJECT
+ public:
+  QtEventHost();
+  ~QtEventHost() override;
 
-    void PumpOnce() override;
-    void ShowBusyCursor(bool busy) override;
-    bool SetClipboardText(const std::string& text) override;
-    std::optional<std::string> GetClipboardText() override;
-    void QueueChanged() override;
-    void InvalidateWindow(HWND hwnd, const RECT& rect, bool erase) override;
-    void UpdateWindow(HWND hwnd) override;
-    void WindowChanged(HWND hwnd, vd::WindowChange what) override;
-    void ShowCursorShape(UINT id) override;
+  void PumpOnce() override;
+  void ShowBusyCursor(bool busy) override;
+  bool SetClipboardText(const std::string& text) override;
+  std::optional<std::string> GetClipboardText() override;
+  void QueueChanged() override;
+  void InvalidateWindow(HWND hwnd, const RECT& rect, bool erase) override;
+  void UpdateWindow(HWND hwnd) override;
+  void WindowChanged(HWND hwnd, vd::WindowChange what) override;
+  void ShowCursorShape(UINT id) override;
+  vd::Surface* AcquireWindowSurface(HWND hwnd) override;
+  void ReleaseWindowSurface(HWND hwnd, vd::Surface* surface) override;
+  bool ScrollWindowPixels(HWND hwnd, int dx, int dy, const RECT& area) override;
 
-private:
-    // Dispatches the platform messages waiting now, then re-arms the wake-up.
-    void DispatchWaiting();
-    void Arm();
+ private:
+  // Dispatches the platform messages waiting now, then re-arms the wake-up.
+  void DispatchWaiting();
+  void Arm();
 
-    QTimer wake_;
-    bool busy_ = false;
-    bool pumping_ = false;
+  QTimer wake_;
+  bool busy_ = false;
+  bool pumping_ = false;
 };
 
 }  // namespace vd::ui

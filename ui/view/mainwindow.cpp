@@ -78,6 +78,7 @@ MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
   }
   WireFileCommands();
   tools_ = std::make_unique<ToolsMenuUi>(frame, *view_, [this] { form_->Sync(); });
+  frame.onMenuHelp = [this](unsigned command) { app_.WinHelp(command, false, true); };
   // View (Return, a double click on a file); its refresh runs the lost-connection rule.
   viewer_ = std::make_unique<QtFileViewerHost>(&frame);
   dispatch_ = std::make_unique<ViewDispatch>(*view_, *viewer_);
@@ -91,6 +92,18 @@ MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
     state.enabled = dispatch_->CanView();
     form_->Sync();
   });
+  // Edit (F4) and New (F2) need the program editor's window, which the front end does not
+  // have yet: the dispatch keeps them disabled until it is given an editor host.
+  frame.SetCommandHandler(ID_EDIT_FILE, [this] {
+    dispatch_->OnEdit();
+    form_->Sync();
+  });
+  frame.SetUpdateHandler(ID_EDIT_FILE, [this](CommandState& state) { state.enabled = dispatch_->CanEdit(); });
+  frame.SetCommandHandler(ID_FILE_NEW, [this] {
+    dispatch_->OnNewFile();
+    form_->Sync();
+  });
+  frame.SetUpdateHandler(ID_FILE_NEW, [this](CommandState& state) { state.enabled = dispatch_->CanNewFile(); });
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     const bool active = state == Qt::ApplicationActive;
     const bool becameActive = active && !app_.Active;
@@ -108,11 +121,14 @@ MainWindowView::~MainWindowView() {
     frame_.SetCommandHandler(command, {});
     frame_.SetUpdateHandler(command, {});
   }
-  frame_.SetUpdateHandler(ID_VIEW_FILE, {});
-  frame_.SetCommandHandler(ID_VIEW_FILE, {});
+  for (unsigned command : {ID_VIEW_FILE, ID_EDIT_FILE, ID_FILE_NEW}) {
+    frame_.SetUpdateHandler(command, {});
+    frame_.SetCommandHandler(command, {});
+  }
   view_->onViewFile = {};
   frame_.SetCommandHandler(ID_ADD_HELP, {});
   tools_.reset();
+  frame_.onMenuHelp = {};
   delete form_;  // it shows the view: it goes first
   fileOps_.reset();
   dispatch_.reset();

@@ -58,18 +58,20 @@ class ToolsDialogBinding : public QObject {
       connect(edit, &QLineEdit::textChanged, this, [this] { FieldsChanged(); });
     }
     connect(ask_, &QCheckBox::clicked, this, [this] { FieldsChanged(); });
-    const auto button = [this](unsigned id, void (CToolsDialog::*action)()) {
+    const std::pair<unsigned, std::function<void()>> buttons[] = {
+        {IDC_TOOL_ADD, [this] { core_.OnAdd(); }},
+        {IDC_TOOL_DELETE, [this] { core_.OnDelete(); }},
+        {IDC_TOOL_UP, [this] { core_.OnMoveUp(); }},
+        {IDC_TOOL_DOWN, [this] { core_.OnMoveDown(); }},
+    };
+    for (const auto& [id, action] : buttons) {
       if (auto* b = dialog_.Control<QPushButton>(id))
-        connect(b, &QPushButton::clicked, this, [this, action] {
-          (core_.*action)();
+        connect(b, &QPushButton::clicked, this, [this, action = action] {
+          action();
           Show();
           Focus();
         });
-    };
-    button(IDC_TOOL_ADD, &CToolsDialog::OnAdd);
-    button(IDC_TOOL_DELETE, &CToolsDialog::OnDelete);
-    button(IDC_TOOL_UP, &CToolsDialog::OnMoveUp);
-    button(IDC_TOOL_DOWN, &CToolsDialog::OnMoveDown);
+    }
     if (auto* help = dialog_.Control<QPushButton>(IDC_HELP))
       connect(help, &QPushButton::clicked, this, [] {
         if (g_pMainApp) g_pMainApp->WinHelp(ID_TOOLS_CONFIGURE);
