@@ -38,7 +38,13 @@ DriveResult FromLink(std::int32_t result) {
 
 // Fills host file `hostFile` through `fill(temporary)`: a new file beside it, renamed over
 // it only when `fill` succeeded; otherwise the temporary file goes and the old one stays.
+// A read-only file (no write bit, or no write permission) and a directory are never
+// replaced, as DOS refuses to write them.
 DriveResult ReplaceHostFile(const std::string& hostFile, const std::function<DriveResult(const std::string&)>& fill) {
+  struct stat st {};
+  if (::stat(hostFile.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+                                             ::access(hostFile.c_str(), W_OK) != 0))
+    return {DriveError::kDenied, EACCES};
   const size_t slash = hostFile.rfind('/');
   std::string temporary =
       (slash == std::string::npos ? std::string(".") : hostFile.substr(0, slash)) + "/.vardel-get-XXXXXX";

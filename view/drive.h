@@ -65,7 +65,8 @@ class Drive {
   // lParam 0 first, then each block's byte count; a nonzero answer stops the copy, and
   // `stopped` must then say so. The copy goes to a temporary file beside the destination
   // that takes its name only when complete: a failed or stopped copy (kFailed, ECANCELED
-  // on the PC) leaves the old file as it was.
+  // on the PC) leaves the old file as it was. A read-only destination or a directory of that
+  // name is refused (kDenied) on the PC side.
   virtual DriveResult ReadFile(const std::string& path, const std::string& hostFile, HWND progress,
                                const Stopped& stopped = {}) = 0;
   virtual DriveResult WriteFile(const std::string& hostFile, const std::string& path, HWND progress,

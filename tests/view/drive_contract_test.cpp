@@ -105,6 +105,10 @@ TEST_P(DriveContract, CopiesFilesByteExactAndKeepsTheOldFileOnFailure) {
   WriteFile((host / "kept.bin").string(), "kept");
   EXPECT_FALSE(drive->ReadFile("C:\\MISSING.BIN", (host / "kept.bin").string(), 0).Ok());
   EXPECT_EQ(ReadFile((host / "kept.bin").string()), "kept");
+  // A read-only host file is not replaced.
+  fs::permissions(host / "kept.bin", fs::perms::owner_read);
+  EXPECT_EQ(drive->ReadFile("C:\\W.BIN", (host / "kept.bin").string(), 0).error, DriveError::kDenied);
+  EXPECT_EQ(ReadFile((host / "kept.bin").string()), "kept");
   // Nothing but the three files is left in the host folder (no temporary file).
   EXPECT_EQ(std::distance(fs::directory_iterator(host.path()), fs::directory_iterator()), 3);
 }
@@ -154,6 +158,11 @@ TEST_P(DriveContract, FreeSpaceAndMappedErrors) {
     EXPECT_EQ(drive->Delete("C:\\NONE.TXT").error, DriveError::kNotFound);
     EXPECT_EQ(drive->RemoveDir("C:\\SUB").error, DriveError::kDenied);  // not empty
     EXPECT_FALSE(drive->FreeSpace('Q', space).Ok());
+    WriteFile((Root() / "RO.TXT").string(), "read-only");
+    fs::permissions(Root() / "RO.TXT", fs::perms::owner_read);
+    WriteFile((host / "in.txt").string(), "new");
+    EXPECT_EQ(drive->WriteFile((host / "in.txt").string(), "C:\\RO.TXT", 0).error, DriveError::kDenied);
+    EXPECT_EQ(ReadFile((Root() / "RO.TXT").string()), "read-only");
   }
 }
 
