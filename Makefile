@@ -3,7 +3,7 @@
 #   make test  installs what is missing, builds and runs the tests
 PRESET ?= default
 
-.PHONY: deps build test run asan fuzz bench clean
+.PHONY: deps build test run asan fuzz fuzz-smoke bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -24,6 +24,18 @@ asan:
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz
+
+# Every fuzz target for FUZZ_SECONDS (30) on its seed corpus; new inputs go to
+# build/fuzz/corpus/<name>, the seeds in fuzz/corpus stay as they are.
+FUZZ_SECONDS ?= 30
+fuzz-smoke: fuzz
+	@for t in build/fuzz/bin/fuzz_*; do \
+	  n=$${t##*/fuzz_}; mkdir -p build/fuzz/corpus/$$n; \
+	  echo "== $$n"; \
+	  if ! $$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build/fuzz/corpus/$$n fuzz/corpus/$$n \
+	      > build/fuzz/corpus/$$n.log 2>&1; then tail -40 build/fuzz/corpus/$$n.log; exit 1; fi; \
+	  grep -E "^(Done|stat::number_of_executed_units)" build/fuzz/corpus/$$n.log; \
+	done
 
 bench: deps
 	@cmake --preset release >/dev/null

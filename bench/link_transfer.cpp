@@ -32,7 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 double CpuSeconds() {
   rusage r{};
   getrusage(RUSAGE_SELF, &r);
@@ -100,7 +99,8 @@ void Transfer(benchmark::State& state, bool put) {
     for (auto _ : state) {
       const double cpu0 = CpuSeconds();
       const auto t0 = std::chrono::steady_clock::now();
-      vd::HPFileXfer x = put ? vd::HPFileXfer{pc.c_str(), "C:\\BIG.BIN", 0} : vd::HPFileXfer{"C:\\BIG.BIN", back.c_str(), 0};
+      vd::HPFileXfer x =
+          put ? vd::HPFileXfer{pc.c_str(), "C:\\BIG.BIN", 0} : vd::HPFileXfer{"C:\\BIG.BIN", back.c_str(), 0};
       const int rc = TALKTOHP(put ? vd::TH_PUT_FILE : vd::TH_GET_FILE, reinterpret_cast<std::uintptr_t>(&x));
       const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
       state.SetIterationTime(s);
@@ -109,7 +109,8 @@ void Transfer(benchmark::State& state, bool put) {
       if (rc != 0) state.SkipWithError("transfer failed");
     }
     const double mb = static_cast<double>(size) / (1 << 20) * static_cast<double>(state.iterations());
-    state.counters["line_fraction"] = static_cast<double>(size) * static_cast<double>(state.iterations()) / seconds / lineBytesPerSecond;
+    state.counters["line_fraction"] =
+        static_cast<double>(size) * static_cast<double>(state.iterations()) / seconds / lineBytesPerSecond;
     state.counters["cpu_ms_per_MB"] = cpu * 1000 / mb;
     state.SetBytesProcessed(static_cast<std::int64_t>(size) * state.iterations());
     TALKTOHP(vd::TH_DISCONNECT, 0);

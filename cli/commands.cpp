@@ -125,7 +125,8 @@ std::string ResultText(std::int32_t result) { return ResultInWords(result); }
 std::string InvalidComponent(const DosPath& path) {
   for (const std::string_view part : path.Components()) {
     const std::size_t dot = part.find('.');
-    const bool shape = dot == std::string_view::npos ? part.size() <= 8 : dot >= 1 && dot <= 8 && part.size() - dot - 1 <= 3;
+    const bool shape =
+        dot == std::string_view::npos ? part.size() <= 8 : dot >= 1 && dot <= 8 && part.size() - dot - 1 <= 3;
     if (part != "." && part != ".." && (!IsValidFileName(part) || !shape)) return std::string(part);
   }
   return {};

@@ -28,6 +28,11 @@ std::optional<DosPath> ParsePalmtopPath(std::string_view text, std::string& erro
     drive = rest[0];
     rest.erase(0, 2);
   }
+  // A ':' anywhere else would make a drive of a folder name.
+  if (rest.find(':') != std::string::npos) {
+    error = "\"" + std::string(text) + "\": ':' may only follow the drive letter";
+    return std::nullopt;
+  }
   std::string full = std::string(1, drive) + ":\\";
   for (char c : rest) {
     if (c == '/') c = '\\';

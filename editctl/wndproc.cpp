@@ -388,6 +388,7 @@ LRESULT EditorWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       auto value = static_cast<std::uintptr_t>(lParam);
       if (editable) e.SelectByOffsets(SelectionOffset(LOWORD(value)), SelectionOffset(HIWORD(value)), wParam != 0);
       e.PlaceCaret();
+      RefreshView(e);  // the band as the selection changed
       return 1;
     }
     case EM_GETMODIFY:

@@ -8,11 +8,11 @@ namespace vd::lx {
 
 // Result codes of the byte operations (the link's internal codes).
 inline constexpr int kByteOk = 0;
-inline constexpr int kByteNone = 1;        // nothing to read / time-out
+inline constexpr int kByteNone = 1;  // nothing to read / time-out
 inline constexpr int kLineFraming = 2;
 inline constexpr int kLineOverrun = 3;
 inline constexpr int kLineParity = 4;
-inline constexpr int kLineQueueFull = 5;   // receive overflow or transmit queue full
+inline constexpr int kLineQueueFull = 5;  // receive overflow or transmit queue full
 inline constexpr int kLineOther = 6;
 
 class ByteLine {

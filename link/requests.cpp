@@ -120,12 +120,14 @@ int Requests::CloseFile() {
   return rc == kExchangeOk || rc == kNoReply ? rc : Exchange(kCloseFile, FieldWriter().U8(0));
 }
 
-bool Requests::Created(const char* palmtopName) {
+int Requests::Create(const char* palmtopName) {
   const int rc = Exchange(kCreateFile, FieldWriter().String(palmtopName), std::strlen(palmtopName));
-  // The answer to a create may be lost after the palmtop created and opened the file: a
-  // close then keeps the file from staying open (a refused close means none was open).
-  if (rc == kNoReply) Exchange(kCloseFile, FieldWriter().U8(0));
-  return rc == kExchangeOk;
+  if (rc == kExchangeOk) return LX_OK;
+  if (rc != kNoReply) return LX_HP_OPEN_FAILED;
+  // The answer may be lost after the palmtop created and opened the file: a close keeps the
+  // file from staying open (a refused close means none was open).
+  Exchange(kCloseFile, FieldWriter().U8(0));
+  return LX_ANSWER_LOST;
 }
 
 int Requests::CloseAfterPut(int writeOutcome) {
@@ -143,7 +145,7 @@ int Requests::CloseAfterPut(int writeOutcome) {
 int Requests::PutFile(const char* pcName, const char* palmtopName, vd::HWND progress) {
   const vd::UniqueFd fd(::open(pcName, O_RDONLY | O_CLOEXEC));
   if (!fd) return LX_PC_OPEN_FAILED;
-  if (!Created(palmtopName)) return LX_HP_OPEN_FAILED;
+  if (const int rc = Create(palmtopName); rc != LX_OK) return rc;
   Progress(progress, 0);
   const std::uint32_t b = BlockSize(c_.speed);
   int outcome = kExchangeOk;
@@ -169,7 +171,7 @@ int Requests::PutMemory(HPMemXfer& x) {
   const std::size_t total = x.byteCount;
   // Never read past the caller's block, whatever byte count it gives.
   if (total > MemoryBlockSize(x.memory)) return LX_PC_OPEN_FAILED;
-  if (!Created(x.palmtopName)) return LX_HP_OPEN_FAILED;
+  if (const int rc = Create(x.palmtopName); rc != LX_OK) return rc;
   const std::uint8_t* mem = total ? LockBlock(x.memory) : nullptr;
   Progress(x.progressWindow, 0);
   const std::uint32_t b = BlockSize(c_.speed);

@@ -24,17 +24,17 @@ class Requests {
   // against the 2048-byte limit. Returns the exchange's code (5 = success).
   int Exchange(std::uint8_t type, const FieldWriter& f = FieldWriter(), std::size_t dataLength = 0);
 
-  int SelectDrive(char letter);                             // 0 or 41
-  int ChangeDir(std::string_view path);                     // 0 or 42
-  int GetDir(char letter, char* buffer);                    // 0 or 43; buffer >= 300 bytes
-  int FindFirst(std::string_view pattern);                  // 0 or 43
-  int FindNext(HPDirEntry* entry);                          // 0, 37 (end) or 36
-  int MakeDir(std::string_view path);                       // 0 or 34
-  int RemoveDir(std::string_view path);                     // 0 or 35
-  int Delete(std::string_view name);                        // 0 or 31
+  int SelectDrive(char letter);                                    // 0 or 41
+  int ChangeDir(std::string_view path);                            // 0 or 42
+  int GetDir(char letter, char* buffer);                           // 0 or 43; buffer >= 300 bytes
+  int FindFirst(std::string_view pattern);                         // 0 or 43
+  int FindNext(HPDirEntry* entry);                                 // 0, 37 (end) or 36
+  int MakeDir(std::string_view path);                              // 0 or 34
+  int RemoveDir(std::string_view path);                            // 0 or 35
+  int Delete(std::string_view name);                               // 0 or 31
   int Rename(std::string_view oldName, std::string_view newName);  // 0 or 38
-  int DiskFree(std::uint32_t& freeBytes);                   // 0 or 39
-  int DriveList(char* buffer);                              // 0 or 40
+  int DiskFree(std::uint32_t& freeBytes);                          // 0 or 39
+  int DriveList(char* buffer);                                     // 0 or 40
 
   int PutFile(const char* pcName, const char* palmtopName, vd::HWND progress);
   int GetFile(const char* palmtopName, const char* pcName, vd::HWND progress);
@@ -45,7 +45,8 @@ class Requests {
   bool Exchanged(std::uint8_t type, const FieldWriter& f = FieldWriter(), std::size_t dataLength = 0) {
     return Exchange(type, f, dataLength) == kExchangeOk;
   }
-  bool Created(const char* palmtopName);  // request 3; closes the file when the answer was lost
+  // Request 3: 0, 29 (refused) or 45 (no answer; the file is closed in case it was opened).
+  int Create(const char* palmtopName);
   int CloseFile();  // the exchange's code; a failed close is tried once more
   int CloseAfterPut(int writeOutcome);
   int ReadFailure(int outcome);

@@ -16,6 +16,7 @@ int OpenResult(vd::SerialOpen r) {
 
 int SerialLine::Configure(unsigned speed) {
   inPos_ = inLen_ = outLen_ = 0;
+  mayHaveMore_ = true;
   failed_ = false;
   if (!port_.SetSpeed(speed)) {
     port_.Close();
@@ -60,8 +61,10 @@ int SerialLine::TakeError() {
 
 int SerialLine::ReadByte(std::uint8_t* out) {
   if (inPos_ == inLen_) {
-    if (failed_ || !port_.IsOpen()) return kByteNone;
+    // A read that did not fill the buffer took all there was: the next one waits for Wait.
+    if (failed_ || !port_.IsOpen() || !mayHaveMore_) return kByteNone;
     const long n = port_.Read(in_.data(), in_.size());
+    mayHaveMore_ = n == static_cast<long>(in_.size());
     if (n <= 0) {
       // A vanished line simply stays silent: the reader's time-out handles it.
       if (n < 0) failed_ = true;
@@ -108,6 +111,7 @@ int SerialLine::PendingOutput() {
 
 void SerialLine::FlushInput() {
   inPos_ = inLen_ = 0;
+  mayHaveMore_ = true;
   if (port_.IsOpen()) port_.FlushReceive();
 }
 
@@ -117,6 +121,7 @@ void SerialLine::FlushOutput() {
 }
 
 void SerialLine::Wait(std::uint32_t ms, bool forOutput) {
+  mayHaveMore_ = true;
   if (!forOutput && inPos_ < inLen_) return;
   if (forOutput) Push();
   pollfd p{port_.Fd(), static_cast<short>(forOutput ? POLLOUT : POLLIN), 0};
@@ -130,6 +135,9 @@ void SerialLine::Wait(std::uint32_t ms, bool forOutput) {
   if (n > 0 && !(p.revents & (forOutput ? POLLOUT : POLLIN))) poll(nullptr, 0, timeout);
 }
 
-void SerialLine::Sleep(std::uint32_t ms) { poll(nullptr, 0, static_cast<int>(ms)); }
+void SerialLine::Sleep(std::uint32_t ms) {
+  mayHaveMore_ = true;
+  poll(nullptr, 0, static_cast<int>(ms));
+}
 
 }  // namespace vd::lx

@@ -44,6 +44,7 @@ class SerialLine final : public ByteLine {
   std::array<std::uint8_t, kQueueSize> out_{};
   std::size_t outLen_ = 0;
   bool failed_ = false;
+  bool mayHaveMore_ = true;  // false after a read that took all there was, until the next wait
 };
 
 }  // namespace vd::lx

@@ -128,18 +128,43 @@ int Session::Command(std::int16_t cmd, std::uintptr_t arg) {
   // Every other known command needs an open connection and its argument.
   int failure = 0;
   switch (cmd) {
-    case TH_SELECT_DRIVE: failure = LX_SELECT_DRIVE_FAILED; break;
-    case TH_GET_DIR: failure = LX_GET_DIR_FAILED; break;
-    case TH_CHANGE_DIR: failure = LX_CHANGE_DIR_FAILED; break;
-    case TH_REMOVE_DIR: failure = LX_REMOVE_DIR_FAILED; break;
-    case TH_MAKE_DIR: failure = LX_MAKE_DIR_FAILED; break;
-    case TH_FIND_FIRST: failure = LX_GET_DIR_FAILED; break;
-    case TH_FIND_NEXT: failure = LX_FIND_NEXT_FAILED; break;
-    case TH_RENAME: failure = LX_RENAME_FAILED; break;
-    case TH_DELETE: failure = LX_DELETE_FAILED; break;
-    case TH_DISK_FREE: failure = LX_DISK_FREE_FAILED; break;
-    case TH_DRIVE_LIST: failure = LX_DRIVE_LIST_FAILED; break;
-    case TH_PUT_FILE: case TH_GET_FILE: case TH_PUT_MEMORY: case TH_GET_MEMORY:
+    case TH_SELECT_DRIVE:
+      failure = LX_SELECT_DRIVE_FAILED;
+      break;
+    case TH_GET_DIR:
+      failure = LX_GET_DIR_FAILED;
+      break;
+    case TH_CHANGE_DIR:
+      failure = LX_CHANGE_DIR_FAILED;
+      break;
+    case TH_REMOVE_DIR:
+      failure = LX_REMOVE_DIR_FAILED;
+      break;
+    case TH_MAKE_DIR:
+      failure = LX_MAKE_DIR_FAILED;
+      break;
+    case TH_FIND_FIRST:
+      failure = LX_GET_DIR_FAILED;
+      break;
+    case TH_FIND_NEXT:
+      failure = LX_FIND_NEXT_FAILED;
+      break;
+    case TH_RENAME:
+      failure = LX_RENAME_FAILED;
+      break;
+    case TH_DELETE:
+      failure = LX_DELETE_FAILED;
+      break;
+    case TH_DISK_FREE:
+      failure = LX_DISK_FREE_FAILED;
+      break;
+    case TH_DRIVE_LIST:
+      failure = LX_DRIVE_LIST_FAILED;
+      break;
+    case TH_PUT_FILE:
+    case TH_GET_FILE:
+    case TH_PUT_MEMORY:
+    case TH_GET_MEMORY:
       failure = LX_NO_CONNECTION;
       break;
     default:
@@ -170,8 +195,10 @@ int Session::Command(std::int16_t cmd, std::uintptr_t arg) {
       if (rc == LX_OK) currentDir_.assign(text, std::min<std::size_t>(std::strlen(text), kHpPathBufferSize - 1));
       return rc;
     }
-    case TH_REMOVE_DIR: return r.RemoveDir(text);
-    case TH_MAKE_DIR: return r.MakeDir(text);
+    case TH_REMOVE_DIR:
+      return r.RemoveDir(text);
+    case TH_MAKE_DIR:
+      return r.MakeDir(text);
     case TH_FIND_FIRST: {
       std::string pattern = currentDir_;
       if (pattern.empty() || pattern.back() != '\\') pattern += '\\';
@@ -179,7 +206,8 @@ int Session::Command(std::int16_t cmd, std::uintptr_t arg) {
       pattern_ = pattern.substr(0, kHpPathBufferSize - 1);
       return r.FindFirst(pattern_);
     }
-    case TH_FIND_NEXT: return r.FindNext(reinterpret_cast<HPDirEntry*>(arg));
+    case TH_FIND_NEXT:
+      return r.FindNext(reinterpret_cast<HPDirEntry*>(arg));
     case TH_RENAME: {
       const auto* a = reinterpret_cast<const HPRenameArgs*>(arg);
       if (!a->oldName || !a->newName) return LX_RENAME_FAILED;
@@ -187,9 +215,12 @@ int Session::Command(std::int16_t cmd, std::uintptr_t arg) {
       if (std::strlen(a->oldName) + std::strlen(a->newName) + 2 > 512) return LX_RENAME_FAILED;
       return r.Rename(a->oldName, a->newName);
     }
-    case TH_DELETE: return r.Delete(text);
-    case TH_DISK_FREE: return DiskFree(reinterpret_cast<HPDiskFree*>(arg));
-    case TH_DRIVE_LIST: return r.DriveList(reinterpret_cast<char*>(arg));
+    case TH_DELETE:
+      return r.Delete(text);
+    case TH_DISK_FREE:
+      return DiskFree(reinterpret_cast<HPDiskFree*>(arg));
+    case TH_DRIVE_LIST:
+      return r.DriveList(reinterpret_cast<char*>(arg));
     case TH_PUT_FILE:
     case TH_GET_FILE: {
       const auto* x = reinterpret_cast<const HPFileXfer*>(arg);

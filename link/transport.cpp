@@ -68,7 +68,7 @@ void Transport::ShortPause(std::uint32_t deadline, bool forOutput) {
   if (!line_) return;
   // While a reply's bytes are on their way, sleep until they can all have arrived (10 bit
   // times each) instead of waking for every few bytes, never past the next pump.
-  const std::uint32_t need = forOutput ? 0 : static_cast<std::uint32_t>(expected_ * 10000u / speed_);
+  const std::uint32_t need = forOutput || expected_ <= 1 ? 0 : static_cast<std::uint32_t>(expected_ * 10000u / speed_);
   if (need > kPauseMs && wait > kPauseMs) {
     line_->Sleep(std::min(wait, need));
     return;
@@ -293,7 +293,7 @@ int Transport::ReceiveFrame(LinkConnection* c) {
 // ---- exchange ------------------------------------------------------------------------------
 
 int Transport::ExchangeOnce(LinkConnection& c, std::uint8_t type, std::span<const std::uint8_t> fields,
-                        std::size_t dataLength) {
+                            std::size_t dataLength) {
   const std::uint8_t s = c.sequence;
   int rc = kNoReply;
   bool answered = false;

@@ -91,13 +91,11 @@ class Transport {
   void FlushOutput();
 
   // Frame sender: 1 when sent, 21 unknown type, 23 data too long, 19 drain failed.
-  int SendFrame(std::uint8_t type, std::uint8_t sequence, std::span<const std::uint8_t> fields,
-                std::size_t dataLength);
+  int SendFrame(std::uint8_t type, std::uint8_t sequence, std::span<const std::uint8_t> fields, std::size_t dataLength);
   // Frame reader: 2, 37, 44, 19, 21, 24 or 25; the reply's fields go into `c`.
   int ReceiveFrame(LinkConnection* c);
   // One request/reply exchange with retries: 5, 22, 26, 27, 37 or 44.
-  int Exchange(LinkConnection& c, std::uint8_t type, std::span<const std::uint8_t> fields,
-               std::size_t dataLength);
+  int Exchange(LinkConnection& c, std::uint8_t type, std::span<const std::uint8_t> fields, std::size_t dataLength);
   // Link resynchronisation: 5 or 22.
   int Resync(LinkConnection& c);
   // The outcome of the last exchange (kExchangeOk until the first one).

@@ -16,8 +16,7 @@ namespace vd {
 
 CHPLink* g_pHPLink = nullptr;
 
-CHPLink::CHPLink(HWND owner)
-    : m_hOwner(owner), m_nStatusMsg(RegisterWindowMessage(kHpStatusCallbackName)) {}
+CHPLink::CHPLink(HWND owner) : m_hOwner(owner), m_nStatusMsg(RegisterWindowMessage(kHpStatusCallbackName)) {}
 
 void CHPLink::SetPort(std::uint32_t portAndSpeed) {
   m_nPort = static_cast<std::uint16_t>(PortOf(portAndSpeed));
@@ -105,30 +104,77 @@ unsigned ErrorMessageNumber(std::int32_t result) {
 std::string ResultInWords(std::int32_t result) {
   const char* words = "the link failed";
   switch (result) {
-    case LX_OK: words = "success"; break;
-    case LX_NO_PALMTOP: words = "no palmtop answered"; break;
-    case LX_NOT_SUPPORTED: words = "the link does not know the command"; break;
-    case LX_NO_CONNECTION: words = "the palmtop does not answer: the line is dead"; break;
-    case LX_WRONG_REPLY_TYPE: words = "the palmtop answered another request"; break;
-    case LX_WRONG_SEQUENCE: words = "a late answer of the palmtop came"; break;
-    case LX_PC_OPEN_FAILED: words = "the PC file cannot be read"; break;
-    case LX_HP_OPEN_FAILED: words = "the palmtop cannot open or create the file"; break;
-    case LX_HP_WRITE_FAILED: words = "the palmtop refused to write or close the file (a full drive or a write error)"; break;
-    case LX_DELETE_FAILED: words = "the palmtop refused to delete it"; break;
-    case LX_PC_CREATE_FAILED: words = "the PC file cannot be created or written"; break;
-    case LX_READ_PREPARE_FAILED: words = "the palmtop refused to read the file"; break;
-    case LX_MAKE_DIR_FAILED: words = "the palmtop refused to make the folder"; break;
-    case LX_REMOVE_DIR_FAILED: words = "the palmtop refused to remove the folder"; break;
-    case LX_FIND_NEXT_FAILED: words = "the palmtop broke off the listing"; break;
-    case LX_NO_MORE_ENTRIES: words = "no more entries"; break;
-    case LX_RENAME_FAILED: words = "the palmtop refused to rename it"; break;
-    case LX_DISK_FREE_FAILED: words = "the palmtop cannot tell its free space"; break;
-    case LX_DRIVE_LIST_FAILED: words = "the palmtop cannot list its drives"; break;
-    case LX_SELECT_DRIVE_FAILED: words = "no such drive on the palmtop"; break;
-    case LX_CHANGE_DIR_FAILED: words = "no such folder on the palmtop"; break;
-    case LX_GET_DIR_FAILED: words = "the palmtop cannot list the folder"; break;
-    case LX_ANSWER_LOST: words = "the palmtop's answer was lost"; break;
-    default: break;
+    case LX_OK:
+      words = "success";
+      break;
+    case LX_NO_PALMTOP:
+      words = "no palmtop answered";
+      break;
+    case LX_NOT_SUPPORTED:
+      words = "the link does not know the command";
+      break;
+    case LX_NO_CONNECTION:
+      words = "the palmtop does not answer: the line is dead";
+      break;
+    case LX_WRONG_REPLY_TYPE:
+      words = "the palmtop answered another request";
+      break;
+    case LX_WRONG_SEQUENCE:
+      words = "a late answer of the palmtop came";
+      break;
+    case LX_PC_OPEN_FAILED:
+      words = "the PC file cannot be read";
+      break;
+    case LX_HP_OPEN_FAILED:
+      words = "the palmtop cannot open or create the file";
+      break;
+    case LX_HP_WRITE_FAILED:
+      words = "the palmtop refused to write or close the file (a full drive or a write error)";
+      break;
+    case LX_DELETE_FAILED:
+      words = "the palmtop refused to delete it";
+      break;
+    case LX_PC_CREATE_FAILED:
+      words = "the PC file cannot be created or written";
+      break;
+    case LX_READ_PREPARE_FAILED:
+      words = "the palmtop refused to read the file";
+      break;
+    case LX_MAKE_DIR_FAILED:
+      words = "the palmtop refused to make the folder";
+      break;
+    case LX_REMOVE_DIR_FAILED:
+      words = "the palmtop refused to remove the folder";
+      break;
+    case LX_FIND_NEXT_FAILED:
+      words = "the palmtop broke off the listing";
+      break;
+    case LX_NO_MORE_ENTRIES:
+      words = "no more entries";
+      break;
+    case LX_RENAME_FAILED:
+      words = "the palmtop refused to rename it";
+      break;
+    case LX_DISK_FREE_FAILED:
+      words = "the palmtop cannot tell its free space";
+      break;
+    case LX_DRIVE_LIST_FAILED:
+      words = "the palmtop cannot list its drives";
+      break;
+    case LX_SELECT_DRIVE_FAILED:
+      words = "no such drive on the palmtop";
+      break;
+    case LX_CHANGE_DIR_FAILED:
+      words = "no such folder on the palmtop";
+      break;
+    case LX_GET_DIR_FAILED:
+      words = "the palmtop cannot list the folder";
+      break;
+    case LX_ANSWER_LOST:
+      words = "the palmtop's answer was lost";
+      break;
+    default:
+      break;
   }
   return std::string(words) + " (link result " + std::to_string(result) + ")";
 }
@@ -209,16 +255,18 @@ std::int32_t CHPLink::LookUp(const char* path, HPDirEntry* found) {
   const std::string_view full(path ? path : "");
   const bool hasDrive = full.size() >= 2 && full[1] == ':';
   const std::size_t cut = full.find_last_of('\\');
+  // A name without a folder is looked for in the current folder (of its drive).
   const std::string_view name = cut == std::string_view::npos ? full.substr(hasDrive ? 2 : 0) : full.substr(cut + 1);
-  std::string folder(cut == std::string_view::npos ? full.substr(0, hasDrive ? 2 : 0) : full.substr(0, cut));
-  if (folder.empty() || folder.back() == ':') folder += '\\';
+  std::string folder(cut == std::string_view::npos ? std::string_view() : full.substr(0, cut));
+  if (cut != std::string_view::npos && (folder.empty() || folder.back() == ':')) folder += '\\';
   if (name.empty()) return LX_NO_MORE_ENTRIES;
 
   char saved[kHpPathBufferSize] = {};
   const bool restore = Quiet(TH_GET_DIR, Arg(saved)) == LX_OK && saved[0] && saved[1] == ':';
   std::int32_t r = LX_OK;
-  if (hasDrive) r = Quiet(TH_SELECT_DRIVE, static_cast<std::uintptr_t>((AsciiUpperCopy(full.substr(0, 1))[0] - 'A' + 1) & 0xFF));
-  if (r == LX_OK) r = Quiet(TH_CHANGE_DIR, Arg(folder.c_str()));
+  if (hasDrive)
+    r = Quiet(TH_SELECT_DRIVE, static_cast<std::uintptr_t>((AsciiUpperCopy(full.substr(0, 1))[0] - 'A' + 1) & 0xFF));
+  if (r == LX_OK && !folder.empty()) r = Quiet(TH_CHANGE_DIR, Arg(folder.c_str()));
   if (r == LX_OK) r = Quiet(TH_FIND_FIRST, 0);
   bool present = false;
   if (r == LX_OK) {
@@ -232,7 +280,8 @@ std::int32_t CHPLink::LookUp(const char* path, HPDirEntry* found) {
   // A drive or folder that is not there holds no such file.
   const bool missing = r == LX_NO_MORE_ENTRIES || r == LX_SELECT_DRIVE_FAILED || r == LX_CHANGE_DIR_FAILED;
   if (restore && !IsLinkLost(r) &&
-      Quiet(TH_SELECT_DRIVE, static_cast<std::uintptr_t>(AsciiUpperCopy(std::string_view(saved, 1))[0] - 'A' + 1)) == LX_OK)
+      Quiet(TH_SELECT_DRIVE, static_cast<std::uintptr_t>(AsciiUpperCopy(std::string_view(saved, 1))[0] - 'A' + 1)) ==
+          LX_OK)
     Quiet(TH_CHANGE_DIR, Arg(saved));
   if (!missing) return r;
   return present ? LX_OK : LX_NO_MORE_ENTRIES;

@@ -84,7 +84,7 @@ class CHPLink {
   // Palmtop commands (need a connection). DeleteFile, MakeDir, RemoveDir and Rename look at
   // the palmtop when their answer was lost and report what is true: 0 when the palmtop
   // carried the request out, LX_ANSWER_LOST when it did not.
-  std::int32_t SelectDrive(int drive);      // 1 = A, 3 = C
+  std::int32_t SelectDrive(int drive);       // 1 = A, 3 = C
   std::int32_t GetCurrentDir(char* buffer);  // kHpPathBufferSize bytes; "C:" for the root of C
   std::int32_t ChangeDir(const char* path);
   std::int32_t MakeDir(const char* path);

@@ -1,11 +1,11 @@
 // Private profile files; see profile.h.
 #include "platform/profile.h"
 
-#include <cstdint>
 #include <fcntl.h>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdint>
+#include <optional>
 
 #include "platform/codepage.h"
 #include "platform/paths.h"
@@ -30,7 +30,7 @@ struct IniText {
   std::vector<std::string> lines;
   std::vector<std::string> ends;  // parallel to lines
   std::string eol = "\n";
-  bool bom = false;  // the file starts with a UTF-8 byte-order mark (kept on write)
+  bool bom = false;         // the file starts with a UTF-8 byte-order mark (kept on write)
   bool unreadable = false;  // the file exists but could not be read
 
   void Insert(std::size_t at, std::string line) {
@@ -148,16 +148,14 @@ std::optional<size_t> FindKey(const IniText& t, const SectionRange& r, std::stri
   return std::nullopt;
 }
 
-std::optional<std::string> Lookup(std::string_view section, std::string_view key,
-                                  const std::string& file) {
+std::optional<std::string> Lookup(std::string_view section, std::string_view key, const std::string& file) {
   IniText t = Load(file);
   auto r = FindSection(t, section);
   if (!r) return std::nullopt;
   auto i = FindKey(t, *r, key);
   if (!i) return std::nullopt;
   std::string_view v = EntryOf(t.lines[*i])->value;
-  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-    v = v.substr(1, v.size() - 2);
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
   return std::string(v);
 }
 
@@ -177,10 +175,9 @@ bool Save(const IniText& t, const std::string& file) {
 // writes are refused.
 bool Writable(std::string_view section, const char* key, const char* value) {
   auto hasBreak = [](std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; };
-  if (hasBreak(section) || section.find(']') != std::string_view::npos || Trim(section).empty())
-    return false;
-  if (key != nullptr && (hasBreak(key) || std::string_view(key).find('=') != std::string_view::npos ||
-                         Trim(key).empty()))
+  if (hasBreak(section) || section.find(']') != std::string_view::npos || Trim(section).empty()) return false;
+  if (key != nullptr &&
+      (hasBreak(key) || std::string_view(key).find('=') != std::string_view::npos || Trim(key).empty()))
     return false;
   return value == nullptr || !hasBreak(value);
 }
@@ -193,9 +190,8 @@ void AddUnique(std::vector<std::string>& names, std::string_view name) {
 
 }  // namespace
 
-std::string GetPrivateProfileString(std::string_view section, std::string_view key,
-                                    std::string_view def, const std::string& file,
-                                    size_t bufferSize) {
+std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view def,
+                                    const std::string& file, size_t bufferSize) {
   std::string v;
   if (auto found = Lookup(section, key, file)) {
     v = std::move(*found);
@@ -208,8 +204,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
   return v;
 }
 
-int GetPrivateProfileInt(std::string_view section, std::string_view key, int def,
-                         const std::string& file) {
+int GetPrivateProfileInt(std::string_view section, std::string_view key, int def, const std::string& file) {
   auto found = Lookup(section, key, file);
   if (!found || found->empty()) return def;
   std::string_view s = *found;
@@ -218,14 +213,12 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int def
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
   uint32_t value = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
-    value = value * 10u + static_cast<uint32_t>(s[i] - '0');
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) value = value * 10u + static_cast<uint32_t>(s[i] - '0');
   if (negative) value = 0u - value;
   return static_cast<int>(value);
 }
 
-bool WritePrivateProfileString(std::string_view section, const char* key, const char* value,
-                               const std::string& file) {
+bool WritePrivateProfileString(std::string_view section, const char* key, const char* value, const std::string& file) {
   if (!Writable(section, key, value)) return false;
   IniText t = Load(file);
   if (t.unreadable) return false;  // writing would lose what cannot be read
@@ -259,8 +252,7 @@ bool WritePrivateProfileString(std::string_view section, const char* key, const 
   return Save(t, file);
 }
 
-bool WritePrivateProfileInt(std::string_view section, std::string_view key, long value,
-                            const std::string& file) {
+bool WritePrivateProfileInt(std::string_view section, std::string_view key, long value, const std::string& file) {
   std::string k(key);
   std::string v = std::to_string(value);
   return WritePrivateProfileString(section, k.c_str(), v.c_str(), file);

@@ -1,12 +1,6 @@
 // The serial port; see serial.h.
 #include "platform/serial.h"
 
-#include <cerrno>
-#include <climits>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
@@ -14,6 +8,12 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "platform/paths.h"
@@ -29,9 +29,9 @@ struct SpeedCode {
 };
 
 constexpr SpeedCode kSpeeds[] = {
-    {50, B50},       {75, B75},       {110, B110},       {134, B134},       {150, B150},
-    {200, B200},     {300, B300},     {600, B600},       {1200, B1200},     {1800, B1800},
-    {2400, B2400},   {4800, B4800},   {9600, B9600},     {19200, B19200},   {38400, B38400},
+    {50, B50},       {75, B75},         {110, B110},       {134, B134},       {150, B150},
+    {200, B200},     {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
+    {2400, B2400},   {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
     {57600, B57600}, {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600},
 };
 
@@ -189,9 +189,7 @@ bool SerialPort::Configure(unsigned bitsPerSecond) {
 
 bool SerialPort::SetSpeed(unsigned bitsPerSecond) { return Configure(bitsPerSecond); }
 
-unsigned SerialPort::SupportedSpeed(unsigned requested) {
-  return requested == 0 ? 0 : Nearest(requested)->rate;
-}
+unsigned SerialPort::SupportedSpeed(unsigned requested) { return requested == 0 ? 0 : Nearest(requested)->rate; }
 
 bool SerialPort::Close() {
   if (fd_ < 0) return true;
@@ -279,9 +277,7 @@ bool SerialPort::LineGone() {
   return true;
 }
 
-bool SerialPort::SetModemBit(int bit, bool on) {
-  return fd_ >= 0 && ::ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &bit) == 0;
-}
+bool SerialPort::SetModemBit(int bit, bool on) { return fd_ >= 0 && ::ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &bit) == 0; }
 
 bool SerialPort::RaiseDtr() { return SetModemBit(TIOCM_DTR, true); }
 bool SerialPort::LowerDtr() { return SetModemBit(TIOCM_DTR, false); }

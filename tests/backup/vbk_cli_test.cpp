@@ -114,8 +114,8 @@ TEST_F(VbkTest, CreateThenExtractGivesTheTreeBack) {
   for (bool compress : {false, true}) {
     const fs::path file = dir_ / (compress ? "c.vbk" : "u.vbk");
     const fs::path out = dir_ / (compress ? "outc" : "outu");
-    std::vector<std::string> args = {"create", "--description", "Drive C", "--drive", "C",
-                                     src_.string(), file.string()};
+    std::vector<std::string> args = {"create", "--description", "Drive C",    "--drive",
+                                     "C",      src_.string(),   file.string()};
     if (compress) args.insert(args.begin() + 1, "--compress");
     const CliRun c = Vbk(args);
     ASSERT_EQ(c.status, 0) << c.err;
@@ -129,7 +129,7 @@ TEST_F(VbkTest, CreateThenExtractGivesTheTreeBack) {
     EXPECT_NE(l.out.find(compress ? "Compressed: yes\n" : "Compressed: no\n"), std::string::npos);
     EXPECT_NE(l.out.find("Password: none\n"), std::string::npos);
     EXPECT_NE(l.out.find("Files: 5\n"), std::string::npos);
-    EXPECT_NE(l.out.find("     16384 " + std::string(compress ? "" : "     16384") ), std::string::npos);
+    EXPECT_NE(l.out.find("     16384 " + std::string(compress ? "" : "     16384")), std::string::npos);
     EXPECT_NE(l.out.find("C:\\_DAT\\NOTES.TXT"), std::string::npos);
   }
 }
@@ -158,9 +158,8 @@ TEST_F(VbkTest, ListShowsRecordsInBackupOrder) {
   const CliRun l = Vbk({"list", file.string()});
   ASSERT_EQ(l.status, 0);
   // Host names in byte order: "_dat" before "bin".
-  const std::vector<std::string> order = {"A:\\AUTOEXEC.BAT", "A:\\_DAT\n", "A:\\_DAT\\APPT.ADB",
-                                          "A:\\_DAT\\NOTES.TXT", "A:\\_DAT\\OLD\n", "A:\\BIN\n",
-                                          "A:\\BIN\\EMPTY.DAT", "A:\\BIN\\ZEROS.BIN"};
+  const std::vector<std::string> order = {"A:\\AUTOEXEC.BAT", "A:\\_DAT\n", "A:\\_DAT\\APPT.ADB", "A:\\_DAT\\NOTES.TXT",
+                                          "A:\\_DAT\\OLD\n",  "A:\\BIN\n",  "A:\\BIN\\EMPTY.DAT", "A:\\BIN\\ZEROS.BIN"};
   std::size_t at = 0;
   for (const auto& p : order) {
     const std::size_t found = l.out.find(p, at);
@@ -172,8 +171,8 @@ TEST_F(VbkTest, ListShowsRecordsInBackupOrder) {
 
 TEST_F(VbkTest, PasswordIsRequiredAndNeverShown) {
   const fs::path file = dir_ / "p.vbk";
-  ASSERT_EQ(Vbk({"create", "--compress", "--password", "Geheim42", "--drive", "C", src_.string(),
-                 file.string()}).status, 0);
+  ASSERT_EQ(
+      Vbk({"create", "--compress", "--password", "Geheim42", "--drive", "C", src_.string(), file.string()}).status, 0);
   const CliRun l = Vbk({"list", file.string()});
   EXPECT_NE(l.out.find("Password: set\n"), std::string::npos);
   const Bytes bytes = test::ReadFile(file);
@@ -215,10 +214,9 @@ TEST_F(VbkTest, ExtractNeverWritesOutsideItsFolder) {
   ASSERT_EQ(::symlink(outside.c_str(), (out / "LINK").c_str()), 0);
   test::WriteFile(out / "KEEP.TXT", test::FromText("mine"));
   const std::vector<std::string> bad = {
-      "C:\\..\\EVIL1",      "C:\\A\\..\\..\\EVIL2", "C:\\.\\EVIL3",  "D:\\EVIL4",  "C:EVIL5",
-      "\\EVIL6",            "C:\\A/../../EVIL7",     "C:\\A\\\\EVIL8", "C:\\CON",    "C:\\AUX.TXT",
-      "C:\\LINK\\EVIL9",    "C:\\",                  "C:\\...",       "/tmp/EVIL10", "C:\\BAD\x01",
-      "C:\\KEEP.TXT"};
+      "C:\\..\\EVIL1",     "C:\\A\\..\\..\\EVIL2", "C:\\.\\EVIL3", "D:\\EVIL4",   "C:EVIL5",         "\\EVIL6",
+      "C:\\A/../../EVIL7", "C:\\A\\\\EVIL8",       "C:\\CON",      "C:\\AUX.TXT", "C:\\LINK\\EVIL9", "C:\\",
+      "C:\\...",           "/tmp/EVIL10",          "C:\\BAD\x01",  "C:\\KEEP.TXT"};
   {
     std::ofstream o(file, std::ios::binary);
     BackupWriter w(o);
@@ -291,10 +289,10 @@ TEST_F(VbkTest, BadCommandLinesAreRefused) {
   } cases[] = {
       {{"create", src_.string(), (dir_ / "x.vbk").string()}, "usage"},
       {{"create", "--drive", "D", src_.string(), (dir_ / "x.vbk").string()}, "A, B or C"},
-      {{"create", "--drive", "C", "--password", "seventeen-chars-x", src_.string(),
-        (dir_ / "x.vbk").string()}, "16 characters"},
-      {{"create", "--drive", "C", "--description", std::string(81, 'd'), src_.string(),
-        (dir_ / "x.vbk").string()}, "80 characters"},
+      {{"create", "--drive", "C", "--password", "seventeen-chars-x", src_.string(), (dir_ / "x.vbk").string()},
+       "16 characters"},
+      {{"create", "--drive", "C", "--description", std::string(81, 'd'), src_.string(), (dir_ / "x.vbk").string()},
+       "80 characters"},
       {{"create", "--drive", "C", (dir_ / "missing").string(), (dir_ / "x.vbk").string()}, "not a folder"},
       {{"list"}, "usage"},
       {{"frobnicate"}, "usage"},

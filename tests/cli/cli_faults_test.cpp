@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"create carried out, its answer lost",
                  {"t3:badcrc"},
                  1,
-                 "cannot send C:\\OLD.TXT (the palmtop cannot open or create the file",
+                 "cannot send C:\\OLD.TXT (the palmtop's answer was lost",
                  false,
                  kOld},
         Scenario{"close refused once, taken the second time", {"t1#1:status"}, 0, "", true, kOld},

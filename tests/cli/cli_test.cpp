@@ -142,7 +142,7 @@ TEST_F(CliTest, TypedNamesTravelInTheOemCodePage) {
       {"_dat\\ñ½.bas", "C:\\_DAT\\\xA4\xAB.BAS"},
   };
   for (const auto& c : cases) Cli({"del", c.typed});  // nothing is there: only the requests matter
-  std::vector<std::string> deletes;  // the fields of each delete request, in order
+  std::vector<std::string> deletes;                   // the fields of each delete request, in order
   for (const vdtest::LoggedFrame& f : emulator->Frames()) {
     const std::vector<std::uint8_t> fields = f.Fields();
     if (f.type == 4) deletes.emplace_back(fields.begin(), fields.end());
@@ -207,6 +207,7 @@ TEST_F(CliTest, FailuresEndWithANonzeroStatusAndLeaveNoPcFile) {
       {{"dir", "--bogus"}, 2, "unknown option --bogus", false},
       {{"dir", "C:\\" + std::string(300, 'A')}, 1, "the path is too long for the palmtop", false},
       {{"ren", "C:", "D:"}, 1, "a drive's root cannot be renamed", false},
+      {{"del", "C-:\\X.TXT"}, 1, "':' may only follow the drive letter", false},
       {{"get", "C:\\"}, 1, "is a drive, not a file", false},
       {{"frobnicate"}, 2, "unknown command", false},
       {{"get"}, 2, "usage", false},
@@ -243,8 +244,12 @@ TEST_F(CliTest, ATransferThatFailsMidwayLeavesNoPartialFile) {
 
 TEST_F(CliTest, BadOptionsAreUsageErrors) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--port", "5", "probe"}, {"--port", "x", "probe"}, {"--speed", "1234", "probe"},
-      {"--speed", "", "probe"}, {"--device", "", "probe"},  {"--verbose", "probe"},
+      {"--port", "5", "probe"},
+      {"--port", "x", "probe"},
+      {"--speed", "1234", "probe"},
+      {"--speed", "", "probe"},
+      {"--device", "", "probe"},
+      {"--verbose", "probe"},
       {},
   };
   for (const auto& args : cases) {
@@ -279,11 +284,13 @@ TEST_F(CliTest, DetectTriesEverySpeedOnEachOpenPortFastestFirstAndSaysWhenNoneAn
   EXPECT_EQ(r.out, "");
   std::string tried;
   for (unsigned speed : {57600u, 38400u, 19200u, 9600u, 4800u, 2400u, 1200u})
-    for (int port : {2, 4}) tried += "Testing COM" + std::to_string(port) + " with " + std::to_string(speed) + " baud ...\n";
+    for (int port : {2, 4})
+      tried += "Testing COM" + std::to_string(port) + " with " + std::to_string(speed) + " baud ...\n";
   ASSERT_EQ(r.err.substr(0, tried.size()), tried);
   const std::string rest = r.err.substr(tried.size());
   EXPECT_EQ(rest.find(test::kNoPalmtop), 0u) << rest;
-  EXPECT_NE(rest.find("1. Check that your serial cable is connected to your PC and your HP Palmtop."), std::string::npos);
+  EXPECT_NE(rest.find("1. Check that your serial cable is connected to your PC and your HP Palmtop."),
+            std::string::npos);
   EXPECT_NE(rest.find(test::kServerMode), std::string::npos) << rest;
 }
 
@@ -341,9 +348,8 @@ TEST_F(CliTest, CtrlCStopsATransferAndLeavesNoPartialFile) {
   WriteFile(pc / "keep.bin", "old contents");
   std::vector<std::string> env = Env();
 
-  RunResult r = InterruptAfterProgress({"--device", emulator->pty(), "--speed", "9600", "get", "C:\\BIG.BIN",
-                                        pc / "keep.bin"},
-                                       env);
+  RunResult r = InterruptAfterProgress(
+      {"--device", emulator->pty(), "--speed", "9600", "get", "C:\\BIG.BIN", pc / "keep.bin"}, env);
   EXPECT_EQ(r.status, 130) << r.err;
   EXPECT_NE(r.err.find("BIG.BIN"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("bytes/s"), std::string::npos) << r.err;

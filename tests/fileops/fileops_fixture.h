@@ -183,6 +183,14 @@ class TestView : public ViewServices {
     return true;
   }
   std::vector<int> Selected(Side side) { return FileBox(side).SelectedLines(); }
+  // Makes the entry `name` the side's caret line and its only selected line, and the side
+  // active; false when there is no such entry.
+  bool Caret(Side side, const std::string& name) {
+    if (!Select(side, {name})) return false;
+    FileBox(side).caret = FileBox(side).SelectedLines()[0];
+    active_ = side;
+    return true;
+  }
   std::vector<std::string> Names(Side side) {
     std::vector<std::string> names;
     for (const FileEntry& e : Files(side)) names.push_back(EntryFileName(e));
@@ -233,6 +241,7 @@ class FileOpsFixture : public ::testing::Test {
     app_.PathOG = "C:\\";
   }
   void TearDown() override {
+    if (!stagingTemp_.empty()) unsetenv("TEMP");
     view_.reset();
     if (link_->IsConnected()) link_->Disconnect();
     g_pHPLink = nullptr;
@@ -240,6 +249,15 @@ class FileOpsFixture : public ::testing::Test {
     DestroyWindow(window_);
     unsetenv("VARDEL_COM1");
     SetPcDriveMap(DriveMap());
+  }
+  // Palmtop files are staged in `temp` (TEMP), which the PC side sees as drive T:.
+  void StageIn(const TempDir& temp) {
+    stagingTemp_ = temp.path().string();
+    setenv("TEMP", stagingTemp_.c_str(), 1);
+    DriveMap map;
+    map.Set('C', pc_.path().string());
+    map.Set('T', stagingTemp_);
+    SetPcDriveMap(map);
   }
   // The emulator serving palmtop_ as its C:, connected at 57600 bit/s; both sides read.
   void Connect(const std::vector<std::string>& options = {}) {
@@ -268,7 +286,8 @@ class FileOpsFixture : public ::testing::Test {
   }
 
   TempDir pc_, palmtop_, cache_;
-  FileOpContext op_;  // the operation of the batches a test runs itself
+  FileOpContext op_;         // the operation of the batches a test runs itself
+  std::string stagingTemp_;  // TEMP while set by StageIn
   CMainApp app_;
   HWND window_ = 0;
   ScriptedOpsDialogs dialogs_;

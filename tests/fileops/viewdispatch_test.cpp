@@ -64,25 +64,12 @@ class ViewDispatchTest : public FileOpsFixture {
  protected:
   void SetUp() override {
     FileOpsFixture::SetUp();
-    setenv("TEMP", temp_.path().c_str(), 1);
-    DriveMap map;
-    map.Set('C', pc_.path().string());
-    map.Set('T', temp_.path().string());
-    SetPcDriveMap(map);
+    StageIn(temp_);
     dispatch_ = std::make_unique<ViewDispatch>(*view_, viewer_, &editor_);
   }
   void TearDown() override {
     dispatch_.reset();
-    unsetenv("TEMP");
     FileOpsFixture::TearDown();
-  }
-  // Makes `name` the caret entry of the side's list and the side active.
-  void Caret(Side side, const std::string& name) {
-    const std::vector<std::string> names = view_->Names(side);
-    const auto it = std::find(names.begin(), names.end(), name);
-    ASSERT_NE(it, names.end()) << name;
-    view_->FileBox(side).caret = static_cast<int>(it - names.begin());
-    view_->SetActiveSide(side);
   }
   std::vector<std::string> Staged() const {
     std::vector<std::string> names;
@@ -101,7 +88,7 @@ class ViewDispatchTest : public FileOpsFixture {
 TEST_F(ViewDispatchTest, APcFileIsShownWhereItLies) {
   WriteText(pc_ / "Notes.txt", "ABCDEFGHI");
   Connect();
-  Caret(Side::Pc, "Notes.txt");
+  ASSERT_TRUE(view_->Caret(Side::Pc, "Notes.txt"));
   dispatch_->OnView();
   EXPECT_EQ(viewer_.captions, std::vector<std::string>{"Notes.txt View"});
   EXPECT_EQ(viewer_.lines, (std::vector<std::string>{"00000 - 41 42 43 44 45 46 47 48   ABCDEFGH",
@@ -126,7 +113,7 @@ TEST_F(ViewDispatchTest, APalmtopFileIsStagedUnderItsOwnNameShownAndDeleted) {
   };
   WatchingWindow window(app_);
   dialogs_.progress = &window;
-  Caret(Side::Palmtop, "README.TXT");
+  ASSERT_TRUE(view_->Caret(Side::Palmtop, "README.TXT"));
   dispatch_->OnView();
   dialogs_.progress = nullptr;
   EXPECT_EQ(window.caption, "Receiving file from HP ...");
@@ -167,7 +154,7 @@ TEST_F(ViewDispatchTest, AFailedReceiveShowsNothingAndLeavesNothing) {
   for (const Case& c : cases) {
     boxes_.Clear();
     boxes_.Answer({IDOK, c.answer});  // the link's own message, then Abort/Retry/Ignore
-    Caret(Side::Palmtop, "BIG.BIN");
+    ASSERT_TRUE(view_->Caret(Side::Palmtop, "BIG.BIN"));
     dispatch_->OnView();
     std::vector<std::string> texts = BoxTexts();
     ASSERT_FALSE(texts.empty());
@@ -181,28 +168,44 @@ TEST_F(ViewDispatchTest, AFailedReceiveShowsNothingAndLeavesNothing) {
   }
 }
 
-TEST_F(ViewDispatchTest, AFileThatCannotBeOpenedIsAccessDenied) {
-  WriteText(pc_ / "GONE.TXT", "x");
+// A file that went away after the listing: View says "Access denied.", Edit "Could not open
+// file.", and neither the viewer nor the editor is shown.
+TEST_F(ViewDispatchTest, AFileThatCannotBeOpenedIsReported) {
   Connect();
-  Caret(Side::Pc, "GONE.TXT");
-  fs::remove(pc_ / "GONE.TXT");
-  dispatch_->OnView();
-  ASSERT_EQ(BoxTexts(), std::vector<std::string>{"Access denied."});
-  EXPECT_EQ(boxes_.Boxes()[0].caption, "Error");
-  EXPECT_EQ(boxes_.Boxes()[0].flags, MB_OK | MB_ICONEXCLAMATION);
+  const struct {
+    void (ViewDispatch::*command)();
+    const char* text;
+    const char* caption;
+    unsigned flags;
+  } cases[] = {
+      {&ViewDispatch::OnView, "Access denied.", "Error", MB_OK | MB_ICONEXCLAMATION},
+      {&ViewDispatch::OnEdit, "Could not open file.", "VARDEL", MB_OK},
+  };
+  for (const auto& c : cases) {
+    boxes_.Clear();
+    WriteText(pc_ / "GONE.BAS", "x");
+    view_->RefreshPane(Side::Pc);
+    ASSERT_TRUE(view_->Caret(Side::Pc, "GONE.BAS"));
+    fs::remove(pc_ / "GONE.BAS");
+    ((*dispatch_).*c.command)();
+    ASSERT_EQ(BoxTexts(), std::vector<std::string>{c.text});
+    EXPECT_EQ(boxes_.Boxes()[0].caption, c.caption);
+    EXPECT_EQ(boxes_.Boxes()[0].flags, c.flags);
+  }
   EXPECT_EQ(viewer_.captions, std::vector<std::string>{});
+  EXPECT_TRUE(editor_.requests.empty());
 }
 
 TEST_F(ViewDispatchTest, DirectoriesOpenAndTreeNodesExpandOrCollapse) {
   WriteText(pc_ / "DOCS/SUB/A.TXT", "a");
   WriteText(palmtop_ / "DATA/X.TXT", "x");
   Connect();
-  Caret(Side::Pc, "DOCS");
+  ASSERT_TRUE(view_->Caret(Side::Pc, "DOCS"));
   dispatch_->OnView();
   EXPECT_EQ(app_.PathPC, "C:\\DOCS");
   EXPECT_NE(std::find(view_->Names(Side::Pc).begin(), view_->Names(Side::Pc).end(), "SUB"),
             view_->Names(Side::Pc).end());
-  Caret(Side::Palmtop, "DATA");
+  ASSERT_TRUE(view_->Caret(Side::Palmtop, "DATA"));
   dispatch_->OnView();
   EXPECT_EQ(app_.PathOG, "C:\\DATA");
   EXPECT_EQ(view_->Names(Side::Palmtop).back(), "X.TXT");
@@ -232,11 +235,9 @@ TEST_F(ViewDispatchTest, EnableRulesOfViewEditAndNew) {
   ASSERT_TRUE(view_->Select(Side::Pc, {"A.TXT", "B.TXT"}));
   EXPECT_FALSE(dispatch_->CanView());
   EXPECT_FALSE(dispatch_->CanEdit());  // two selected
-  ASSERT_TRUE(view_->Select(Side::Pc, {"DOCS"}));
-  Caret(Side::Pc, "DOCS");
+  ASSERT_TRUE(view_->Caret(Side::Pc, "DOCS"));
   EXPECT_FALSE(dispatch_->CanEdit());  // a directory
-  ASSERT_TRUE(view_->Select(Side::Pc, {"A.TXT"}));
-  Caret(Side::Pc, "A.TXT");
+  ASSERT_TRUE(view_->Caret(Side::Pc, "A.TXT"));
   EXPECT_TRUE(dispatch_->CanEdit());
   EXPECT_TRUE(dispatch_->CanNewFile());
 
@@ -262,7 +263,7 @@ TEST_F(ViewDispatchTest, EditOpensFilesUpToTheSizeLimitAndRefusesLargerOnesFirst
   const int before[2] = {view_->refreshes[0], view_->refreshes[1]};
   for (const Side side : {Side::Pc, Side::Palmtop}) {
     boxes_.Clear();
-    Caret(side, "OVER.BAS");
+    ASSERT_TRUE(view_->Caret(side, "OVER.BAS"));
     dispatch_->OnEdit();
     ASSERT_EQ(BoxTexts(), std::vector<std::string>{"File too large for the Editor."});
     EXPECT_EQ(boxes_.Boxes()[0].caption, "VARDEL");
@@ -273,7 +274,7 @@ TEST_F(ViewDispatchTest, EditOpensFilesUpToTheSizeLimitAndRefusesLargerOnesFirst
   EXPECT_TRUE(editor_.requests.empty());
 
   boxes_.Clear();
-  Caret(Side::Pc, "FIT.BAS");
+  ASSERT_TRUE(view_->Caret(Side::Pc, "FIT.BAS"));
   dispatch_->OnEdit();
   EXPECT_EQ(boxes_.Count(), 0u);
   ASSERT_EQ(editor_.requests.size(), 1u);
@@ -295,7 +296,7 @@ TEST_F(ViewDispatchTest, EditOfAPalmtopFileUsesItsStagedCopyAndRereadsOnlyThePal
   std::string stagedText;
   editor_.during = [&](const EditRequest& r) { stagedText = ReadText(*DosToHostPath(r.name)); };
   const int before[2] = {view_->refreshes[0], view_->refreshes[1]};
-  Caret(Side::Palmtop, "PROG.BAS");
+  ASSERT_TRUE(view_->Caret(Side::Palmtop, "PROG.BAS"));
   dispatch_->OnEdit();
   ASSERT_EQ(editor_.requests.size(), 1u);
   const EditRequest& r = editor_.requests[0];
@@ -313,15 +314,8 @@ TEST_F(ViewDispatchTest, EditOfAPalmtopFileUsesItsStagedCopyAndRereadsOnlyThePal
   EXPECT_EQ(boxes_.Count(), 0u);
 }
 
-TEST_F(ViewDispatchTest, EditOfAFileThatCannotBeOpenedAndNew) {
-  WriteText(pc_ / "GONE.BAS", "x");
+TEST_F(ViewDispatchTest, NewStartsAnUntitledProgramOnThePcSide) {
   Connect();
-  Caret(Side::Pc, "GONE.BAS");
-  fs::remove(pc_ / "GONE.BAS");
-  dispatch_->OnEdit();
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Could not open file."});
-  EXPECT_TRUE(editor_.requests.empty());
-
   view_->SetActiveSide(Side::Palmtop);
   const int pcBefore = view_->refreshes[0];
   dispatch_->OnNewFile();

@@ -257,7 +257,7 @@ TEST(TalkToHpFaults, RepliesTheLinkRecoversFromOrNot) {
       {"t17:noise", 0, 1},
       {"t17#1:syn4", 0, 2},
       {"t17#1:badcrc", 0, 2},
-      {"t17#1:tail16", 0, 2},  // the leftover of the bad reply ends in SYN
+      {"t17#1:tail16", 0, 2},             // the leftover of the bad reply ends in SYN
       {"t17:badcrc", LX_ANSWER_LOST, 2},  // no valid answer, but the line answers the resynchronisation
       {"t17:lateseq", LX_SELECT_DRIVE_FAILED, 1},
       {"t17:wrongtype", LX_SELECT_DRIVE_FAILED, 1},

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,8 +114,8 @@ class TransferTest : public ::testing::Test {
 
 TEST_F(TransferTest, RoundTripsAreByteExactInBothDirections) {
   const std::pair<std::size_t, std::vector<unsigned>> table[] = {
-      {0, {1200, 9600, 57600}},   {1, {1200, 19200}},          {2047, {2400, 19200, 57600}},
-      {2048, {9600, 38400}},      {2049, {4800, 57600}},       {300000, {9600, 57600}},
+      {0, {1200, 9600, 57600}}, {1, {1200, 19200}},    {2047, {2400, 19200, 57600}},
+      {2048, {9600, 38400}},    {2049, {4800, 57600}}, {300000, {9600, 57600}},
   };
   for (const auto& [size, speeds] : table) {
     for (unsigned speed : speeds) {
@@ -245,28 +245,49 @@ TEST_F(TransferTest, FailureCodes) {
     std::function<int(TransferTest&)> run;
     int result;
   } cases[] = {
-      {"PC source missing", {}, [&](TransferTest& t) { return t.Put((t.pc_ / "none").string(), "C:\\X.DAT"); },
+      {"PC source missing",
+       {},
+       [&](TransferTest& t) { return t.Put((t.pc_ / "none").string(), "C:\\X.DAT"); },
        LX_PC_OPEN_FAILED},
-      {"PC source unreadable", {}, [&](TransferTest& t) { return t.Put(t.pc_.path().string(), "C:\\X.DAT"); },
+      {"PC source unreadable",
+       {},
+       [&](TransferTest& t) { return t.Put(t.pc_.path().string(), "C:\\X.DAT"); },
        LX_PC_OPEN_FAILED},
       {"palmtop name invalid", {}, [&](TransferTest& t) { return t.Put(src, "C:\\BAD NAME.DAT"); }, LX_HP_OPEN_FAILED},
-      {"palmtop file missing", {}, [&](TransferTest& t) { return t.Get("C:\\NONE.DAT", (t.pc_ / "x").string()); },
+      {"palmtop file missing",
+       {},
+       [&](TransferTest& t) { return t.Get("C:\\NONE.DAT", (t.pc_ / "x").string()); },
        LX_HP_OPEN_FAILED},
-      {"read preparation refused", {"--fault", "t22:status=5"},
-       [&](TransferTest& t) { return t.Get("C:\\SRC.DAT", (t.pc_ / "x").string()); }, LX_READ_PREPARE_FAILED},
-      {"PC destination cannot be created", {},
-       [&](TransferTest& t) { return t.Get("C:\\SRC.DAT", (t.pc_ / "no" / "x").string()); }, LX_PC_CREATE_FAILED},
-      {"PC destination cannot be written", {},
-       [&](TransferTest& t) { return t.Get("C:\\SRC.DAT", "/dev/full"); }, LX_PC_WRITE_FAILED},
-      {"palmtop write error", {"--fault", "t21#2:status=39"}, [&](TransferTest& t) { return t.Put(src, "C:\\W.DAT"); },
+      {"read preparation refused",
+       {"--fault", "t22:status=5"},
+       [&](TransferTest& t) { return t.Get("C:\\SRC.DAT", (t.pc_ / "x").string()); },
+       LX_READ_PREPARE_FAILED},
+      {"PC destination cannot be created",
+       {},
+       [&](TransferTest& t) { return t.Get("C:\\SRC.DAT", (t.pc_ / "no" / "x").string()); },
+       LX_PC_CREATE_FAILED},
+      {"PC destination cannot be written",
+       {},
+       [&](TransferTest& t) { return t.Get("C:\\SRC.DAT", "/dev/full"); },
+       LX_PC_WRITE_FAILED},
+      {"palmtop write error",
+       {"--fault", "t21#2:status=39"},
+       [&](TransferTest& t) { return t.Put(src, "C:\\W.DAT"); },
        LX_HP_WRITE_FAILED},
-      {"late duplicate during a put", {"--fault", "t21#1:lateseq"},
-       [&](TransferTest& t) { return t.Put(src, "C:\\W.DAT"); }, LX_WRONG_SEQUENCE},
-      {"wrong type during a put", {"--fault", "t21#1:wrongtype"},
-       [&](TransferTest& t) { return t.Put(src, "C:\\W.DAT"); }, LX_WRONG_REPLY_TYPE},
-      {"read fails in a get", {"--fault", "t12#2:status=5"},
-       [&](TransferTest& t) { return t.Get("C:\\SRC.DAT", (t.pc_ / "x").string()); }, LX_READ_PREPARE_FAILED},
-      {"read fails in a get into memory", {"--fault", "t12#2:status=5"},
+      {"late duplicate during a put",
+       {"--fault", "t21#1:lateseq"},
+       [&](TransferTest& t) { return t.Put(src, "C:\\W.DAT"); },
+       LX_WRONG_SEQUENCE},
+      {"wrong type during a put",
+       {"--fault", "t21#1:wrongtype"},
+       [&](TransferTest& t) { return t.Put(src, "C:\\W.DAT"); },
+       LX_WRONG_REPLY_TYPE},
+      {"read fails in a get",
+       {"--fault", "t12#2:status=5"},
+       [&](TransferTest& t) { return t.Get("C:\\SRC.DAT", (t.pc_ / "x").string()); },
+       LX_READ_PREPARE_FAILED},
+      {"read fails in a get into memory",
+       {"--fault", "t12#2:status=5"},
        [&](TransferTest& t) {
          const std::size_t blocks = GlobalBlockCount();
          Bytes mem;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "palmtop/hplink_fixture.h"
 #include "palmtop/hplink.h"
+#include "palmtop/hplink_fixture.h"
 #include "platform/eventhost.h"
 #include "platform/globalmem.h"
 #include "platform/messages.h"
@@ -104,6 +104,50 @@ TEST_F(HPLinkTest, ListsDirectoriesAndGivesTheCurrentDirectoryWithoutTheRootBack
   EXPECT_EQ(link->DeleteFile("C:\\_DAT\\NONE.TXT"), LX_DELETE_FAILED);
   ASSERT_EQ(boxes.Count(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].text, "General error.");
+}
+
+TEST_F(HPLinkTest, LookUpAsksThePalmtopIgnoringCaseAndLeavesTheCurrentFolder) {
+  WriteFile(palmtop / "_DAT/NOTES.TXT", "12345");
+  WriteFile(palmtop / "D/X.TXT", "x");
+  ConnectToPalmtop();
+  ASSERT_EQ(link->SelectDrive(3), 0);
+  ASSERT_EQ(link->ChangeDir("C:\\D"), 0);
+  const struct {
+    const char* path;
+    std::int32_t result;
+  } cases[] = {
+      {"C:\\_DAT\\NOTES.TXT", LX_OK},
+      {"c:\\_dat\\notes.txt", LX_OK},
+      {"C:\\_DAT", LX_OK},
+      {"X.TXT", LX_OK},  // a bare name is looked for in the current folder
+      {"C:\\_DAT\\NONE.TXT", LX_NO_MORE_ENTRIES},
+      {"C:\\NODIR\\A.TXT", LX_NO_MORE_ENTRIES},
+      {"Q:\\A.TXT", LX_NO_MORE_ENTRIES},
+  };
+  for (const auto& c : cases) {
+    HPDirEntry e{};
+    EXPECT_EQ(link->LookUp(c.path, &e), c.result) << c.path;
+    if (c.result == LX_OK && std::string(c.path).find("NOTES") != std::string::npos) {
+      EXPECT_EQ(+e.size, 5u) << c.path;
+    }
+    char dir[kHpPathBufferSize] = {};
+    ASSERT_EQ(link->GetCurrentDir(dir), 0);
+    EXPECT_STREQ(dir, "C:\\D") << c.path;
+  }
+  EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(HPLinkTest, ALostAnswerIsSettledByLookingAtThePalmtop) {
+  WriteFile(palmtop / "A.TXT", "a");
+  // Every answer to a delete and to a make-directory is damaged; the requests are carried out.
+  ConnectToPalmtop({"--fault", "t4:badcrc", "--fault", "t10:badcrc"});
+  EXPECT_EQ(link->DeleteFile("C:\\A.TXT"), LX_OK);
+  EXPECT_FALSE(std::filesystem::exists(palmtop / "A.TXT"));
+  EXPECT_EQ(link->MakeDir("C:\\NEW"), LX_OK);
+  EXPECT_TRUE(std::filesystem::is_directory(palmtop / "NEW"));
+  EXPECT_EQ(boxes.Count(), 0u);
+  // A refusal is no lost answer: the palmtop's error status arrives as such.
+  EXPECT_EQ(link->DeleteFile("C:\\NONE.TXT"), LX_DELETE_FAILED);
 }
 
 TEST_F(HPLinkTest, ConnectWhileConnectedSendsNothing) {
@@ -216,8 +260,8 @@ TEST_F(HPLinkTest, CheckConnectionTellsADeadLinkOnce) {
   EXPECT_FALSE(link->CheckConnection());
   EXPECT_EQ(boxes.Count(), 0u);
   // From the second disk-free request on, every answer arrives garbled.
-  ConnectToPalmtop({"--fault", "t20#2:badcrc", "--fault", "t20#3:badcrc", "--fault", "t20#4:badcrc",
-                    "--fault", "t20#5:badcrc"});
+  ConnectToPalmtop(
+      {"--fault", "t20#2:badcrc", "--fault", "t20#3:badcrc", "--fault", "t20#4:badcrc", "--fault", "t20#5:badcrc"});
   EXPECT_TRUE(link->CheckConnection());
   EXPECT_FALSE(link->CheckConnection());
   ASSERT_EQ(boxes.Count(), 1u);

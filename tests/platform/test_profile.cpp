@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <fstream>
+#include <sstream>
 
 #include "platform/paths.h"
 
@@ -70,21 +70,21 @@ TEST_F(ProfileTest, ReadsStringsWithWindowsRules) {
       {"Tessel3", "Single", "x"},
       {"Tessel3", "Unbalanced", "\"x"},
       {"Tessel3", "Empty", ""},
-      {"Tessel3", "Dup", "first"},             // first occurrence counts
-      {"Tessel3", "Late", "DEF"},              // ... of sections too
-      {"Tessel3", "TopKey", "DEF"},            // entries before any section belong to none
+      {"Tessel3", "Dup", "first"},   // first occurrence counts
+      {"Tessel3", "Late", "DEF"},    // ... of sections too
+      {"Tessel3", "TopKey", "DEF"},  // entries before any section belong to none
       {"Tessel3", "; comment", "DEF"},
       {"Tessel3", "just text", "DEF"},
-      {"Editor", "Top", "5"},                  // blanks inside the brackets dropped
+      {"Editor", "Top", "5"},  // blanks inside the brackets dropped
       {"Missing", "Top", "DEF"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(vd::GetPrivateProfileString(c.section, c.key, "DEF", ini_), c.want)
-        << c.section << "/" << c.key;
+    EXPECT_EQ(vd::GetPrivateProfileString(c.section, c.key, "DEF", ini_), c.want) << c.section << "/" << c.key;
 }
 
 TEST_F(ProfileTest, MissingOrUnreadableFileReadsAsDefaults) {
-  EXPECT_EQ(vd::GetPrivateProfileString("Tessel3", "Filter", "*.*  ", ini_), "*.*");  // trailing blanks of the default go
+  EXPECT_EQ(vd::GetPrivateProfileString("Tessel3", "Filter", "*.*  ", ini_),
+            "*.*");  // trailing blanks of the default go
   EXPECT_EQ(vd::GetPrivateProfileInt("Tessel3", "Speed", 19200, ini_), 19200);
   ASSERT_EQ(mkdir(ini_.c_str(), 0700), 0);  // a folder where the file should be
   EXPECT_EQ(vd::GetPrivateProfileString("Tessel3", "Filter", "*.*", ini_), "*.*");
@@ -116,9 +116,9 @@ TEST_F(ProfileTest, ReadsIntegersAsWindowsDoes) {
     const char* text;
     int want;
   } cases[] = {
-      {"12", 12},          {"-7", -7},     {"+5", 5},           {"  42  ", 42},
-      {"12abc", 12},       {"abc", 0},     {"0x10", 0},         {"- 3", 0},
-      {"4294967295", -1},  {"2147483648", -2147483647 - 1},     {"007", 7},
+      {"12", 12}, {"-7", -7},  {"+5", 5},  {"  42  ", 42},     {"12abc", 12},
+      {"abc", 0}, {"0x10", 0}, {"- 3", 0}, {"4294967295", -1}, {"2147483648", -2147483647 - 1},
+      {"007", 7},
   };
   std::string text = "[S]\n";
   for (size_t i = 0; i < std::size(cases); ++i) text += "K" + std::to_string(i) + "=" + cases[i].text + "\n";
@@ -139,8 +139,8 @@ TEST_F(ProfileTest, WritesKeepEverythingElseInOrder) {
       "[Other]\n"
       "X=1\n");
   ASSERT_TRUE(vd::WritePrivateProfileString("TESSEL3", "pathpc", "C:\\_DAT", ini_));  // spelling in the file kept
-  ASSERT_TRUE(vd::WritePrivateProfileString("Tessel3", "Filter", "*.*", ini_));        // after the last entry
-  ASSERT_TRUE(vd::WritePrivateProfileInt("Install", "FirstTime", 0, ini_));             // new section at the end
+  ASSERT_TRUE(vd::WritePrivateProfileString("Tessel3", "Filter", "*.*", ini_));       // after the last entry
+  ASSERT_TRUE(vd::WritePrivateProfileInt("Install", "FirstTime", 0, ini_));           // new section at the end
   ASSERT_TRUE(vd::WritePrivateProfileInt("Install", "Neg", -12, ini_));
   EXPECT_EQ(Get(),
             "; Vardel settings\n"

@@ -193,6 +193,19 @@ TEST_F(EditorHostTest, PictureOfAColouredProgramWithGlyphsSelectionAndFrame) {
   // The frame: shadow at the top left, highlight at the bottom right.
   EXPECT_EQ(image.pixel(11, 11), qRgb(128, 128, 128));
   EXPECT_EQ(image.pixel(12 + 400, 12 + 196), qRgb(255, 255, 255));
+
+  // A typed character turns RANDOMIZE into RANDOMIZEX, which is no keyword:
+  // the partial repaint gives the picture of a full one.
+  SendMessage(control, EM_SETSEL, 1, MAKELONG(33, 33));
+  vd::UpdateWindow(control);  // nothing else waits to be painted
+  QTest::keyClick(editor, Qt::Key_X);
+  ASSERT_EQ(Text().substr(22, 20), "10 RANDOMIZEx TIMER\r");  // (CR LF line ends)
+  editor->clearFocus();
+  SetFocus(0);
+  const QImage typed = editor->grab().toImage();
+  InvalidateRect(control, nullptr, true);
+  vd::UpdateWindow(control);
+  EXPECT_EQ(editor->grab().toImage(), typed);
 }
 
 }  // namespace

@@ -480,3 +480,35 @@ TEST_F(MainWindow, ReturnOnAPalmtopFileOpensTheViewer) {
 
 }  // namespace
 }  // namespace vd::ui
+
+namespace vd::ui {
+namespace {
+
+// Return on a PC folder opens it; in tree mode Return expands and collapses the current
+// folder; the View command is disabled on the tree's root line.
+TEST_F(MainWindow, ReturnOpensAFolderAndFoldsATreeNode) {
+  fs::create_directories(pc_ / "PROGRAMS/OLD");
+  Session s(ini_, cache_.path());
+  s.frame.SendCommand(ID_SORT_BY_NAME);  // PROGRAMS first
+  PaneList* pc = s.form().FileList(Side::Pc);
+  QTest::mouseClick(pc->viewport(), Qt::LeftButton, {}, pc->LineRect(0).center());
+  QTest::keyClick(pc, Qt::Key_Return);
+  EXPECT_EQ(s.app.PathPC, "C:\\PROGRAMS");
+  EXPECT_EQ(s.form().PathLabel(Side::Pc)->text(), QStringLiteral("C:\\PROGRAMS\\*.*"));
+
+  s.frame.SendCommand(ID_TREE);
+  PaneList* tree = s.form().TreeList(Side::Pc);
+  ASSERT_TRUE(tree->isVisible());
+  ASSERT_EQ(Lines(tree), 2);  // "\" and PROGRAMS; OLD is folded
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->LineRect(0).center());
+  EXPECT_FALSE(s.frame.QueryCommand(ID_VIEW_FILE).enabled);  // the root line
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->LineRect(1).center());
+  EXPECT_TRUE(s.frame.QueryCommand(ID_VIEW_FILE).enabled);
+  QTest::keyClick(tree, Qt::Key_Return);
+  EXPECT_EQ(Lines(tree), 3);  // OLD shows
+  QTest::keyClick(tree, Qt::Key_Return);
+  EXPECT_EQ(Lines(tree), 2);
+}
+
+}  // namespace
+}  // namespace vd::ui

@@ -194,38 +194,38 @@ void WindowWidget::ScrollBarsChanged() {
   PlaceBars();
 }
 
+std::optional<UINT> ScrollCodeOf(int action) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+      return SB_LINEUP;
+    case QAbstractSlider::SliderSingleStepAdd:
+      return SB_LINEDOWN;
+    case QAbstractSlider::SliderPageStepSub:
+      return SB_PAGEUP;
+    case QAbstractSlider::SliderPageStepAdd:
+      return SB_PAGEDOWN;
+    case QAbstractSlider::SliderToMinimum:
+      return SB_TOP;
+    case QAbstractSlider::SliderToMaximum:
+      return SB_BOTTOM;
+    case QAbstractSlider::SliderMove:
+      return SB_THUMBTRACK;
+    default:
+      return std::nullopt;
+  }
+}
+
 void WindowWidget::OnBarAction(int bar, int action) {
   if (hwnd_ == 0) return;
   const UINT message = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
-  UINT code = 0;
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepSub:
-      code = SB_LINEUP;
-      break;
-    case QAbstractSlider::SliderSingleStepAdd:
-      code = SB_LINEDOWN;
-      break;
-    case QAbstractSlider::SliderPageStepSub:
-      code = SB_PAGEUP;
-      break;
-    case QAbstractSlider::SliderPageStepAdd:
-      code = SB_PAGEDOWN;
-      break;
-    case QAbstractSlider::SliderToMinimum:
-      code = SB_TOP;
-      break;
-    case QAbstractSlider::SliderToMaximum:
-      code = SB_BOTTOM;
-      break;
-    case QAbstractSlider::SliderMove: {
-      const int pos = bars_[bar]->sliderPosition();
-      SendMessage(hwnd_, message, MAKELONG(SB_THUMBTRACK, static_cast<std::uint16_t>(pos)), 0);
-      return;
-    }
-    default:
-      return;
+  const std::optional<UINT> code = ScrollCodeOf(action);
+  if (!code) return;
+  if (*code == SB_THUMBTRACK) {
+    const int pos = bars_[bar]->sliderPosition();
+    SendMessage(hwnd_, message, MAKELONG(SB_THUMBTRACK, static_cast<std::uint16_t>(pos)), 0);
+    return;
   }
-  SendMessage(hwnd_, message, code, 0);
+  SendMessage(hwnd_, message, *code, 0);
   if (IsWindow(hwnd_)) SendMessage(hwnd_, message, SB_ENDSCROLL, 0);
   // The thumb stays where the window puts it.
   const int pos = hwnd_ != 0 ? GetScrollPos(hwnd_, bar) : 0;

@@ -32,6 +32,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QPainter;
 
@@ -46,6 +47,10 @@ class Surface;
 namespace vd::ui {
 
 class QtSurface;
+
+// The scroll-bar code (SB_*) of a Qt slider action: the line and page steps, SB_TOP and
+// SB_BOTTOM, SB_THUMBTRACK for a moved thumb; nothing for the other actions.
+std::optional<UINT> ScrollCodeOf(int action);
 
 class WindowWidget : public QWidget {
   Q_OBJECT

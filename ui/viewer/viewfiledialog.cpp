@@ -17,31 +17,9 @@
 #include "resources/dialogs.h"
 #include "resources/ids.h"
 #include "ui/platform/qtsurface.h"
+#include "ui/platform/windowwidget.h"
 
 namespace vd::ui {
-
-namespace {
-
-UINT VirtualKeyOf(int key) {
-  switch (key) {
-    case Qt::Key_PageUp:
-      return VK_PRIOR;
-    case Qt::Key_PageDown:
-      return VK_NEXT;
-    case Qt::Key_End:
-      return VK_END;
-    case Qt::Key_Home:
-      return VK_HOME;
-    case Qt::Key_Up:
-      return VK_UP;
-    case Qt::Key_Down:
-      return VK_DOWN;
-    default:
-      return 0;
-  }
-}
-
-}  // namespace
 
 ViewFileDialog::ViewFileDialog(CViewFileDlg& core, QWidget* parent)
     : ResourceDialog(*res::FindDialog(res::IDD_VIEW_FILE), parent), core_(core) {
@@ -121,7 +99,7 @@ bool ViewFileDialog::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
       const std::uint64_t before = core_.CurrentPage();
-      if (core_.OnVKeyToItem(VirtualKeyOf(key->key())) == -2) {
+      if (core_.OnVKeyToItem(WindowWidget::VirtualKeyOf(key->key(), key->modifiers())) == -2) {
         if (core_.CurrentPage() != before) Refresh();
         return true;
       }
@@ -131,29 +109,12 @@ bool ViewFileDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ViewFileDialog::OnScrollAction(int action) {
-  UINT code;
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepSub:
-      code = SB_LINEUP;
-      break;
-    case QAbstractSlider::SliderSingleStepAdd:
-      code = SB_LINEDOWN;
-      break;
-    case QAbstractSlider::SliderPageStepSub:
-      code = SB_PAGEUP;
-      break;
-    case QAbstractSlider::SliderPageStepAdd:
-      code = SB_PAGEDOWN;
-      break;
-    case QAbstractSlider::SliderMove:
-      if (scroll_->isSliderDown()) return;  // the thumb is dragged: its release shows the page
-      code = SB_THUMBPOSITION;
-      break;
-    default:
-      code = SB_ENDSCROLL;
-      break;  // "top", "bottom": no paging
+  std::optional<UINT> code = ScrollCodeOf(action);
+  if (code == SB_THUMBTRACK) {
+    if (scroll_->isSliderDown()) return;  // the thumb is dragged: its release shows the page
+    code = SB_THUMBPOSITION;              // a thumb put somewhere at once
   }
-  core_.OnVScroll(code, FromScroll(scroll_->sliderPosition()), list_->isVisible());
+  core_.OnVScroll(code.value_or(SB_ENDSCROLL), FromScroll(scroll_->sliderPosition()), list_->isVisible());
   // The position follows the page shown, whatever Qt made of the action.
   scroll_->setSliderPosition(ToScroll(core_.ScrollPos()));
   Refresh();

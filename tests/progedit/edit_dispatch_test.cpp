@@ -5,7 +5,6 @@
 #include <string>
 
 #include "fileops/viewdispatch.h"
-#include "progedit/edithost.h"
 #include "progedit/progedit_fixture.h"
 
 namespace vd::test {
@@ -46,38 +45,43 @@ class ClosingEditorUi : public ScriptedEditorUi {
   CProgEdit* editor_ = nullptr;
 };
 
+// The editor as the dispatch runs it: one CProgEdit per request, with the values handed.
+class EditorHost : public FileEditorHost {
+ public:
+  EditorHost(CMainApp& app, ViewServices& view, EditorUi& ui) : app_(app), view_(view), ui_(ui) {}
+  void RunEditor(const EditRequest& request) override {
+    CProgEdit editor(app_, &view_, ui_);
+    editor.SetFileName(request.name);
+    editor.SetPcFile(request.pcFile);
+    editor.SetFileLists(request.files, request.palmtopFiles);
+    editor.SetListIndex(request.index);
+    editor.SetFileSize(request.size);
+    editor.Run();
+  }
+
+ private:
+  CMainApp& app_;
+  ViewServices& view_;
+  EditorUi& ui_;
+};
+
 class EditDispatch : public ProgEditFixture {
  protected:
   void SetUp() override {
     ProgEditFixture::SetUp();
-    setenv("TEMP", temp_.path().c_str(), 1);
-    DriveMap map;
-    map.Set('C', pc_.path().string());
-    map.Set('T', temp_.path().string());
-    SetPcDriveMap(map);
-    host_ = std::make_unique<ProgramEditorHost>(app_, *view_, editorUi_);
+    StageIn(temp_);
+    host_ = std::make_unique<EditorHost>(app_, *view_, editorUi_);
     dispatch_ = std::make_unique<ViewDispatch>(*view_, viewer_, host_.get());
   }
   void TearDown() override {
     dispatch_.reset();
     host_.reset();
-    unsetenv("TEMP");
     ProgEditFixture::TearDown();
   }
-  void Caret(Side side, const std::string& name) {
-    const std::vector<std::string> names = view_->Names(side);
-    const auto it = std::find(names.begin(), names.end(), name);
-    ASSERT_NE(it, names.end()) << name;
-    view_->FileBox(side).ClearSelection();
-    view_->FileBox(side).caret = static_cast<int>(it - names.begin());
-    view_->FileBox(side).SetSelected(view_->FileBox(side).caret, true);
-    view_->SetActiveSide(side);
-  }
-
   TempDir temp_;
   NoViewer viewer_;
   ClosingEditorUi editorUi_;
-  std::unique_ptr<ProgramEditorHost> host_;
+  std::unique_ptr<EditorHost> host_;
   std::unique_ptr<ViewDispatch> dispatch_;
 };
 
@@ -85,14 +89,14 @@ TEST_F(EditDispatch, ThePcFileAtTheLimitLoadsOneByteMoreIsRefused) {
   WriteText(pc_ / "FIT.BAS", std::string(262144, 'f'));
   WriteText(pc_ / "OVER.BAS", std::string(262145, 'o'));
   Connect();
-  Caret(Side::Pc, "OVER.BAS");
+  ASSERT_TRUE(view_->Caret(Side::Pc, "OVER.BAS"));
   EXPECT_TRUE(dispatch_->CanEdit());
   dispatch_->OnEdit();
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"File too large for the Editor."});
   EXPECT_TRUE(editorUi_.titles.empty());
 
   boxes_.Clear();
-  Caret(Side::Pc, "FIT.BAS");
+  ASSERT_TRUE(view_->Caret(Side::Pc, "FIT.BAS"));
   dispatch_->OnEdit();
   EXPECT_EQ(boxes_.Count(), 0u);
   EXPECT_EQ(editorUi_.titles, std::vector<std::string>{"Edit FIT.BAS"});
@@ -104,7 +108,7 @@ TEST_F(EditDispatch, AStagedPalmtopFileOpensAsAPalmtopFileAndNewStartsUntitled) 
   Connect();
   bool stagedWhileOpen = false;
   editorUi_.whileOpen = [&] { stagedWhileOpen = fs::exists(fs::path(dispatch_->StagingFolder()) / "PROG.BAS"); };
-  Caret(Side::Palmtop, "PROG.BAS");
+  ASSERT_TRUE(view_->Caret(Side::Palmtop, "PROG.BAS"));
   dispatch_->OnEdit();
   EXPECT_EQ(boxes_.Count(), 0u) << (boxes_.Count() ? boxes_.Boxes()[0].text : "");
   ASSERT_EQ(editorUi_.titles.size(), 1u);
