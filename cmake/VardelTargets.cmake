@@ -3,6 +3,9 @@
 # vardel_library(NAME <target> [SHARED] DEPS <libs...>)
 #   A library made of every .cpp in the calling folder. Its include root is the
 #   source root, so code includes "platform/serial.h", "link/lxlink.h" and so on.
+#   DEPS are the libraries the folder's code itself uses, linked privately (a static
+#   library's private dependencies still reach the final link). The alias
+#   vardel::<target> names the library for its users.
 # vardel_test(NAME <target> DEPS <libs...> [LABELS <labels...>] [SOURCES <files...>])
 #   A GoogleTest executable of every .cpp in the calling folder (or SOURCES),
 #   registered with ctest test by test.
@@ -19,11 +22,12 @@ function(vardel_library)
   endif()
   if(_src OR A_SHARED)
     target_include_directories(${A_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${A_NAME} PUBLIC ${A_DEPS})
+    target_link_libraries(${A_NAME} PRIVATE ${A_DEPS})
   else()
     target_include_directories(${A_NAME} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${A_NAME} INTERFACE ${A_DEPS})
   endif()
+  add_library(vardel::${A_NAME} ALIAS ${A_NAME})
 endfunction()
 
 function(vardel_test)

@@ -50,7 +50,7 @@ const std::vector<unsigned>& MainWindowView::FileCommands() {
 void MainWindowView::WireFileCommands() {
   opsDialogs_ = InstallFileOpsDialogs(*view_, &frame_);
   fileOps_ = std::make_unique<FileOperations>(*view_);
-  view_->quiet = [] { return g_bQuiet != 0; };
+  view_->quiet = [ops = fileOps_.get()] { return ops->Context().bQuiet != 0; };
   const auto wire = [this](unsigned command, void (FileOperations::*run)(), bool (FileOperations::*enabled)()) {
     frame_.SetCommandHandler(command, [this, run] {
       (fileOps_.get()->*run)();
