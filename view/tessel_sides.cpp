@@ -268,7 +268,8 @@ void CTesselView::UpdatePalmtopStatus() {
 void CTesselView::OnListFocus(Side side) {
   if (side == Side::Palmtop && !link_->IsConnected()) side = Side::Pc;
   const Side other = side == Side::Pc ? Side::Palmtop : Side::Pc;
-  form_.Of(other).files.ClearSelection();
+  // The other side's file list keeps its selection, as a list box with extended selection
+  // does when it loses the focus; its tree loses the current line.
   form_.Of(other).tree.selected = -1;
   SetActiveSide(side);
   SideControls& controls = form_.Of(side);
