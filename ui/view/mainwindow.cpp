@@ -14,12 +14,14 @@
 
 #include "platform/msgbox.h"
 #include "platform/paths.h"
+#include "progedit/edithost.h"
 #include "resources/ids.h"
 #include "ui/app/exitsignals.h"
 #include "ui/app/idledriver.h"
 #include "ui/app/infocommands.h"
 #include "ui/app/mainframe.h"
 #include "ui/fileops/fileopsdialogs.h"
+#include "ui/progedit/editorwindow.h"
 #include "ui/resources/qtresources.h"
 #include "ui/view/singleinstance.h"
 #include "ui/view/tesselform.h"
@@ -87,7 +89,10 @@ MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
   frame.onMenuHelp = [this](unsigned command) { app_.WinHelp(command, false, true); };
   // View (Return, a double click on a file); its refresh runs the lost-connection rule.
   viewer_ = std::make_unique<QtFileViewerHost>(&frame);
-  dispatch_ = std::make_unique<ViewDispatch>(*view_, *viewer_);
+  // Edit (F4) and New (F2): the program editor, in its own window over the frame.
+  editorUi_ = std::make_unique<QtEditorUi>(&frame);
+  editor_ = std::make_unique<ProgramEditorHost>(app_, *view_, *editorUi_);
+  dispatch_ = std::make_unique<ViewDispatch>(*view_, *viewer_, editor_.get());
   view_->onViewFile = [this] { dispatch_->ViewCaretFile(); };
   view_->onShowNow = [this] { form_->Sync(); };
   frame.SetCommandHandler(ID_VIEW_FILE, [this] {
@@ -99,8 +104,7 @@ MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
     state.enabled = dispatch_->CanView();
     form_->Sync();
   });
-  // Edit (F4) and New (F2) need the program editor's window, which the front end does not
-  // have yet: the dispatch keeps them disabled until it is given an editor host.
+  // Edit and New through the dispatch to the program editor.
   frame.SetCommandHandler(ID_EDIT_FILE, [this] {
     dispatch_->OnEdit();
     ShowAfterCommand();
@@ -142,6 +146,8 @@ MainWindowView::~MainWindowView() {
   delete form_;  // it shows the view: it goes first
   fileOps_.reset();
   dispatch_.reset();
+  editor_.reset();
+  editorUi_.reset();
   view_.reset();
 }
 

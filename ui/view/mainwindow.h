@@ -18,6 +18,7 @@
 #include "view/tesselview.h"
 
 namespace vd {
+class ProgramEditorHost;
 class FileOperations;
 class ViewDispatch;
 }  // namespace vd
@@ -27,6 +28,7 @@ namespace vd::ui {
 class IdleDriver;
 class MainFrame;
 class QtFileOpsDialogs;
+class QtEditorUi;
 class QtFileViewerHost;
 class TesselFormWidget;
 class ToolsMenuUi;
@@ -68,7 +70,9 @@ class MainWindowView : public QObject {
   std::unique_ptr<QtFileOpsDialogs> opsDialogs_;
   std::unique_ptr<FileOperations> fileOps_;
   std::unique_ptr<QtFileViewerHost> viewer_;
-  std::unique_ptr<ViewDispatch> dispatch_;  // View; owns the staging folder of the run
+  std::unique_ptr<QtEditorUi> editorUi_;       // the program editor's window
+  std::unique_ptr<ProgramEditorHost> editor_;  // the program editor behind Edit and New
+  std::unique_ptr<ViewDispatch> dispatch_;     // View, Edit, New; owns the staging folder of the run
   std::unique_ptr<ToolsMenuUi> tools_;
   TesselFormWidget* form_;
   std::unique_ptr<IdleDriver> idle_;
