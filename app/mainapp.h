@@ -24,6 +24,17 @@ class ModelessDialog {
   virtual bool IsVisible() const = 0;
   // Centres the dialog and shows it.
   virtual void ShowCentred() = 0;
+
+  // Set by the work the dialog shows for as long as it runs; empty otherwise.
+  void SetCancel(std::function<void()> cancel) { cancel_ = std::move(cancel); }
+  // The dialog's Cancel (its button, Escape, closing it): stops the running work (nothing
+  // when none runs).
+  void RequestCancel() {
+    if (cancel_) cancel_();
+  }
+
+ private:
+  std::function<void()> cancel_;
 };
 
 // The strftime format of entry dates built from a short-date picture and separator: the

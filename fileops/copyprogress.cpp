@@ -9,7 +9,6 @@
 #include <cstdlib>
 
 #include "fileops/fileops_state.h"
-#include "fileops/viewservices.h"
 #include "palmtop/hplink.h"
 #include "platform/codepage.h"
 #include "platform/dos.h"
@@ -20,6 +19,7 @@
 #include "resources/ids.h"
 #include "resources/strings.h"
 #include "view/filelist.h"
+#include "view/viewservices.h"
 
 namespace vd {
 
@@ -64,7 +64,8 @@ std::optional<unsigned> PcAttribute(const std::string& dosPath) {
 
 }  // namespace
 
-CCopyProgressDlg::CCopyProgressDlg(ViewServices& view, CopyProgressWindow* window) : view_(view), window_(window) {}
+CCopyProgressDlg::CCopyProgressDlg(ViewServices& view, CopyProgressWindow* window, FileOpContext& op)
+    : view_(view), window_(window), op_(op) {}
 
 CCopyProgressDlg::~CCopyProgressDlg() {
   if (hwnd_) DestroyWindow(hwnd_);
@@ -99,7 +100,7 @@ void CCopyProgressDlg::InitDialog() {
       caption = move_ ? res::IDS_MOVE_TO_HP : res::IDS_COPY_TO_HP;
   }
   caption_ = std::string(res::LoadString(caption));
-  g_bCancel = 0;
+  op_.bCancel = 0;
   // The gauge: a square beside the "File:" value, one value height wide.
   const RECT r = window_ ? window_->FileValueRect() : PlainCopyProgressWindow().FileValueRect();
   const int h = r.bottom - r.top;
@@ -113,6 +114,7 @@ void CCopyProgressDlg::InitDialog() {
 
 int CCopyProgressDlg::Run() {
   if (window_ && !window_->Create()) return kCreateFailed;
+  if (window_) window_->SetCancel([this] { OnCancel(); });
   if (!hwnd_) {
     const UINT status = RegisterWindowMessage("QV_HP_STATUS_CALLBACK");
     hwnd_ = CreateWindowHandle([this, status](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
@@ -120,7 +122,10 @@ int CCopyProgressDlg::Run() {
       return DefWindowProc(h, m, w, l);
     });
     if (!hwnd_) {
-      if (window_) window_->Destroy();
+      if (window_) {
+        window_->SetCancel(nullptr);
+        window_->Destroy();
+      }
       return kCreateFailed;
     }
   }
@@ -135,7 +140,7 @@ int CCopyProgressDlg::Run() {
     SendLoop();
   else
     ReceiveLoop();
-  Finish(g_bCancel == 0);
+  Finish(op_.bCancel == 0);
   return result_;
 }
 
@@ -143,6 +148,7 @@ void CCopyProgressDlg::Finish(bool finished) {
   if (window_) {
     view_.App().SetProgressDialog(nullptr);
     window_->Destroy();
+    window_->SetCancel(nullptr);
   }
   cancelEnabled_ = false;
   result_ = finished ? kFinished : kCancelled;
@@ -150,7 +156,7 @@ void CCopyProgressDlg::Finish(bool finished) {
 }
 
 void CCopyProgressDlg::OnCancel() {
-  g_bCancel = 1;
+  op_.bCancel = 1;
   cancelEnabled_ = false;
   Changed(CopyProgressWindow::Change::kDialog);
 }
@@ -169,7 +175,7 @@ LRESULT CCopyProgressDlg::OnStatus(std::int32_t bytes) {
   }
   totalText_ = Decimal(totalBytes_);
   Changed(CopyProgressWindow::Change::kProgress);
-  return g_bCancel;
+  return op_.bCancel;
 }
 
 void CCopyProgressDlg::ShowTotal() {
@@ -188,7 +194,7 @@ void CCopyProgressDlg::SendLoop() {
   int k = 0;
   for (;;) {
     ++position_;
-    if (position_ >= count || g_bCancel) break;
+    if (position_ >= count || op_.bCancel) break;
     const FileEntry& entry = files[static_cast<size_t>(indices_[static_cast<size_t>(position_)])];
     fileSize_ = entry.size;
     if (entry.IsDirectory()) continue;
@@ -208,11 +214,11 @@ void CCopyProgressDlg::CouldNotOpen(const std::string& path, Side side) {
   const int answer = Box(res::FormatString(res::IDS_COULD_NOT_OPEN, ShownName(side, path)), res::IDS_ERROR,
                          MB_ABORTRETRYIGNORE | MB_ICONEXCLAMATION);
   if (answer == IDABORT) {
-    g_bCancel = 1;
+    op_.bCancel = 1;
   } else if (answer == IDRETRY) {
     --position_;
   } else if (view_.App().Confirmation) {
-    AddNotCopied(path, side);
+    op_.AddNotCopied(path, side);
   }
 }
 
@@ -232,7 +238,7 @@ void CCopyProgressDlg::Send() {
   if (!oemName) {
     Box(source + ": " + std::string(res::LoadString(res::IDS_INVALID_FILE_NAME)), res::IDS_ERROR,
         MB_OK | MB_ICONEXCLAMATION);
-    AddNotCopied(source, Side::Pc);
+    op_.AddNotCopied(source, Side::Pc);
     return;
   }
   const std::string destination = JoinPath(view_.CurrentPath(Side::Palmtop), *oemName);
@@ -244,7 +250,7 @@ void CCopyProgressDlg::Send() {
         hp.begin(), hp.end(), [&](const FileEntry& e) { return EqualsIgnoreAsciiCase(EntryFileName(e), *oemName); });
     if (exists && Box(res::FormatString(res::IDS_FILE_EXISTS_OVERWRITE, ShownName(Side::Palmtop, destination)),
                       res::IDS_CONFIRMATION, MB_YESNO | MB_ICONEXCLAMATION) == IDNO) {
-      AddNotCopied(destination, Side::Palmtop);
+      op_.AddNotCopied(destination, Side::Palmtop);
       return;
     }
   }
@@ -252,13 +258,13 @@ void CCopyProgressDlg::Send() {
   Quietly(link, [&] { return link.DeleteFile(destination.c_str()); });
   fileBytes_ = 0;
   const std::int32_t r = link.PutFile(hostSource->c_str(), destination.c_str(), hwnd_);
-  if (g_bCancel) {
+  if (op_.bCancel) {
     link.DeleteFile(destination.c_str());
     return;
   }
   if (r != 0) {
     Quietly(link, [&] { return link.DeleteFile(destination.c_str()); });
-    g_bCancel = 1;
+    op_.bCancel = 1;
     return;
   }
   if (!move_) return;
@@ -279,7 +285,7 @@ void CCopyProgressDlg::ReceiveLoop() {
   totalBytes_ = 0;
   for (;;) {
     ++position_;
-    if (position_ >= count || g_bCancel) break;
+    if (position_ >= count || op_.bCancel) break;
     const FileEntry& entry = files[static_cast<size_t>(indices_[static_cast<size_t>(position_)])];
     doneText_ = res::FormatString(res::IDS_FILES_DONE, std::to_string(position_ + 1), std::to_string(count));
     currentName_ = EntryFileName(entry);
@@ -298,7 +304,7 @@ void CCopyProgressDlg::Receive() {
   const std::optional<std::string> hostDestination = DosToHostPath(destination);
   if (view_.App().Confirmation && hostDestination && CanOpenForReading(*hostDestination) &&
       Box(res::FormatString(res::IDS_FILE_EXISTS_OVERWRITE, destination), res::IDS_CONFIRMATION, MB_YESNO) == IDNO) {
-    AddNotCopied(source, Side::Palmtop);
+    op_.AddNotCopied(source, Side::Palmtop);
     return;
   }
   // The bytes go to a temporary file beside the destination, which is replaced only once
@@ -320,7 +326,7 @@ void CCopyProgressDlg::Receive() {
     CouldNotOpen(source, Side::Palmtop);
     return;
   }
-  if (g_bCancel) {
+  if (op_.bCancel) {
     ::unlink(pcTemporary_.c_str());
     pcTemporary_.clear();
     return;
@@ -329,7 +335,7 @@ void CCopyProgressDlg::Receive() {
     ::unlink(pcTemporary_.c_str());
     pcTemporary_.clear();
     Box(std::string(res::LoadString(res::IDS_WRITE_ERROR)), res::IDS_ERROR, MB_OK | MB_ICONEXCLAMATION);
-    g_bCancel = 1;
+    op_.bCancel = 1;
     return;
   }
   pcTemporary_.clear();

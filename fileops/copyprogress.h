@@ -4,7 +4,7 @@
 // byte counts, and stops between blocks when Cancel is pressed.
 //
 // The dialog is plain logic with a platform window handle: the link sends its progress
-// messages ("QV_HP_STATUS_CALLBACK") to that handle and gets g_bCancel back. What the
+// messages ("QV_HP_STATUS_CALLBACK") to that handle and gets the operation's cancel flag back. What the
 // user sees is a CopyProgressWindow (the front end's dialog; none in tests), told of
 // every change of the fields.
 //
@@ -26,6 +26,7 @@
 namespace vd {
 
 class CCopyProgressDlg;
+struct FileOpContext;
 class ViewServices;
 
 // The window of the dialog: shows the fields of a CCopyProgressDlg.
@@ -58,7 +59,8 @@ class CCopyProgressDlg {
   enum Result { kCreateFailed = 0, kFinished = 1, kCancelled = 2 };
 
   // `window` may be null (no user interface).
-  CCopyProgressDlg(ViewServices& view, CopyProgressWindow* window);
+  // The batch runs within operation `op` (its cancel flag and not-copied list).
+  CCopyProgressDlg(ViewServices& view, CopyProgressWindow* window, FileOpContext& op);
   ~CCopyProgressDlg();
   CCopyProgressDlg(const CCopyProgressDlg&) = delete;
   CCopyProgressDlg& operator=(const CCopyProgressDlg&) = delete;
@@ -70,7 +72,7 @@ class CCopyProgressDlg {
   int Run();
 
   // The progress message: `bytes` more were moved (0 at the start of a file). Answers
-  // g_bCancel.
+  // the operation's cancel flag.
   LRESULT OnStatus(std::int32_t bytes);
   // The Cancel button (also Escape and closing the window).
   void OnCancel();
@@ -106,6 +108,7 @@ class CCopyProgressDlg {
 
   ViewServices& view_;
   CopyProgressWindow* window_;
+  FileOpContext& op_;
   HWND hwnd_ = 0;
   std::vector<int> indices_;
   Side source_ = Side::Pc;
@@ -122,7 +125,7 @@ class CCopyProgressDlg {
   std::string pcTemporary_;  // host path of the file being received
   std::string caption_, fileText_, doneText_, totalText_;
   bool cancelEnabled_ = false;
-  int lastCounted_ = -1;     // the position whose file was last counted (send)
+  int lastCounted_ = -1;  // the position whose file was last counted (send)
 };
 
 }  // namespace vd

@@ -6,7 +6,7 @@
 
 #include "app/mainapp.h"
 #include "editctl/messages.h"
-#include "fileops/viewservices.h"
+#include "view/viewservices.h"
 #include "palmtop/hplink.h"
 #include "platform/eventhost.h"
 #include "platform/messages.h"

@@ -110,10 +110,9 @@ int main(int argc, char** argv) {
   vd::SetScreenSurface(&screen);
 
   vd::ui::MainFrame frame;
-  // A signal ends the program as Exit does: a running transfer stops after its block, the
-  // open dialogs close, then the frame.
+  // A signal ends the program as Exit does: the open dialogs close (a progress window's close
+  // is its Cancel, so a running transfer stops after its block), then the frame.
   const vd::ui::ExitOnSignals exitOnSignals([&frame] {
-    vd::g_bCancel = 1;
     QApplication::closeAllWindows();
     frame.close();
   });

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/mainapp.h"
-#include "palmtop/child_process.h"
+#include "support/child_process.h"
 #include "platform/profile.h"
 
 namespace vd {

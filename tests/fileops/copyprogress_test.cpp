@@ -29,7 +29,7 @@ class CopyProgressTest : public FileOpsFixture {
   // Runs one batch over the named entries of `source`.
   int RunBatch(Side source, const std::vector<std::string>& names, bool move = false) {
     EXPECT_TRUE(view_->Select(source, names));
-    CCopyProgressDlg dlg(*view_, &window);
+    CCopyProgressDlg dlg(*view_, &window, op_);
     dialog = &dlg;
     dlg.Fill(view_->Selected(source), source, move);
     const int r = dlg.Run();
@@ -63,8 +63,8 @@ TEST_F(CopyProgressTest, CopiesBothWaysByteExactAndCountsDoneBySide) {
   EXPECT_EQ(RunBatch(Side::Palmtop, {"P1.TXT", "DIR1", "P2.TXT", "DIR2"}), CCopyProgressDlg::kFinished);
   EXPECT_EQ(window.caption, "Copy files to PC");
   // From the palmtop every selected entry counts, directories too.
-  EXPECT_EQ(window.done, (std::vector<std::string>{"1 of 4 file(s)", "2 of 4 file(s)", "3 of 4 file(s)",
-                                                   "4 of 4 file(s)"}));
+  EXPECT_EQ(window.done,
+            (std::vector<std::string>{"1 of 4 file(s)", "2 of 4 file(s)", "3 of 4 file(s)", "4 of 4 file(s)"}));
   EXPECT_EQ(ReadText(pc_ / "P1.TXT"), "one");
   EXPECT_EQ(ReadText(pc_ / "P2.TXT"), "two");
   EXPECT_FALSE(fs::exists(pc_ / "DIR1"));
@@ -79,7 +79,7 @@ TEST_F(CopyProgressTest, GaugeFillsWithTheFileAndTheWindowAnswersTheCancelFlag) 
   Connect();
   ASSERT_EQ(RunBatch(Side::Pc, {"G.BIN"}), CCopyProgressDlg::kFinished);
   const std::vector<RECT> fills = window.fills;
-  CCopyProgressDlg dlg(*view_, &window);
+  CCopyProgressDlg dlg(*view_, &window, op_);
   dlg.Fill({}, Side::Pc, false);
   dlg.Run();
   const RECT value = window.FileValueRect();
@@ -138,30 +138,30 @@ TEST_P(OverwriteTest, AsksUnderConfirmationAndListsADeclinedFileUnderThePalmtopP
   EXPECT_EQ(NotCopied(), c.replaced ? std::vector<std::string>{} : std::vector<std::string>{"C:\\SAME.TXT"});
 }
 
-INSTANTIATE_TEST_SUITE_P(BothDirections, OverwriteTest,
-                         ::testing::Values(OverwriteCase{Side::Pc, true, IDNO, false},
-                                           OverwriteCase{Side::Pc, true, IDYES, true},
-                                           OverwriteCase{Side::Pc, false, 0, true},
-                                           OverwriteCase{Side::Palmtop, true, IDNO, false},
-                                           OverwriteCase{Side::Palmtop, true, IDYES, true},
-                                           OverwriteCase{Side::Palmtop, false, 0, true}),
-                         [](const ::testing::TestParamInfo<OverwriteCase>& info) {
-                           const OverwriteCase& c = info.param;
-                           std::string name = c.source == Side::Pc ? "FromPc" : "FromPalmtop";
-                           if (!c.confirmation) return name + "WithoutConfirmation";
-                           return name + (c.answer == IDYES ? "Yes" : "No");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    BothDirections, OverwriteTest,
+    ::testing::Values(OverwriteCase{Side::Pc, true, IDNO, false}, OverwriteCase{Side::Pc, true, IDYES, true},
+                      OverwriteCase{Side::Pc, false, 0, true}, OverwriteCase{Side::Palmtop, true, IDNO, false},
+                      OverwriteCase{Side::Palmtop, true, IDYES, true}, OverwriteCase{Side::Palmtop, false, 0, true}),
+    [](const ::testing::TestParamInfo<OverwriteCase>& info) {
+      const OverwriteCase& c = info.param;
+      std::string name = c.source == Side::Pc ? "FromPc" : "FromPalmtop";
+      if (!c.confirmation) return name + "WithoutConfirmation";
+      return name + (c.answer == IDYES ? "Yes" : "No");
+    });
 
 TEST_F(CopyProgressTest, RetryShowsTheSameDoneNumberAndIgnoreListsOnlyUnderConfirmation) {
   for (const bool confirmation : {true, false}) {
     SCOPED_TRACE(confirmation);
-    g_NotCopied.clear();
+    op_.NotCopied.clear();
     boxes_.Clear();
     window.done.clear();
     WriteText(pc_ / "GONE.TXT", "soon gone");
     WriteText(pc_ / "KEEP.TXT", "kept");
-    if (!link_->IsConnected()) Connect();
-    else Reread();
+    if (!link_->IsConnected())
+      Connect();
+    else
+      Reread();
     app_.Confirmation = confirmation;
     fs::remove(pc_ / "GONE.TXT");  // listed, but no longer there
     boxes_.Answer({IDRETRY, IDIGNORE});
@@ -181,7 +181,7 @@ TEST_F(CopyProgressTest, AbortAfterAFailedOpenCancelsTheBatch) {
   fs::remove(pc_ / "A1.TXT");
   boxes_.Answer(IDABORT);
   EXPECT_EQ(RunBatch(Side::Pc, {"A1.TXT", "A2.TXT"}), CCopyProgressDlg::kCancelled);
-  EXPECT_EQ(g_bCancel, 1);
+  EXPECT_EQ(op_.bCancel, 1);
   EXPECT_FALSE(fs::exists(palmtop_ / "A2.TXT"));
 }
 
@@ -225,8 +225,10 @@ TEST_F(CopyProgressTest, CancelInTheMiddleOfAFileKeepsTheExistingDestination) {
     WriteText(from / "BIG.BIN", big);
     WriteText(to / "BIG.BIN", "the old file");
     WriteText(from / "NEXT.TXT", "next");
-    if (!link_->IsConnected()) Connect();
-    else Reread();
+    if (!link_->IsConnected())
+      Connect();
+    else
+      Reread();
     boxes_.Clear();
     boxes_.Answer(IDYES);  // overwrite
     window.onUpdate = [this] {
@@ -294,7 +296,7 @@ TEST_F(CopyProgressTest, AReceiveIntoAFolderThatCannotTakeFilesAsksAbortRetryIgn
   // Retry showed the same entry again; Abort cancelled the batch.
   EXPECT_EQ(window.done, (std::vector<std::string>{"1 of 2 file(s)", "1 of 2 file(s)", "2 of 2 file(s)"}));
   EXPECT_EQ(NotCopied(), std::vector<std::string>{"C:\\LOST.TXT"});
-  EXPECT_EQ(g_bCancel, 1);
+  EXPECT_EQ(op_.bCancel, 1);
 }
 
 // A read-only PC file, or a directory of that name, is not replaced by a received file,

@@ -221,9 +221,9 @@ TEST_F(FileCommandsTest, DeleteInTheTreeAsksUnderConfirmationUnlessQuiet) {
   EXPECT_EQ(boxes_.Boxes()[0].flags, MB_OKCANCEL | MB_ICONEXCLAMATION);
   EXPECT_TRUE(fs::exists(pc_ / "EMPTY"));
   EXPECT_EQ(view_->CurrentPath(Side::Pc), "C:\\EMPTY");
-  g_bQuiet = 1;
+  ops->Context().bQuiet = 1;
   ops->OnDelete();
-  g_bQuiet = 0;
+  ops->Context().bQuiet = 0;
   EXPECT_EQ(boxes_.Count(), 1u);
   EXPECT_FALSE(fs::exists(pc_ / "EMPTY"));
   view_->SetTreeMode(Side::Pc, false);

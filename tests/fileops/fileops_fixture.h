@@ -18,8 +18,8 @@
 #include "fileops/copyprogress.h"
 #include "fileops/dialogs.h"
 #include "fileops/fileops_state.h"
-#include "fileops/viewservices.h"
-#include "link/emulator_process.h"
+#include "view/viewservices.h"
+#include "support/emulator_process.h"
 #include "palmtop/hplink.h"
 #include "platform/dos.h"
 #include "platform/dospath.h"
@@ -239,8 +239,6 @@ class FileOpsFixture : public ::testing::Test {
     view_ = std::make_unique<TestView>(app_, window_, *link_, dialogs_, cache_.path().string());
     app_.PathPC = "C:\\";
     app_.PathOG = "C:\\";
-    g_bCancel = g_bQuiet = 0;
-    g_NotCopied.clear();
   }
   void TearDown() override {
     if (!stagingTemp_.empty()) unsetenv("TEMP");
@@ -283,11 +281,12 @@ class FileOpsFixture : public ::testing::Test {
   }
   std::vector<std::string> NotCopied() const {
     std::vector<std::string> names;
-    for (const CDirName& n : g_NotCopied) names.push_back(n.name);
+    for (const CDirName& n : op_.NotCopied) names.push_back(n.name);
     return names;
   }
 
   TempDir pc_, palmtop_, cache_;
+  FileOpContext op_;         // the operation of the batches a test runs itself
   std::string stagingTemp_;  // TEMP while set by StageIn
   CMainApp app_;
   HWND window_ = 0;

@@ -68,7 +68,7 @@ TEST_F(ProgEditSend, AFailedSendBackOffersASaveOnThePc) {
 }
 
 // Declining to overwrite the palmtop's file sends nothing: Save says so (82), and No
-// leaves the text modified; nothing is left in the view's list of files not copied.
+// leaves the text modified (the send's list of files not copied is its own operation's).
 TEST_F(ProgEditSend, ADeclinedOverwriteIsNotASuccessfulSend) {
   WriteText(palmtop_.path() / "GAME.BAS", "10 END\r\n");
   WriteText(pc_.path() / "STAGE" / "GAME.BAS", "10 END\r\n");
@@ -82,7 +82,6 @@ TEST_F(ProgEditSend, ADeclinedOverwriteIsNotASuccessfulSend) {
   EXPECT_EQ(BoxTexts()[1], "Sending the program to the HP Palmtop was not successful. Save program to PC?");
   EXPECT_EQ(ReadText(palmtop_.path() / "GAME.BAS"), "10 END\r\n");
   EXPECT_TRUE(editor_->Modified());
-  EXPECT_TRUE(g_NotCopied.empty());
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include <fstream>
 
 #include "app/mainapp.h"
-#include "link/emulator_process.h"
+#include "support/emulator_process.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/drivemap.h"

@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "link/emulator_process.h"
+#include "support/emulator_process.h"
 #include "palmtop/hplink.h"
 #include "platform/window.h"
 #include "resources/ids.h"

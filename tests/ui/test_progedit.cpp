@@ -26,7 +26,7 @@
 #include <optional>
 
 #include "app/mainapp.h"
-#include "link/emulator_process.h"
+#include "support/emulator_process.h"
 #include "platform/drivemap.h"
 #include "platform/msgbox.h"
 #include "platform/profile.h"
@@ -35,6 +35,7 @@
 #include "resources/ids.h"
 #include "resources/strings.h"
 #include "ui/app/mainframe.h"
+#include "ui/app/tips.h"
 #include "ui/platform/qtsurface.h"
 #include "ui/platform/windowwidget.h"
 #include "ui/progedit/editorwindow.h"
@@ -177,6 +178,13 @@ TEST_F(ProgEditWindowTest, EditsAPalmtopBasicFileAndSavesItBackThenSendsAPcFile)
                   }
                 }
                 emit file->aboutToHide();
+                // The toolbar and the status bar carry the tips of the editor's own tables.
+                auto* bar = qobject_cast<CTipToolBar*>(w.ToolBar());
+                ASSERT_NE(bar, nullptr);
+                EXPECT_NE(bar->TipWindow(), nullptr);
+                auto* status = w.findChild<CTipStatusBar*>();
+                ASSERT_NE(status, nullptr);
+                EXPECT_NE(status->TipWindow(), nullptr);
                 Key(w, Qt::Key_Home, Qt::ControlModifier);
                 Keys(w, "1 REM EDITED");
                 Key(w, Qt::Key_Return);

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/infobox.h"
-#include "link/emulator_process.h"
+#include "support/emulator_process.h"
 
 extern char** environ;
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/mainapp.h"
-#include "link/emulator_process.h"
+#include "support/emulator_process.h"
 #include "platform/drivemap.h"
 #include "platform/msgbox.h"
 #include "platform/surface.h"

@@ -20,7 +20,7 @@
 #include <fstream>
 
 #include "app/mainapp.h"
-#include "link/emulator_process.h"
+#include "support/emulator_process.h"
 #include "platform/arg_recorder.h"
 #include "platform/drivemap.h"
 #include "platform/eventhost.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/mainapp.h"
-#include "link/emulator_process.h"
+#include "support/emulator_process.h"
 #include "palmtop/selectdrive.h"
 #include "palmtop/serialdlg.h"
 #include "platform/drivemap.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "palmtop/child_process.h"
+#include "support/child_process.h"
 #include "view/treecache.h"
 
 namespace vd {

@@ -1,6 +1,6 @@
 // Test support: running a program of the build as a child process with its output
 // captured, a line nobody answers on, whole files as text, and binary test content. The emulator and temporary
-// folders are those of the link's tests.
+// folders are those of emulator_process.h.
 #pragma once
 
 #include <fcntl.h>
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "link/emulator_process.h"
+#include "support/emulator_process.h"
 
 extern char** environ;
 

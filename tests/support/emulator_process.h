@@ -1,4 +1,4 @@
-// Test helpers: a real vardel-palmtop on a pseudo-terminal, serving a temporary folder,
+// Test support shared by the test folders: a real vardel-palmtop on a pseudo-terminal, serving a temporary folder,
 // with its request log read back frame by frame.
 #pragma once
 
