@@ -23,7 +23,7 @@
 #include <sstream>
 #include <string>
 
-#include "link/emulator_process.h"
+#include "support/emulator_process.h"
 #include "platform/msgbox.h"
 #include "platform/profile.h"
 #include "platform/scripted_host.h"
