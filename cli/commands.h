@@ -23,7 +23,9 @@ int CmdDelete(Session& s, const Args& a);
 int CmdRename(Session& s, const Args& a);
 int CmdMakeDir(Session& s, const Args& a);
 int CmdRemoveDir(Session& s, const Args& a);
-int CmdView(Session& s, const Args& a);  // cli/view.cpp
+int CmdView(Session& s, const Args& a);     // cli/view.cpp
+int CmdBackup(Session& s, const Args& a);   // cli/backup.cpp
+int CmdRestore(Session& s, const Args& a);  // cli/backup.cpp
 
 // The listing line of one palmtop entry, as the file list shows it (name, extension, size
 // or <DIR>, date and time in `dateFormat`), in UTF-8 and without trailing blanks.

@@ -38,6 +38,13 @@ const char kUsage[] =
     "                                 of every page; PATH is a palmtop path when it starts\n"
     "                                 with a drive (C:\\DOCS\\A.TXT), else a PC file; --raw\n"
     "                                 shows the bytes without the OEM-to-ANSI conversion\n"
+    "  backup [--no-compress] [--description TEXT] [--password -] DRIVE: FILE.VBK\n"
+    "                                 save a whole palmtop drive into one backup file; a\n"
+    "                                 stopped or failed backup leaves an older FILE.VBK as it was\n"
+    "  restore [--password -] [--drive D:] FILE.VBK\n"
+    "                                 write a backup back to its drive (or to D:); existing\n"
+    "                                 files are replaced\n"
+    "                                 (--password - reads the password from standard input)\n"
     "  vbk ...                        backup-file tools on the PC (\"vardel-cli vbk\" for help)\n";
 
 int UsageError(const std::string& text) {
@@ -71,9 +78,20 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"probe", CmdProbe}, {"detect", CmdDetect}, {"drives", CmdDrives}, {"free", CmdFree},
-    {"dir", CmdDir},     {"get", CmdGet},       {"put", CmdPut},       {"del", CmdDelete},
-    {"ren", CmdRename},  {"md", CmdMakeDir},    {"rd", CmdRemoveDir},  {"view", CmdView, true},
+    {"probe", CmdProbe},
+    {"detect", CmdDetect},
+    {"drives", CmdDrives},
+    {"free", CmdFree},
+    {"dir", CmdDir},
+    {"get", CmdGet},
+    {"put", CmdPut},
+    {"del", CmdDelete},
+    {"ren", CmdRename},
+    {"md", CmdMakeDir},
+    {"rd", CmdRemoveDir},
+    {"view", CmdView, true},
+    {"backup", CmdBackup, true},
+    {"restore", CmdRestore, true},
 };
 
 }  // namespace

@@ -294,7 +294,11 @@ void FileOperations::OnSearchFile() {
   } else {
     CHPLink& link = view_.Link();
     if (!link.CheckConnection()) return;
+    // The one message is ours ("Invalid directory name."), not the link's as well.
+    const bool report = link.GetReportErrors();
+    link.SetReportErrors(false);
     reached = typedDir && link.ChangeDir(dir.c_str()) == 0;
+    link.SetReportErrors(report);
   }
   if (!reached || !pattern) {
     WarningBox(view_, res::IDS_INVALID_DIR_NAME);

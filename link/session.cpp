@@ -87,7 +87,11 @@ int Session::DiskFree(HPDiskFree* out) {
       out->freeBytes = freeBytes;
       break;
     }
-    if (transport_.Resync(*connection_) != kExchangeOk || repeated) return LX_DISK_FREE_FAILED;
+    if (transport_.Resync(*connection_) != kExchangeOk) {
+      lineDead_ = true;  // not even the greetings are answered
+      return LX_DISK_FREE_FAILED;
+    }
+    if (repeated) return LX_DISK_FREE_FAILED;
     repeated = true;
   }
   // The resynchronisation reset the palmtop's working state: select and enter again.

@@ -49,6 +49,9 @@ class EditorUi {
   virtual void MenuChanged() {}
   // The commands' states may have changed (the toolbar's buttons follow them).
   virtual void CommandsChanged() {}
+  // The editor's window was enabled or disabled (while a search dialog is open or a file
+  // is being sent, the window takes no input).
+  virtual void EnabledChanged(bool /*enabled*/) {}
   // Whether Caps Lock or Num Lock is on (virtual keys 0x14 and 0x90).
   virtual bool KeyLocked(unsigned /*virtualKey*/) const { return false; }
   // Waits for the next event of the window's own loop and handles it.

@@ -155,6 +155,11 @@ void CProgEdit::SetTitle() {
   ui_.TitleChanged();
 }
 
+void CProgEdit::EnableEditor(bool enable) {
+  EnableWindow(hwnd_, enable);
+  ui_.EnabledChanged(enable);
+}
+
 // ---- the window's own loop ---------------------------------------------------------------
 
 int CProgEdit::Run() {
@@ -203,6 +208,11 @@ CProgEdit::LayoutRects CProgEdit::Layout(int width, int height) {
   r.statusBar = RECT{0, height - 22, width, height};
   r.control = RECT{10, 38, 10 + (width - 20), 38 + (height - 70)};
   return r;
+}
+
+std::optional<RECT> CProgEdit::SavedRect() const {
+  if (app_.Right - app_.Left <= 0 || app_.Bottom - app_.Top <= 0) return std::nullopt;
+  return RECT{app_.Left, app_.Top, app_.Right, app_.Bottom};
 }
 
 void CProgEdit::OnPlacementChanged(const RECT& windowRect, bool maximized) {
@@ -265,7 +275,9 @@ bool CProgEdit::PalmtopReachable() const {
 }
 
 void CProgEdit::OnCommand(unsigned command) {
-  if (loopEnded_ || !IsEnabled(command)) return;
+  // While a search dialog is open or a file is being sent the window is disabled and takes
+  // no commands (a second save or send would start inside the first).
+  if (loopEnded_ || !IsWindowEnabled(hwnd_) || !IsEnabled(command)) return;
   switch (command) {
     case res::ID_EDITOR_NEW:
       OnNew();
@@ -420,7 +432,8 @@ void CProgEdit::OnIdle() {
 
 LRESULT CProgEdit::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND) {
-    OnCommand(static_cast<unsigned>(wParam & 0xFFFF));
+    // A command has no control in lParam; the control's notifications are not commands.
+    if (lParam == 0) OnCommand(static_cast<unsigned>(wParam & 0xFFFF));
     return 0;
   }
   if (message == WM_CLOSE) {

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/surface.h"
@@ -89,6 +90,9 @@ class CProgEdit {
     RECT toolbar, statusBar, control;
   };
   static LayoutRects Layout(int width, int height);
+  // The stored window rectangle ("Left", "Top", "Right", "Bottom"), or nothing when its
+  // width or height is not positive (the window is then centred).
+  std::optional<RECT> SavedRect() const;
   static constexpr int kMinWidth = 200, kMinHeight = 200;
 
   // Menu help: the message pane's text while a menu is open (command, or popup by
@@ -121,6 +125,7 @@ class CProgEdit {
   void OnInitDialog();
   void SetUpControl();
   void SetTitle();
+  void EnableEditor(bool enable);
   void MarkAllPanes();
   void RedrawPane(int pane);
   LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;

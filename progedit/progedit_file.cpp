@@ -160,7 +160,10 @@ bool CProgEdit::SaveAs() {
   readOnly_ = false;
   SetTitle();
   const bool ok = SaveFile(false);
-  if (ok) Send(EM_SETMODIFY, 0);
+  if (ok) {
+    Send(EM_SETMODIFY, 0);
+    Send(EM_SETREADONLY, 0);  // the copy under the new name is the user's to edit
+  }
   if (view_) view_->RefreshPane(Side::Pc);
   if (files_) {
     const std::string shortName = ShortName();
@@ -220,9 +223,10 @@ bool CProgEdit::SendToPalmtop() {
   {
     CCopyProgressDlg dialog(sendView, view_->OpsDialogs().CopyProgress(), op);
     dialog.Fill({0}, Side::Pc, false, res::IDS_SENDING_FILE);
-    EnableWindow(hwnd_, false);
+    EnableEditor(false);
     result = dialog.Run();
-    EnableWindow(hwnd_, true);
+    EnableEditor(true);
+    SetFocus(Control());
   }
   // The progress dialog enables the main window when it ends; it stays disabled while
   // the editor is open.

@@ -20,6 +20,7 @@ inline constexpr unsigned IDS_FUNCTION_NOT_SUPPORTED = 15;
 inline constexpr unsigned IDS_DRIVE_NOT_READY = 21;
 inline constexpr unsigned IDS_DRIVE_FULL = 23;
 inline constexpr unsigned IDS_WRITE_ERROR = 25;
+inline constexpr unsigned IDS_CONNECTING = 26;           // our own: the palmtop pane while connecting
 inline constexpr unsigned IDS_NO_CONNECTION = 27;
 inline constexpr unsigned IDS_DIR_NOT_EMPTY = 28;
 inline constexpr unsigned IDS_COULD_NOT_CREATE_DIR = 29;

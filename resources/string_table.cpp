@@ -20,6 +20,7 @@ constexpr StringEntry kStrings[] = {
     {21, "Drive not ready (no medium installed)."},
     {23, "Drive full. No free space available."},
     {25, "Write error occurred."},
+    {26, "Connecting to the HP Palmtop ..."},
     {27, "No connection to the HP Palmtop.\n\n1. Check that your serial cable is connected to your "
          "PC and your HP Palmtop.\n2. Make sure that the filer application is running on your HP "
          "and server mode is enabled."},

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a core folder includes a header of a folder that is not below it. The layers,
-# lowest first: platform; link, editctl, resources; palmtop, backup, app, viewer; view;
-# fileops; progedit. The emulator sits on the link; the command-line tool may use any core
+# lowest first: platform; link, editctl, resources; palmtop, app, viewer; view; fileops;
+# backup, progedit. The emulator sits on the link; the command-line tool may use any core
 # folder. ui/ (and the tests) may include everything.
 top=${1:-$(dirname "$0")/..}
 cd "$top" || exit 2
@@ -11,11 +11,11 @@ declare -A allowed=(
   [editctl]="platform"
   [resources]="platform"
   [palmtop]="platform link editctl resources"
-  [backup]="platform link editctl resources"
+  [backup]="platform link editctl resources palmtop app viewer view fileops"
   [app]="platform link editctl resources"
   [viewer]="platform link editctl resources"
-  [view]="platform link editctl resources palmtop backup app viewer"
-  [fileops]="platform link editctl resources palmtop backup app viewer view"
+  [view]="platform link editctl resources palmtop app viewer"
+  [fileops]="platform link editctl resources palmtop app viewer view"
   [progedit]="platform link editctl resources palmtop backup app viewer view fileops"
   [emulator]="platform link"
   [cli]="platform link editctl resources palmtop backup app viewer view fileops"

@@ -264,9 +264,9 @@ void CTesselView::UpdateStatus(Side side) {
 
 void CTesselView::OnListFocus(Side side) {
   if (side == Side::Palmtop && !link_->IsConnected()) side = Side::Pc;
-  SideControls& other = Other(side).controls;
-  other.files.ClearSelection();
-  other.tree.selected = -1;
+  // The other side's file list keeps its selection, as a list box with extended selection
+  // does when it loses the focus; its tree loses the current line.
+  Other(side).controls.tree.selected = -1;
   SetActiveSide(side);
   SideControls& controls = form_.Of(side);
   if (InTreeMode(side)) {

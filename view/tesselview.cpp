@@ -293,6 +293,13 @@ void CTesselView::UpdateConnectionDisplay() {
   Changed();
 }
 
+void CTesselView::ShowConnecting() {
+  form_.hp.path = std::string(LoadString(IDS_CONNECTING));
+  form_.hp.summary.clear();
+  Changed();
+  if (onShowNow) onShowNow();
+}
+
 void CTesselView::SetPalmtopDriveItems(const std::vector<std::string>& items) {
   form_.hp.drives.Clear();
   for (const std::string& item : items) form_.hp.drives.Add(item);

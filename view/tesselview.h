@@ -112,6 +112,7 @@ class CTesselView : public ConnectionView, public ViewServices {
 
   // ConnectionView.
   void UpdateConnectionDisplay() override;
+  void ShowConnecting() override;
   void SetPalmtopDriveItems(const std::vector<std::string>& items) override;
   void SelectPalmtopDriveItem(const std::string& item) override;
   void FocusPcPane() override;
@@ -166,6 +167,7 @@ class CTesselView : public ConnectionView, public ViewServices {
   HFONT labelFont = 0;
   std::function<void(const std::string&)> onStatusText;  // the status line changed
   std::function<void()> onViewFile;                      // open a file that is no directory (View)
+  std::function<void()> onShowNow;   // the form must be shown now: a long call follows
   std::function<bool()> quiet;                           // true: the confirmation boxes answer 0 at once
 
  private:

@@ -102,6 +102,15 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+TEST_F(CliTest, AFileNamedLikeTheTemporaryFileIsSentUnderAnotherOne) {
+  WriteFile(palmtop / "~VDSEND.$$$", "old");
+  WriteFile(pc / "~vdsend.$$$", "new contents");
+  const RunResult r = Cli({"put", pc / "~vdsend.$$$"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(palmtop / "~VDSEND.$$$"), "new contents");
+  EXPECT_EQ(Names(palmtop.path()), std::vector<std::string>{"~VDSEND.$$$"});
+}
+
 TEST_F(CliTest, LostAnswersAreCheckedOnThePalmtopAndBrokenListingsFail) {
   const std::vector<std::string> all = {"A.TXT", "B.TXT", "SUB"};
   const struct {

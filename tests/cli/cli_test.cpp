@@ -316,8 +316,9 @@ TEST_F(CliTest, APortThatCannotBeUsedIsNamedWithTheReason) {
 }
 
 // Runs vardel-cli with standard error on a terminal, presses Ctrl+C once the progress
-// display has shown, and collects the rest.
-RunResult InterruptAfterProgress(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+// display has shown `marker`, and collects the rest.
+RunResult InterruptAfterProgress(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                                 const std::string& marker = "%") {
   int master = -1, slave = -1;
   if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
   int out[2];
@@ -327,7 +328,7 @@ RunResult InterruptAfterProgress(const std::vector<std::string>& args, const std
   ::close(slave);
   std::string shown;
   pollfd p{master, POLLIN, 0};
-  while (shown.find('%') == std::string::npos && ::poll(&p, 1, 10000) == 1) {
+  while (shown.find(marker) == std::string::npos && ::poll(&p, 1, 10000) == 1) {
     char buf[256];
     const ssize_t n = ::read(master, buf, sizeof buf);
     if (n <= 0) break;
@@ -369,6 +370,61 @@ TEST_F(CliTest, CtrlCStopsATransferAndLeavesNoPartialFile) {
   EXPECT_EQ(r.status, 130) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(Names(temp.path()), std::vector<std::string>{});
+}
+
+TEST_F(CliTest, BackupAndRestoreAWholeDrive) {
+  WriteFile(palmtop / "AUTOEXEC.BAT", "@ECHO OFF\r\n");
+  fs::create_directories(palmtop / "_DAT" / "EMPTY");
+  WriteFile(palmtop / "_DAT" / "NOTES.TXT", test::BinaryBytes(9000));
+  WriteFile(palmtop / "_DAT" / "LOCKED.TXT", "cannot be read");
+  const std::string file = (pc / "HP200_C.VBK").string();
+  // The third file opened cannot be read: it is named, the rest is saved, the status is 1.
+  StartPalmtop({"--fault", "t11#3:status"});
+  RunResult r = Cli({"--speed", "57600", "backup", "--description", "before the reset", "C:", file});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("not saved: C:\\_DAT\\"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("2 file(s)"), std::string::npos) << r.out;
+  // Without the fault every file is saved and comes back byte for byte on an empty drive.
+  StartPalmtop();
+  r = Cli({"--speed", "57600", "backup", "--no-compress", "C:", file});
+  ASSERT_EQ(r.status, 0) << r.err;
+  test::TempDir empty;
+  emulator = std::make_unique<test::Emulator>(empty.path());
+  r = Cli({"--speed", "57600", "restore", file});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(empty / "_DAT" / "NOTES.TXT"), test::BinaryBytes(9000));
+  EXPECT_EQ(ReadFile(empty / "_DAT" / "LOCKED.TXT"), "cannot be read");
+  EXPECT_EQ(ReadFile(empty / "AUTOEXEC.BAT"), "@ECHO OFF\r\n");
+  EXPECT_TRUE(fs::is_directory(empty / "_DAT" / "EMPTY"));
+  // A file that is no backup is refused.
+  WriteFile(pc / "bad.vbk", "not a backup at all, not at all, not at all, not at all");
+  r = Cli({"restore", (pc / "bad.vbk").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("File has not valid VARDEL backup format."), std::string::npos) << r.err;
+}
+
+TEST_F(CliTest, CtrlCInABackupKeepsTheOlderOneAndInARestoreTheOldFile) {
+  StartPalmtop({"--baud", "9600"});
+  const std::string content = test::BinaryBytes(40000);
+  WriteFile(palmtop / "BIG.BIN", content);
+  WriteFile(pc / "HP200_C.VBK", "an older backup");
+  const std::vector<std::string> env = Env();
+  RunResult r = InterruptAfterProgress(
+      {"--device", emulator->pty(), "--speed", "9600", "backup", "C:", (pc / "HP200_C.VBK").string()}, env, "bytes");
+  EXPECT_EQ(r.status, 130) << r.err;
+  EXPECT_EQ(ReadFile(pc / "HP200_C.VBK"), "an older backup");
+  EXPECT_EQ(Names(pc.path()), std::vector<std::string>{"HP200_C.VBK"});
+
+  // A whole backup, then a restore over a changed file stopped in the middle of it.
+  StartPalmtop();
+  ASSERT_EQ(Cli({"--speed", "57600", "backup", "C:", (pc / "HP200_C.VBK").string()}).status, 0);
+  WriteFile(palmtop / "BIG.BIN", "changed since");
+  StartPalmtop({"--baud", "9600"});
+  r = InterruptAfterProgress({"--device", emulator->pty(), "--speed", "9600", "restore", (pc / "HP200_C.VBK").string()},
+                             env, "bytes");
+  EXPECT_EQ(r.status, 130) << r.err;
+  EXPECT_EQ(ReadFile(palmtop / "BIG.BIN"), "changed since");
+  EXPECT_EQ(Names(palmtop.path()), std::vector<std::string>{"BIG.BIN"});
 }
 
 }  // namespace

@@ -49,6 +49,12 @@ TEST(FileOpsDialogs, SearchStaysOnItsDrive) {
   EXPECT_EQ(d.startText, "C:\\WORK\\SUB");
   d.SetStartText("D:\\WORK");
   EXPECT_EQ(d.startText, "C:\\WORK");
+  // Typed over the selected text, one key at a time: kept while it agrees so far.
+  for (const auto& [typed, kept] : std::vector<std::pair<std::string, std::string>>{
+           {"C", "C"}, {"C:", "C:"}, {"C:\\", "C:\\"}, {"", ""}, {"D", "C:\\WORK"}, {"C;", "C:\\WORK"}}) {
+    d.SetStartText(typed);
+    EXPECT_EQ(d.startText, kept) << typed;
+  }
 }
 
 class FileCommandsTest : public FileOpsFixture {

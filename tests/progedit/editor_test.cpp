@@ -6,9 +6,9 @@
 namespace vd::test {
 namespace {
 
-using Window = ProgEditFixture;
+using ProgEditPanes = ProgEditFixture;
 
-TEST_F(Window, StatusPanesFollowTypingInsertAndTheCursor) {
+TEST_F(ProgEditPanes, StatusPanesFollowTypingInsertAndTheCursor) {
   WriteText(pc_.path() / "P.BAS", "10 END\r\n");
   ASSERT_TRUE(Start("C:\\P.BAS"));
   editor_->OnIdle();
@@ -31,7 +31,7 @@ TEST_F(Window, StatusPanesFollowTypingInsertAndTheCursor) {
 
 // The keys that are not letters: Alt+Backspace undoes, Shift+Delete cuts, Ctrl+Insert
 // copies and Shift+Insert pastes.
-TEST_F(Window, ClipboardAndUndoKeysOfTheTable) {
+TEST_F(ProgEditPanes, ClipboardAndUndoKeysOfTheTable) {
   WriteText(pc_.path() / "P.BAS", "ABC");
   ASSERT_TRUE(Start("C:\\P.BAS"));
   Send(EM_SETSEL, 0, MAKELONG(0, 1));  // "A"
@@ -49,7 +49,7 @@ TEST_F(Window, ClipboardAndUndoKeysOfTheTable) {
   EXPECT_FALSE(editor_->TranslateAccelerator('A', 0));
 }
 
-TEST_F(Window, KeywordAnswerAndTheSyntaxColouringSwitch) {
+TEST_F(ProgEditPanes, KeywordAnswerAndTheSyntaxColouringSwitch) {
   ASSERT_TRUE(Start("*"));
   const UINT query = quillet::RegisteredMessage(quillet::QVEM_SYNTAXCOLOR);
   struct Case {
@@ -67,7 +67,7 @@ TEST_F(Window, KeywordAnswerAndTheSyntaxColouringSwitch) {
 
 // The rectangle is stored only once the window is shown and while it is not maximized;
 // maximizing and restoring set and clear "Maximized".
-TEST_F(Window, PlacementIsStoredOnlyWhenNotMaximized) {
+TEST_F(ProgEditPanes, PlacementIsStoredOnlyWhenNotMaximized) {
   ASSERT_TRUE(Start("*"));
   editor_->OnPlacementChanged(RECT{1, 2, 3, 4}, false);
   EXPECT_EQ(app_.Right, 0);  // not shown yet

@@ -271,11 +271,11 @@ TEST_F(TesselPc, SelectDriveSwitchesToTheChosenLine) {
   WriteFile(pcD_ / "ON_D.TXT", "d");
   CTesselView& view = MakeView();
   view.RefreshPcPane();
-  dialogs_.driveLines = {0, -1};
+  dialogs_.driveLines = {1, -1};
   view.OnCommand(ID_SELECT_DRIVE);
-  // The list box shows the drives last first; C: is preselected.
+  // The list box shows the drives in letter order; C: is preselected.
   ASSERT_EQ(dialogs_.driveListsShown.size(), 1u);
-  EXPECT_EQ(dialogs_.driveListsShown[0], (std::vector<std::string>{"D:\\", "C:\\"}));
+  EXPECT_EQ(dialogs_.driveListsShown[0], (std::vector<std::string>{"C:\\", "D:\\"}));
   EXPECT_EQ(view.Form().pc.drives.SelectedText(), "[-D-]");
   EXPECT_EQ(app_.PathPC, "D:\\");
   EXPECT_EQ(Names(Side::Pc), std::vector<std::string>{"ON_D.TXT"});
