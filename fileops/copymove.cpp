@@ -101,7 +101,7 @@ void FileOperations::OnCopy() {
     view_.FileBox(side).ClearSelection();
     if (processed) view_.RefreshPane(side);
     RestoreTrees(pcTree, hpTree);
-    if (!op_.bCancel && !op_.NotCopied.empty()) ShowNotCopied();
+    if ((!op_.bCancel || op_.stoppedOnFault) && !op_.NotCopied.empty()) ShowNotCopied();
   }
   op_.NotCopied.clear();
   view_.SetActiveSide(side);
