@@ -86,6 +86,7 @@ std::optional<FileOperations::TransferStart> FileOperations::StartTransfer() {
 }
 
 void FileOperations::OnCopy() {
+  const OperationScope running(view_.App());
   const std::optional<TransferStart> start = StartTransfer();
   if (!start) return;
   const auto [side, pcTree, hpTree, showedTree] = *start;
@@ -109,6 +110,7 @@ void FileOperations::OnCopy() {
 }
 
 void FileOperations::OnMove() {
+  const OperationScope running(view_.App());
   const std::optional<TransferStart> start = StartTransfer();
   if (!start) return;
   const auto [side, pcTree, hpTree, showedTree] = *start;

@@ -119,6 +119,7 @@ void CCopyProgressDlg::InitDialog() {
 }
 
 int CCopyProgressDlg::Run() {
+  const OperationScope running(view_.App());
   if (window_ && !window_->Create()) return kCreateFailed;
   if (window_) window_->SetCancel([this] { OnCancel(); });
   if (!hwnd_) {
