@@ -13,6 +13,7 @@
 #include "cli/progress.h"
 #include "palmtop/safesend.h"
 #include "platform/codepage.h"
+#include "platform/paths.h"
 
 namespace vd::cli {
 
@@ -34,18 +35,6 @@ std::string BaseName(const std::string& path) {
   while (p.size() > 1 && p.back() == '/') p.pop_back();
   const std::size_t slash = p.rfind('/');
   return slash == std::string::npos ? p : p.substr(slash + 1);
-}
-
-// A new empty file beside `destination` that the transfer writes into; empty on failure.
-std::string MakeTemporaryBeside(const std::string& destination) {
-  std::string name = DirectoryOf(destination) + "/.vardel-get-XXXXXX";
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) return {};
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);  // the mode a newly created file would get
-  ::close(fd);
-  return name;
 }
 
 }  // namespace
@@ -74,7 +63,9 @@ int CmdGet(Session& s, const Args& a) {
   // Ctrl+C from here on goes through the link's cancel path, so the temporary file is
   // always removed again.
   InterruptGuard interrupt;
-  const std::string temporary = MakeTemporaryBeside(destination);
+  // The new file keeps the old one's permissions; a symbolic link is written through.
+  const std::optional<HostReplacement> replacement = MakeHostReplacement(destination);
+  const std::string temporary = replacement ? replacement->temporary : std::string();
   if (temporary.empty())
     return Fail("cannot create a file in " + DirectoryOf(destination) + ": " + std::strerror(errno));
   std::int32_t r;
@@ -91,7 +82,7 @@ int CmdGet(Session& s, const Args& a) {
     std::fprintf(stderr, "vardel-cli: cancelled; %s was not written\n", destination.c_str());
     return kExitCancelled;
   }
-  if (::rename(temporary.c_str(), destination.c_str()) != 0) {
+  if (::rename(temporary.c_str(), replacement->target.c_str()) != 0) {
     const int e = errno;
     ::unlink(temporary.c_str());
     return Fail("cannot write " + destination + ": " + std::strerror(e));

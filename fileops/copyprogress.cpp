@@ -16,6 +16,7 @@
 #include "platform/fd.h"
 #include "platform/messages.h"
 #include "platform/msgbox.h"
+#include "platform/paths.h"
 #include "platform/shortname.h"
 #include "platform/window.h"
 #include "resources/ids.h"
@@ -40,20 +41,6 @@ bool CanOpenForReading(const std::string& hostPath) {
   if (!fd) return false;
   struct stat st {};
   return ::fstat(fd.Get(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
-// A new empty file in the folder of `hostPath`, hidden from the listings, with the mode
-// a newly created file gets; empty when none can be made.
-std::string MakeTemporaryBeside(const std::string& hostPath) {
-  const size_t slash = hostPath.rfind('/');
-  std::string name =
-      (slash == std::string::npos ? std::string(".") : hostPath.substr(0, slash)) + "/.vardel-get-XXXXXX";
-  const UniqueFd fd(::mkstemp(name.data()));
-  if (!fd) return {};
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd.Get(), 0666 & ~mask);
-  return name;
 }
 
 // The DOS attribute of a PC file, or nothing when it cannot be found.
@@ -366,7 +353,10 @@ void CCopyProgressDlg::Receive() {
   // fails as the link's own create would: its message, then the file is offered again.
   const std::optional<unsigned> attribute = PcAttribute(destination);
   const bool blocked = attribute && (*attribute & (kAttrReadOnly | kAttrDirectory));
-  pcTemporary_ = hostDestination && !blocked ? MakeTemporaryBeside(*hostDestination) : std::string();
+  // The new file keeps the old one's permissions; a symbolic link is written through.
+  const std::optional<HostReplacement> replacement =
+      hostDestination && !blocked ? MakeHostReplacement(*hostDestination) : std::nullopt;
+  pcTemporary_ = replacement ? replacement->temporary : std::string();
   fileBytes_ = 0;
   const std::int32_t r =
       pcTemporary_.empty() ? LX_PC_CREATE_FAILED : link.GetFile(source.c_str(), pcTemporary_.c_str(), hwnd_);
@@ -388,7 +378,7 @@ void CCopyProgressDlg::Receive() {
     pcTemporary_.clear();
     return;
   }
-  if (::rename(pcTemporary_.c_str(), hostDestination->c_str()) != 0) {
+  if (::rename(pcTemporary_.c_str(), replacement->target.c_str()) != 0) {
     ::unlink(pcTemporary_.c_str());
     pcTemporary_.clear();
     Box(std::string(res::LoadString(res::IDS_WRITE_ERROR)), res::IDS_ERROR, MB_OK | MB_ICONEXCLAMATION);

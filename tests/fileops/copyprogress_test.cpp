@@ -254,6 +254,30 @@ TEST_F(CopyProgressTest, CancelInTheMiddleOfAFileKeepsTheExistingDestination) {
   }
 }
 
+// A received file that replaces a PC file keeps its permission bits; a destination that is
+// a symbolic link is written through to its target, which need not exist yet.
+TEST_F(CopyProgressTest, AReceivedFileKeepsTheModeAndWritesThroughALink) {
+  WriteText(palmtop_ / "MODE.TXT", "new mode");
+  WriteText(palmtop_ / "LINK.TXT", "new link");
+  WriteText(palmtop_ / "DANGLE.TXT", "new target");
+  WriteText(pc_ / "MODE.TXT", "old");
+  ::chmod((pc_ / "MODE.TXT").c_str(), 0640);
+  WriteText(pc_ / "real" / "target.txt", "old target");
+  fs::create_symlink("real/target.txt", pc_ / "LINK.TXT");
+  fs::create_symlink("real/later.txt", pc_ / "DANGLE.TXT");
+  Connect();
+  app_.Confirmation = 0;
+  EXPECT_EQ(RunBatch(Side::Palmtop, {"DANGLE.TXT", "LINK.TXT", "MODE.TXT"}), CCopyProgressDlg::kFinished);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+  EXPECT_EQ(ReadText(pc_ / "MODE.TXT"), "new mode");
+  EXPECT_EQ(fs::status(pc_ / "MODE.TXT").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_TRUE(fs::is_symlink(pc_ / "LINK.TXT"));
+  EXPECT_EQ(ReadText(pc_ / "real" / "target.txt"), "new link");
+  EXPECT_TRUE(fs::is_symlink(pc_ / "DANGLE.TXT"));
+  EXPECT_EQ(ReadText(pc_ / "real" / "later.txt"), "new target");
+}
+
 // The second block of a receive fails: the link reports it, the file is offered again with
 // Abort/Retry/Ignore, and the PC file it was to replace is still intact.
 TEST_F(CopyProgressTest, AFailedReceiveLeavesTheExistingPcFileIntact) {
