@@ -14,6 +14,7 @@
 #include "palmtop/safesend.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
+#include "platform/shortname.h"
 
 namespace vd::cli {
 
@@ -119,10 +120,19 @@ int CmdPut(Session& s, const Args& a) {
   }
   DosPath destination = *given;
   if (intoDirectory) {
+    // A name without an 8.3 form travels under its short name, unique in the folder.
     const std::string base = BaseName(source);
-    const std::optional<std::string> oem = Utf8ToOem(base);
-    if (!oem) return Fail(NoOemFormMessage(base));
-    destination = given->Child(AsciiUpperCopy(*oem));
+    std::int32_t lookFailure = LX_OK;
+    const std::optional<std::string> name = PalmtopShortName(base, [&](const std::string& candidate) {
+      if (lookFailure != LX_OK) return false;
+      const std::int32_t r = link.LookUp(given->Child(candidate).Text().c_str());
+      if (r != LX_OK && r != LX_NO_MORE_ENTRIES) lookFailure = r;
+      return r == LX_OK;
+    });
+    if (lookFailure != LX_OK)
+      return Fail("cannot look at the palmtop folder " + OemToUtf8(given->Text()) + ": " + ResultText(lookFailure));
+    if (!name) return Fail("no palmtop name can be made of \"" + base + "\"");
+    destination = given->Child(*name);
   }
 
   // The file travels under a temporary name and replaces the destination only when complete.
@@ -134,7 +144,12 @@ int CmdPut(Session& s, const Args& a) {
     sent = SafeSend(link, source, destination.Text(), progress.hwnd(), [] { return Interrupted(); });
     if (sent.step == SafeSendResult::Step::Done) progress.Finish();
   }
-  if (sent.step == SafeSendResult::Step::Done) return kExitOk;
+  if (sent.step == SafeSendResult::Step::Done) {
+    // A file that travelled under another name than its own says so.
+    const std::string sentAs = OemToUtf8(destination.Name());
+    if (intoDirectory && sentAs != BaseName(source)) std::printf("sent as %s\n", sentAs.c_str());
+    return kExitOk;
+  }
   if (sent.step == SafeSendResult::Step::Transfer && sent.result == LX_PC_OPEN_FAILED)
     return Fail("cannot read " + source);
   Fail(SafeSendMessage(sent, OemToUtf8(destination.Text()), OemToUtf8(sent.leftover)));
