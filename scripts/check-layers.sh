@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a core folder includes a header of a folder that is not below it. The layers,
 # lowest first: platform; link, editctl, resources; palmtop, app, viewer; view; fileops;
-# backup, progedit. The emulator sits on the link; the command-line tool may use any core
-# folder. ui/ (and the tests) may include everything.
+# backup (backup and restore walk a drive and use the file operations' dialogs) and progedit.
+# The emulator sits on the link; the command-line tool may use any core folder. ui/ (and the tests) may include everything.
 top=${1:-$(dirname "$0")/..}
 cd "$top" || exit 2
 declare -A allowed=(

@@ -1,5 +1,5 @@
 // The program editor's window logic: the status panes, the accelerator keys, the keyword
-// answer and the syntax-colouring switch, the placement settings.
+// answer and the syntax-colouring switch, Find Brace, the placement settings.
 #include "progedit_fixture.h"
 #include "resources/accelerators.h"
 
@@ -63,6 +63,24 @@ TEST_F(ProgEditPanes, KeywordAnswerAndTheSyntaxColouringSwitch) {
   editor_->OnCommand(res::ID_EDITOR_SYNTAX_COLOR);
   EXPECT_EQ(app_.SyntaxClr, 1);
   EXPECT_TRUE(editor_->IsChecked(res::ID_EDITOR_SYNTAX_COLOR));
+}
+
+// Find Brace (Ctrl+B) jumps to the partner of the bracket under the cursor; a bracket
+// without one gives message 75; off a bracket the command is disabled.
+TEST_F(ProgEditPanes, FindBraceJumpsOrSaysThereIsNone) {
+  WriteText(pc_.path() / "P.BAS", "10 A = (1 + 2)\r\n20 B = (3\r\n");
+  ASSERT_TRUE(Start("C:\\P.BAS"));
+  Macro("GOTO 0 7");
+  ASSERT_TRUE(editor_->IsEnabled(res::ID_EDITOR_FIND_BRACE));
+  EXPECT_TRUE(editor_->TranslateAccelerator('B', res::ACCEL_CONTROL));
+  editor_->OnIdle();
+  EXPECT_EQ(editor_->PaneText(CProgEdit::kPositionPane), "    1 : 14");
+  EXPECT_TRUE(BoxTexts().empty());
+  Macro("GOTO 1 7");
+  editor_->OnCommand(res::ID_EDITOR_FIND_BRACE);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"No suitable brace found."});
+  Macro("GOTO 0 2");
+  EXPECT_FALSE(editor_->IsEnabled(res::ID_EDITOR_FIND_BRACE));
 }
 
 // The rectangle is stored only once the window is shown and while it is not maximized;

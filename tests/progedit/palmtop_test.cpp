@@ -68,7 +68,7 @@ TEST_F(ProgEditSend, AFailedSendBackOffersASaveOnThePc) {
 }
 
 // Declining to overwrite the palmtop's file sends nothing: Save says so (82), and No
-// leaves the text modified (the send's list of files not copied is its own).
+// leaves the text modified (the send's list of files not copied is its own operation's).
 TEST_F(ProgEditSend, ADeclinedOverwriteIsNotASuccessfulSend) {
   WriteText(palmtop_.path() / "GAME.BAS", "10 END\r\n");
   WriteText(pc_.path() / "STAGE" / "GAME.BAS", "10 END\r\n");
