@@ -465,8 +465,9 @@ TEST_F(Newcomer, DialogEditsKeepTheirKeysAndTypingReplacesTheSelection) {
   EXPECT_EQ(Texts(), std::vector<std::string>{std::string(LoadString(IDS_INVALID_DIR_NAME))});
 }
 
-// A key as the platform delivers it to the focused widget (with its scan code), after the
-// platform's shortcut map found nothing: on X11 that is every key of the keypad.
+// A key as the platform delivers it to the focused widget (with its scan code) when the
+// platform's shortcut map found nothing for it: the keys then reach the accelerators only
+// through the frame's own matching.
 void Deliver(QWidget* to, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
   for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
     QKeyEvent event(type, key, modifiers, 0x53, 0, 0, text);

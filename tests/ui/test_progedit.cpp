@@ -31,6 +31,7 @@
 #include "resources/ids.h"
 #include "resources/strings.h"
 #include "ui/app/mainframe.h"
+#include "ui/app/tips.h"
 #include "ui/platform/qtsurface.h"
 #include "ui/platform/windowwidget.h"
 #include "ui/progedit/editorwindow.h"
@@ -172,6 +173,13 @@ TEST_F(ProgEditWindowTest, EditsAPalmtopBasicFileAndSavesItBackThenSendsAPcFile)
                   }
                 }
                 emit file->aboutToHide();
+                // The toolbar and the status bar carry the tips of the editor's own tables.
+                auto* bar = qobject_cast<CTipToolBar*>(w.ToolBar());
+                ASSERT_NE(bar, nullptr);
+                EXPECT_NE(bar->TipWindow(), nullptr);
+                auto* status = w.findChild<CTipStatusBar*>();
+                ASSERT_NE(status, nullptr);
+                EXPECT_NE(status->TipWindow(), nullptr);
                 Key(w, Qt::Key_Home, Qt::ControlModifier);
                 Keys(w, "1 REM EDITED");
                 Key(w, Qt::Key_Return);
