@@ -70,7 +70,6 @@ class Runner {
 
   // Carries out the plan; the exit status.
   int Run(const SyncPlan& plan) {
-    InterruptGuard interrupt;
     int leftOut = 0, copied = 0, deleted = 0, made = 0;
     for (const SyncItem& item : plan.items) {
       if (Interrupted()) break;
@@ -90,6 +89,8 @@ class Runner {
           deleted += r.Ok();
           break;
         case SyncKind::kDeleteFolder:
+          // A current folder cannot be removed (the plan listed it).
+          dst_.drive->ChangeDir(DosPath(item.dest).Parent().Text());
           r = dst_.drive->RemoveDir(item.dest);
           deleted += r.Ok();
           break;
@@ -186,6 +187,8 @@ int CmdSync(Session& s, const Args& a) {
   if (newer) options.compare = SyncCompare::kNewer;
   if (checksum) options.compare = SyncCompare::kChecksum;
 
+  // Ctrl+C from here on stops the run between two requests or inside a transfer.
+  InterruptGuard interrupt;
   CHPLink& link = s.link();
   PcDrive pc;
   PalmtopDrive palmtop(link);

@@ -1,4 +1,5 @@
 // The sync's plan: both folders listed level by level through their drives.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -24,8 +25,10 @@ constexpr std::int64_t kDatePrecision = 2;
 std::string Upper(std::string_view s) { return AsciiUpperCopy(std::string(s)); }
 
 // The entries of folder `dir` of a side, without "." and "..", and without the safe send's
-// temporary files (ours, never a user's).
-DriveResult ListFolder(SyncSide& side, const std::string& dir, FileList& out) {
+// temporary files (ours, never a user's: left by a send that was stopped), which go to
+// `leftovers` when it is given.
+DriveResult ListFolder(SyncSide& side, const std::string& dir, FileList& out,
+                       std::vector<std::string>* leftovers = nullptr) {
   if (side.Palmtop()) {
     const std::int32_t r = side.link->SelectDrive(DosPath(dir).DriveNumber());
     if (r != LX_OK) return {CHPLink::IsLinkLost(r) ? DriveError::kNoConnection : DriveError::kFailed, r};
@@ -34,10 +37,16 @@ DriveResult ListFolder(SyncSide& side, const std::string& dir, FileList& out) {
   if (!r.Ok()) return r;
   FileList all;
   r = side.drive->List(all);
+  // The plan goes by name (byte order), whatever order a drive lists in.
+  std::stable_sort(all.begin(), all.end(),
+                   [](const FileEntry& a, const FileEntry& b) { return EntryFileName(a) < EntryFileName(b); });
   for (FileEntry& e : all) {
     const std::string name = EntryFileName(e);
     if (name == "." || name == "..") continue;
-    if (side.Palmtop() && (name == kSendTemporaryName || name == kSendSecondTemporaryName)) continue;
+    if (side.Palmtop() && (name == kSendTemporaryName || name == kSendSecondTemporaryName)) {
+      if (leftovers) leftovers->push_back(name);
+      continue;
+    }
     out.push_back(std::move(e));
   }
   return r;
@@ -88,7 +97,7 @@ class Planner {
       return std::move(plan_);
     }
     FileList there;
-    const DriveResult destListed = ListFolder(dst_, dst_.root.Text(), there);
+    const DriveResult destListed = ListDest(dst_.root.Text(), "", there);
     if (Lost(destListed)) {
       plan_.linkLost = true;
       plan_.error = "cannot list " + Shown(dst_, dst_.root.Text()) + ": " + SideWhy(dst_, destListed);
@@ -112,6 +121,14 @@ class Planner {
 
   void LeaveOut(const std::string& shown, std::string reason) {
     Add(SyncKind::kLeftOut, shown, "", "").reason = std::move(reason);
+  }
+
+  // Lists a destination folder; a temporary file left there by a stopped send is deleted.
+  DriveResult ListDest(const std::string& dir, const std::string& prefix, FileList& out) {
+    std::vector<std::string> leftovers;
+    const DriveResult r = ListFolder(dst_, dir, out, &leftovers);
+    for (const std::string& name : leftovers) Add(SyncKind::kDelete, prefix + name, "", JoinPath(dir, name));
+    return r;
   }
 
   std::string Key(const std::string& name) const { return foldCase_ ? Upper(name) : name; }
@@ -206,7 +223,7 @@ class Planner {
         continue;
       }
       if (!f.made) {
-        const DriveResult r = ListFolder(dst_, f.dest, theirsBelow);
+        const DriveResult r = ListDest(f.dest, f.shown, theirsBelow);
         if (!r.Ok()) {
           if (Fatal(dst_, f.dest, f.shown, r)) return;
           continue;
@@ -231,7 +248,7 @@ class Planner {
   // Plans the removal of destination folder `dir` with everything in it, deepest first.
   bool DeleteTree(const std::string& dir, const std::string& shown) {
     FileList inside;
-    const DriveResult r = ListFolder(dst_, dir, inside);
+    const DriveResult r = ListDest(dir, shown, inside);
     if (!r.Ok()) {
       if (Lost(r)) {
         plan_.linkLost = true;
