@@ -18,6 +18,7 @@
 #include "view/tesselview.h"
 
 namespace vd {
+class BackupCommands;
 class FileOperations;
 class ViewDispatch;
 }  // namespace vd
@@ -25,6 +26,7 @@ class ViewDispatch;
 namespace vd::ui {
 
 class MainFrame;
+class QtBackupDialogs;
 class QtFileOpsDialogs;
 class QtFileViewerHost;
 class TesselFormWidget;
@@ -53,7 +55,8 @@ class MainWindowView : public QObject {
  private:
   // The initial layout's menu changes: Options without "Too&ls...", the "AddHelp" item.
   void AdjustMenus();
-  // Copy, Move, Delete, Rename, Create Directory and Search File with their update rules.
+  // Copy, Move, Delete, Rename, Create Directory, Search File, Backup HP and Restore HP
+  // with their update rules.
   void WireFileCommands();
 
   MainFrame& frame_;
@@ -62,6 +65,8 @@ class MainWindowView : public QObject {
   std::unique_ptr<CTesselView> view_;
   std::unique_ptr<QtFileOpsDialogs> opsDialogs_;
   std::unique_ptr<FileOperations> fileOps_;
+  std::unique_ptr<QtBackupDialogs> backupDialogs_;
+  std::unique_ptr<BackupCommands> backup_;
   std::unique_ptr<QtFileViewerHost> viewer_;
   std::unique_ptr<ViewDispatch> dispatch_;  // View; owns the staging folder of the run
   std::unique_ptr<ToolsMenuUi> tools_;
