@@ -108,10 +108,21 @@ TEST(BackupDialogsUi, RestoreDialogHidesThePasswordRowAndStaysOpenOnAWrongPasswo
 }
 
 // The front end's dialogs with the file dialogs answered by the test.
+class WatchedWindow : public ui::QtBackupProgressWindow {
+ public:
+  std::function<void(ResourceDialog&)> onBytes;
+  void ShowBytes(std::uint32_t bytes) override {
+    QtBackupProgressWindow::ShowBytes(bytes);
+    if (onBytes && Dialog()) onBytes(*Dialog());
+  }
+};
+
 class TestBackupDialogs : public ui::QtBackupDialogs {
  public:
   using QtBackupDialogs::QtBackupDialogs;
   std::string file;
+  WatchedWindow watched;
+  BackupProgressWindow* Progress() override { return &watched; }
   bool Backup(CBackupDlg&) override { return true; }
   std::optional<std::string> SaveFile(const std::string&, const std::string&) override { return file; }
 };
@@ -147,31 +158,26 @@ TEST_F(BackupProgressUi, WindowFollowsARealBackupAndItsCancelStopsIt) {
   dialogs.file = (pc_ / "HP200_C.VBK").string();
   BackupCommands commands(*view_, dialogs);
 
-  // Watch the window through a timer while the run pumps the event loop.
+  // The window as shown after each change of its totals.
   struct Seen {
     std::string caption, file, done, total;
   };
   std::vector<Seen> seen;
   bool cancel = false;
-  QTimer watch;
-  watch.setInterval(5);
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    ResourceDialog* d = static_cast<ui::QtBackupProgressWindow*>(dialogs.Progress())->Dialog();
-    if (!d || !d->isVisible()) return;
-    Seen s{d->windowTitle().toStdString(), Text(*d, res::IDC_PROGRESS_FILE), Text(*d, res::IDC_PROGRESS_DONE),
-           Text(*d, res::IDC_PROGRESS_TOTAL)};
-    if (seen.empty() || seen.back().total != s.total || seen.back().file != s.file) seen.push_back(s);
-    if (cancel && s.file == "BIG.BIN" && s.total != "0" && std::stoi(s.total) > 5)
-      QTest::mouseClick(d->Control<QPushButton>(res::IDC_CANCEL), Qt::LeftButton);
-  });
-  watch.start();
+  dialogs.watched.onBytes = [&](ResourceDialog& d) {
+    if (!d.isVisible()) return;
+    seen.push_back({d.windowTitle().toStdString(), Text(d, res::IDC_PROGRESS_FILE), Text(d, res::IDC_PROGRESS_DONE),
+                    Text(d, res::IDC_PROGRESS_TOTAL)});
+    if (cancel && seen.back().file == "BIG.BIN" && std::stoi(seen.back().total) > 5)
+      QTest::mouseClick(d.Control<QPushButton>(res::IDC_CANCEL), Qt::LeftButton);
+  };
   commands.OnBackup();
   ASSERT_FALSE(seen.empty());
   for (const Seen& s : seen) EXPECT_EQ(s.caption, "Saving file(s)...");
   EXPECT_EQ(seen.back().done, "2 of 2 file(s)");
   EXPECT_EQ(seen.back().total, "4505");
   EXPECT_GT(seen.size(), 3u);  // the total moved block by block
-  EXPECT_EQ(static_cast<ui::QtBackupProgressWindow*>(dialogs.Progress())->Dialog(), nullptr);
+  EXPECT_EQ(dialogs.watched.Dialog(), nullptr);
   EXPECT_NE(ReadFileBytes(pc_ / "HP200_C.VBK"), "older backup");
 
   // Cancel in the middle of BIG.BIN: the run stops and the older backup stays.
