@@ -12,6 +12,7 @@
 #include "platform/eventhost.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
+#include "platform/window.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
 #include "view/drive.h"
@@ -50,6 +51,7 @@ class BackupCommands::PaneRun : public BackupBoxes {
       view_.SetTreeMode(Side::Palmtop, true);
     else
       view_.RefreshPane(Side::Palmtop);
+    EnableWindow(view_.Window(), enabled_);
     view_.SetActiveSide(Side::Palmtop);
     view_.FocusActivePane();
   }
@@ -89,6 +91,7 @@ class BackupCommands::PaneRun : public BackupBoxes {
   CTesselView& view_;
   BackupProgressWindow* window_;
   CBackupProgressDlg* dialog_ = nullptr;
+  bool enabled_;
   bool tree_ = false;
   std::string path_;
 };

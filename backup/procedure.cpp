@@ -10,6 +10,8 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <optional>
+#include <set>
 
 #include "backup/format.h"
 #include "backup/reader.h"
@@ -425,8 +427,9 @@ class RestoreRun {
            std::string("was not restored: its data in the backup is damaged (") + BackupStatusText(data.status) + ")");
       return;
     }
-    const std::int32_t found = link_.LookUp(path.c_str());
-    if (found == LX_OK) {
+    const std::optional<bool> exists = Exists(path);
+    if (!exists) return;
+    if (*exists) {
       const int answer = view_.Overwrite(path);
       if (answer == IDCANCEL) {
         outcome_.status = Status::kCancelled;
@@ -436,16 +439,12 @@ class RestoreRun {
         outcome_.notHandled.push_back(path);
         return;
       }
-    } else if (found != LX_NO_MORE_ENTRIES) {
-      view_.Error("Cannot look for " + OemToUtf8(path) + " on the palmtop: " + Words(found) +
-                  ". The restore was stopped.");
-      outcome_.status = Status::kFailed;
-      return;
     }
     const SafeSendResult sent = Quietly(
         link_, [&] { return SafeSend(link_, staged, path, dialog.Window(), [&] { return dialog.Stopped(); }); });
     switch (sent.step) {
       case SafeSendResult::Step::Done:
+        names_.insert(UpperName(LastComponent(path)));
         ++outcome_.files;
         outcome_.bytes += data.bytes;
         return;
@@ -460,9 +459,39 @@ class RestoreRun {
     view_.Error(SafeSendMessage(sent, OemToUtf8(path), OemToUtf8(sent.leftover)) + ".");
   }
 
+  // Whether palmtop file `path` exists, from one listing of its directory per directory
+  // (a question per file would list the directory again for every file); nothing when the
+  // directory cannot be listed (the run stops and says why).
+  std::optional<bool> Exists(const std::string& path) {
+    const std::size_t cut = path.rfind('\\');
+    const std::string dir = path.substr(0, cut == 2 ? 3 : cut);
+    if (dir != listed_) {
+      names_.clear();
+      FileList entries;
+      DriveResult r = Quietly(link_, [&] { return drive_.ChangeDir(dir); });
+      if (r.Ok()) r = drive_.List(entries);
+      if (!r.Ok()) {
+        view_.Error("Cannot read the directory " + OemToUtf8(dir) + ": " + Words(r.code) + ". The restore was stopped.");
+        outcome_.status = Status::kFailed;
+        return std::nullopt;
+      }
+      for (const FileEntry& e : entries) names_.insert(UpperName(EntryFileName(e)));
+      listed_ = dir;
+    }
+    return names_.count(UpperName(LastComponent(path))) != 0;
+  }
+  // The palmtop does not tell case apart.
+  static std::string UpperName(std::string name) {
+    for (char& c : name)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return name;
+  }
+
   CHPLink& link_;
   Drive& drive_;
   const RestoreOptions& options_;
+  std::string listed_;             // the directory whose names are in names_
+  std::set<std::string> names_;
   BackupRunView& view_;
   BackupReader& reader_;
   std::string staging_;
