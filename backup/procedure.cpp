@@ -153,6 +153,7 @@ class BackupRun {
   // subdirectories follow it, in listing order below the root and the root's own
   // directories, in the reverse of it deeper down (the order of the tree scan).
   bool Directory(const std::string& path, int depth) {
+    if (!Stopped() && view_.StopRequested()) outcome_.status = Status::kCancelled;
     if (Stopped()) return false;
     view_.EnterDirectory(path);
     if (depth > 0 && !writer_.AddDirectory(path)) return WriteFailed();
@@ -352,6 +353,10 @@ class RestoreRun {
   void Run(CBackupProgressDlg& dialog) {
     BackupRecord record;
     while (outcome_.status == Status::kFinished && reader_.NextRecord(record)) {
+      if (view_.StopRequested() || dialog.Stopped()) {
+        outcome_.status = Status::kCancelled;
+        return;
+      }
       std::string why;
       const std::string path = RestorePath(record.path, options_.drive, why);
       if (record.IsDirectory()) {
@@ -471,7 +476,8 @@ class RestoreRun {
       DriveResult r = Quietly(link_, [&] { return drive_.ChangeDir(dir); });
       if (r.Ok()) r = drive_.List(entries);
       if (!r.Ok()) {
-        view_.Error("Cannot read the directory " + OemToUtf8(dir) + ": " + Words(r.code) + ". The restore was stopped.");
+        view_.Error("Cannot read the directory " + OemToUtf8(dir) + ": " + Words(r.code) +
+                    ". The restore was stopped.");
         outcome_.status = Status::kFailed;
         return std::nullopt;
       }
@@ -490,7 +496,7 @@ class RestoreRun {
   CHPLink& link_;
   Drive& drive_;
   const RestoreOptions& options_;
-  std::string listed_;             // the directory whose names are in names_
+  std::string listed_;  // the directory whose names are in names_
   std::set<std::string> names_;
   BackupRunView& view_;
   BackupReader& reader_;

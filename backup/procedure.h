@@ -47,6 +47,9 @@ class BackupRunView {
   virtual void EnterDirectory(const std::string& path) { (void)path; }
   // Dispatches waiting window messages (before each file).
   virtual void Pump() {}
+  // Asked before each directory and record: true stops the run as Cancel does (Ctrl+C on
+  // the command line between transfers).
+  virtual bool StopRequested() { return false; }
 
   // Palmtop file `path` could not be read: IDABORT, IDRETRY or IDIGNORE.
   virtual int CannotRead(const std::string& path) = 0;

@@ -40,6 +40,7 @@ class TerminalRunView : public BackupRunView {
   }
   void EnterDirectory(const std::string& path) override { directory_ = OemToUtf8(path); }
   void Pump() override { CheckInterrupt(); }
+  bool StopRequested() override { return Interrupted(); }
   int CannotRead(const std::string& path) override {
     Line("cannot read " + OemToUtf8(path) + "; it is not saved");
     return IDIGNORE;

@@ -163,13 +163,18 @@ TEST_F(BackupProgressUi, WindowFollowsARealBackupAndItsCancelStopsIt) {
     std::string caption, file, done, total;
   };
   std::vector<Seen> seen;
-  bool cancel = false;
+  bool cancel = false, escape = false, cancelled = false;
   dialogs.watched.onBytes = [&](ResourceDialog& d) {
     if (!d.isVisible()) return;
     seen.push_back({d.windowTitle().toStdString(), Text(d, res::IDC_PROGRESS_FILE), Text(d, res::IDC_PROGRESS_DONE),
                     Text(d, res::IDC_PROGRESS_TOTAL)});
-    if (cancel && seen.back().file == "BIG.BIN" && std::stoi(seen.back().total) > 5)
-      QTest::mouseClick(d.Control<QPushButton>(res::IDC_CANCEL), Qt::LeftButton);
+    if (cancel && !cancelled && seen.back().file == "BIG.BIN" && std::stoi(seen.back().total) > 5) {
+      cancelled = true;
+      if (escape)
+        QTest::keyClick(&d, Qt::Key_Escape);
+      else
+        QTest::mouseClick(d.Control<QPushButton>(res::IDC_CANCEL), Qt::LeftButton);
+    }
   };
   commands.OnBackup();
   ASSERT_FALSE(seen.empty());
@@ -180,13 +185,22 @@ TEST_F(BackupProgressUi, WindowFollowsARealBackupAndItsCancelStopsIt) {
   EXPECT_EQ(dialogs.watched.Dialog(), nullptr);
   EXPECT_NE(ReadFileBytes(pc_ / "HP200_C.VBK"), "older backup");
 
-  // Cancel in the middle of BIG.BIN: the run stops and the older backup stays.
-  WriteFile(pc_ / "HP200_C.VBK", "older backup");
-  seen.clear();
+  // Cancel clicked, or Escape, in the middle of BIG.BIN: the run stops after that block,
+  // the window closes and the older backup stays.
   cancel = true;
-  commands.OnBackup();
-  EXPECT_EQ(ReadFileBytes(pc_ / "HP200_C.VBK"), "older backup");
-  EXPECT_EQ(view_->CurrentPath(Side::Palmtop), "C:\\");
+  for (const bool key : {false, true}) {
+    SCOPED_TRACE(key);
+    WriteFile(pc_ / "HP200_C.VBK", "older backup");
+    seen.clear();
+    escape = key;
+    cancelled = false;
+    commands.OnBackup();
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(seen.back().total, "2053");  // A.TXT and the first block of BIG.BIN
+    EXPECT_EQ(dialogs.watched.Dialog(), nullptr);
+    EXPECT_EQ(ReadFileBytes(pc_ / "HP200_C.VBK"), "older backup");
+    EXPECT_EQ(view_->CurrentPath(Side::Palmtop), "C:\\");
+  }
 }
 
 }  // namespace

@@ -66,6 +66,30 @@ class RestoreDialog : public ResourceDialog {
 
 }  // namespace
 
+// Resource 114 without its gauge; Cancel, Escape and closing the window stop the run, and
+// the window stays until the run ends.
+class BackupProgressDialog : public ResourceDialog {
+ public:
+  BackupProgressDialog(std::function<void()> cancel, QWidget* parent)
+      : ResourceDialog(*res::FindDialog(res::IDD_COPY_PROGRESS), parent), cancel_(std::move(cancel)) {
+    setModal(false);
+    for (QFrame* frame : findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly))
+      if (frame->metaObject() == &QFrame::staticMetaObject) frame->hide();
+    const int valueWidth = fontMetrics().averageCharWidth() * 30;
+    for (const unsigned id : {res::IDC_PROGRESS_FILE, res::IDC_PROGRESS_DONE, res::IDC_PROGRESS_TOTAL})
+      if (auto* value = Control<QLabel>(id)) {
+        value->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        value->setFixedWidth(valueWidth);
+      }
+  }
+  void reject() override {
+    if (cancel_) cancel_();
+  }
+
+ private:
+  std::function<void()> cancel_;
+};
+
 QStringList QtNameFilters(const std::string& filter) {
   QStringList out;
   const QStringList parts = Q(filter).split(QLatin1Char('|'));
@@ -79,27 +103,8 @@ QStringList QtNameFilters(const std::string& filter) {
 
 void QtBackupProgressWindow::Open(unsigned captionId, std::function<void()> cancel) {
   Close();
-  auto* dialog = new ResourceDialog(*res::FindDialog(res::IDD_COPY_PROGRESS), parent_);
-  dialog->setModal(false);
+  auto* dialog = new BackupProgressDialog(std::move(cancel), parent_);
   dialog->setWindowTitle(Q(std::string(res::LoadString(captionId))));
-  // No gauge here: the resource's rectangle behind it stays hidden.
-  for (QFrame* frame : dialog->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly))
-    if (frame->metaObject() == &QFrame::staticMetaObject) frame->hide();
-  const int valueWidth = dialog->fontMetrics().averageCharWidth() * 30;
-  for (const unsigned id : {res::IDC_PROGRESS_FILE, res::IDC_PROGRESS_DONE, res::IDC_PROGRESS_TOTAL})
-    if (auto* value = dialog->Control<QLabel>(id)) {
-      value->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-      value->setFixedWidth(valueWidth);
-    }
-  // Cancel, Escape and closing the window stop the run; the window stays until it ends.
-  if (auto* button = dialog->Control<QPushButton>(res::IDC_CANCEL)) {
-    QObject::disconnect(button, nullptr, dialog, nullptr);
-    QObject::connect(button, &QPushButton::clicked, dialog, [cancel] { cancel(); });
-  }
-  QObject::connect(dialog, &QDialog::rejected, dialog, [dialog, cancel] {
-    cancel();
-    dialog->show();
-  });
   dialog_ = dialog;
   ShowCentredOver(*dialog, parent_);
 }
