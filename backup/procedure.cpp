@@ -77,18 +77,6 @@ LRESULT CBackupProgressDlg::Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 namespace {
 
-std::string Words(std::int32_t result) { return ResultInWords(result); }
-
-// Runs `f` with the adapter's error reporting off.
-template <typename F>
-auto Quietly(CHPLink& link, F f) {
-  const bool report = link.GetReportErrors();
-  link.SetReportErrors(false);
-  auto r = f();
-  link.SetReportErrors(report);
-  return r;
-}
-
 // The backup file under a temporary name beside its final name; it takes the final name
 // only by Commit, and is removed otherwise.
 class TemporaryBackupFile {
@@ -161,7 +149,7 @@ class BackupRun {
     DriveResult listed = drive_.ChangeDir(path);
     if (listed.Ok()) listed = drive_.List(entries);
     if (!listed.Ok()) {
-      view_.Error("Cannot read the directory " + OemToUtf8(path) + ": " + Words(listed.code) +
+      view_.Error("Cannot read the directory " + OemToUtf8(path) + ": " + ResultInWords(listed.code) +
                   ". The backup was stopped.");
       outcome_.status = Status::kFailed;
       return false;
@@ -389,7 +377,11 @@ class RestoreRun {
   }
 
   void Directory(const std::string& path) {
-    const DriveResult changed = Quietly(link_, [&] { return drive_.ChangeDir(path); });
+    DriveResult changed;
+    {
+      const ReportErrorsOff quiet(link_);
+      changed = drive_.ChangeDir(path);
+    }
     if (!changed.Ok()) {
       if (CHPLink::IsLinkLost(changed.code)) {
         view_.Error("The palmtop does not answer; the restore was stopped.");
@@ -445,8 +437,11 @@ class RestoreRun {
         return;
       }
     }
-    const SafeSendResult sent = Quietly(
-        link_, [&] { return SafeSend(link_, staged, path, dialog.Window(), [&] { return dialog.Stopped(); }); });
+    SafeSendResult sent;
+    {
+      const ReportErrorsOff quiet(link_);
+      sent = SafeSend(link_, staged, path, dialog.Window(), [&] { return dialog.Stopped(); });
+    }
     switch (sent.step) {
       case SafeSendResult::Step::Done:
         names_.insert(UpperName(LastComponent(path)));
@@ -473,10 +468,14 @@ class RestoreRun {
     if (dir != listed_) {
       names_.clear();
       FileList entries;
-      DriveResult r = Quietly(link_, [&] { return drive_.ChangeDir(dir); });
-      if (r.Ok()) r = drive_.List(entries);
+      DriveResult r;
+      {
+        const ReportErrorsOff quiet(link_);
+        r = drive_.ChangeDir(dir);
+        if (r.Ok()) r = drive_.List(entries);
+      }
       if (!r.Ok()) {
-        view_.Error("Cannot read the directory " + OemToUtf8(dir) + ": " + Words(r.code) +
+        view_.Error("Cannot read the directory " + OemToUtf8(dir) + ": " + ResultInWords(r.code) +
                     ". The restore was stopped.");
         outcome_.status = Status::kFailed;
         return std::nullopt;
