@@ -283,8 +283,11 @@ RunOutcome BackupPalmtopDrive(CHPLink& link, Drive& drive, const BackupOptions& 
   run.Directory(root, 0);
   RunOutcome& outcome = run.Outcome();
   if (outcome.status != Status::kFinished) return outcome;
-  if (!writer.Finish() || !file.Commit()) {
+  if (!writer.Finish()) {
     view.Error(std::string(res::LoadString(res::IDS_WRITE_ERROR)));
+    outcome.status = Status::kFailed;
+  } else if (!file.Commit()) {
+    view.Error("Cannot save the backup as " + options.file + ": " + std::strerror(errno) + ".");
     outcome.status = Status::kFailed;
   }
   return outcome;
@@ -321,10 +324,6 @@ std::string RestorePath(const std::string& recorded, char letter, std::string& w
       return {};
     }
     start = end + 1;
-  }
-  if (path.size() == 3) {
-    why = "it names the drive itself";
-    return {};
   }
   return path;
 }
@@ -429,7 +428,7 @@ class RestoreRun {
     if (*exists) {
       const int answer = view_.Overwrite(path);
       if (answer == IDCANCEL) {
-        outcome_.status = Status::kCancelled;
+        outcome_.status = Status::kEnded;
         return;
       }
       if (answer != IDYES) {
@@ -450,6 +449,8 @@ class RestoreRun {
         return;
       case SafeSendResult::Step::Cancelled:
         outcome_.status = Status::kCancelled;
+        // The user pressed Cancel: only a temporary file left behind needs saying.
+        if (sent.leftover.empty()) return;
         break;
       default:
         outcome_.notHandled.push_back(path);

@@ -111,7 +111,9 @@ struct BackupOptions {
 };
 
 struct RunOutcome {
-  enum class Status { kFinished, kCancelled, kFailed };
+  // kCancelled: stopped by the progress dialog's Cancel (or Abort); kEnded: ended by Cancel
+  // in the overwrite question, which keeps what was done and still lists what was not.
+  enum class Status { kFinished, kCancelled, kEnded, kFailed };
   Status status = Status::kFinished;
   std::vector<std::string> notHandled;  // OEM paths: not saved / not restored
   std::uint32_t files = 0;              // file records written / files restored

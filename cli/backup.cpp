@@ -102,6 +102,7 @@ int Report(const RunOutcome& outcome, const char* what, const char* notDone) {
     case RunOutcome::Status::kCancelled:
       std::fprintf(stderr, "vardel-cli: the %s was stopped\n", what);
       return Interrupted() ? kExitCancelled : kExitFailed;
+    case RunOutcome::Status::kEnded:
     case RunOutcome::Status::kFailed:
       return kExitFailed;
     case RunOutcome::Status::kFinished:

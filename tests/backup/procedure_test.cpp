@@ -214,7 +214,7 @@ TEST_F(ProcedureTest, RestoreOverExistingFiles) {
   };
   for (const Case c :
        {Case{IDYES, RunOutcome::Status::kFinished, "new", true}, Case{IDNO, RunOutcome::Status::kFinished, "old", true},
-        Case{IDCANCEL, RunOutcome::Status::kCancelled, "old", false}}) {
+        Case{IDCANCEL, RunOutcome::Status::kEnded, "old", false}}) {
     SCOPED_TRACE(c.answer);
     fs::remove_all(palmtop_.path());
     fs::create_directories(palmtop_.path());
