@@ -37,7 +37,10 @@ std::string BackupOpenFilter() {
 // drive, then from directory to directory; back where it was at the end.
 class BackupCommands::PaneRun : public BackupBoxes {
  public:
-  PaneRun(CTesselView& view, BackupProgressWindow* window) : BackupBoxes(view.Window()), view_(view), window_(window) {
+  PaneRun(CTesselView& view, BackupProgressWindow* window)
+      : BackupBoxes(view.Window()), view_(view), window_(window), enabled_(IsWindowEnabled(view.Window())) {
+    // The owner takes no input while the run holds the pane (the progress window does).
+    EnableWindow(view_.Window(), false);
     view_.SetActiveSide(Side::Palmtop);
     tree_ = view_.InTreeMode(Side::Palmtop);
     if (tree_) view_.SetTreeMode(Side::Palmtop, false);
