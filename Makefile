@@ -15,7 +15,10 @@ build: deps
 test: build
 	@ctest --preset $(PRESET)
 
-run: build
+# Only what the demo runs: the program and the palmtop emulator.
+run: deps
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) --target vardel vardel-palmtop
 	@scripts/run-demo.sh build/$(PRESET)
 
 asan:

@@ -24,6 +24,17 @@ class ModelessDialog {
   virtual bool IsVisible() const = 0;
   // Centres the dialog and shows it.
   virtual void ShowCentred() = 0;
+
+  // Set by the work the dialog shows for as long as it runs; empty otherwise.
+  void SetCancel(std::function<void()> cancel) { cancel_ = std::move(cancel); }
+  // The dialog's Cancel (its button, Escape, closing it): stops the running work (nothing
+  // when none runs).
+  void RequestCancel() {
+    if (cancel_) cancel_();
+  }
+
+ private:
+  std::function<void()> cancel_;
 };
 
 // The strftime format of entry dates built from a short-date picture and separator: the
@@ -44,6 +55,20 @@ struct HelpTarget {
 // prompts 32883..32893 give 32802; 32801 gives 32803 unless in context-help mode or with
 // F1 down; the Tools items 32805..32836 give 32840; 32842 opens the "AddHelp" file.
 HelpTarget MapHelpContext(std::uint32_t context, bool contextHelpMode, bool f1Down);
+
+class CMainApp;
+
+// Marks a running file operation for the life of a scope.
+class OperationScope {
+ public:
+  explicit OperationScope(CMainApp& app);
+  ~OperationScope();
+  OperationScope(const OperationScope&) = delete;
+  OperationScope& operator=(const OperationScope&) = delete;
+
+ private:
+  CMainApp& app_;
+};
 
 class CMainApp : public AppSettings {
  public:
@@ -85,6 +110,11 @@ class CMainApp : public AppSettings {
   HWND Splash = 0;  // the splash window while it lives
   std::uint32_t SplashStart = 0;
   ModelessDialog* ProgressDialog = nullptr;  // the current scan or copy dialog
+  // The file operations that run (OperationScope); while one runs, or while the main window
+  // is disabled (a link call, a progress dialog), the lists it uses are not reread.
+  int RunningOperations = 0;
+  // Whether the lists may be reread now (no operation runs, the main window is enabled).
+  bool MayRereadLists() const;
 
   // Hooks of the front end.
   std::function<bool(long)> DefaultIdle;  // the framework's idle work; true: more wanted

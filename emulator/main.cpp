@@ -30,13 +30,32 @@ volatile std::sig_atomic_t gStop = 0;
 
 void OnSignal(int) { gStop = 1; }
 
+constexpr const char* kUsage =
+    "usage: vardel-palmtop [--pty | --device PATH --speed N] [--baud N] [--drive D=FOLDER]...\n"
+    "                      [--free D=BYTES]... [--fault FAULT]... [--log FILE] FOLDER\n";
+
 int Usage(const char* why) {
-  std::fprintf(stderr,
-               "vardel-palmtop: %s\n"
-               "usage: vardel-palmtop [--pty | --device PATH --speed N] [--baud N] [--drive D=FOLDER]...\n"
-               "                      [--free D=BYTES]... [--fault FAULT]... [--log FILE] FOLDER\n",
-               why);
+  std::fprintf(stderr, "vardel-palmtop: %s\n%s", why, kUsage);
   return 2;
+}
+
+// --help: what the emulator does and its options, on standard output.
+int Help() {
+  std::fputs(kUsage, stdout);
+  std::fputs(
+      "Serves host folders as the drives of an HP 200LX palmtop whose Filer runs in server mode.\n"
+      "FOLDER is drive C:.\n"
+      "  --pty             make a pseudo-terminal; its path is the first line of standard output\n"
+      "  --device PATH     serve on a serial device instead, at --speed N bit/s (default 19200)\n"
+      "  --baud N          pace the bytes as a line of N bit/s would\n"
+      "  --drive D=FOLDER  another drive\n"
+      "  --free D=BYTES    the free space a drive reports (default 1048576)\n"
+      "  --fault FAULT     a fault to inject: N:KIND, tT:KIND or tT#K:KIND (request number, type,\n"
+      "                    K-th of a type); kinds drop, badcrc, noise, syn4, lateseq, status,\n"
+      "                    silence, die, wrongtype, tail16\n"
+      "  --log FILE        write every request's bytes to FILE\n",
+      stdout);
+  return 0;
 }
 
 bool IsFolder(const std::string& path) {
@@ -75,7 +94,9 @@ int main(int argc, char** argv) {
     char letter = 0;
     std::string text;
     unsigned long n = 0;
-    if (a == "--pty") {
+    if (a == "--help" || a == "-h") {
+      return Help();
+    } else if (a == "--pty") {
       pty = true;
     } else if (a == "--device") {
       if (!(v = value())) return Usage("--device needs a path");
@@ -93,7 +114,8 @@ int main(int argc, char** argv) {
       freeBytes[letter] = static_cast<std::uint32_t>(n);
     } else if (a == "--fault") {
       std::optional<vd::emu::Fault> f;
-      if (!(v = value()) || !(f = vd::emu::ParseFault(v))) return Usage("--fault needs WHICH:KIND (see the documentation)");
+      if (!(v = value()) || !(f = vd::emu::ParseFault(v)))
+        return Usage("--fault needs WHICH:KIND (see the documentation)");
       faults.Add(*f);
     } else if (a == "--log") {
       if (!(v = value())) return Usage("--log needs a file");

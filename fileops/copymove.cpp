@@ -5,7 +5,6 @@
 #include "fileops/dialogs.h"
 #include "fileops/fileoperations.h"
 #include "fileops/fileops_state.h"
-#include "fileops/viewservices.h"
 #include "palmtop/hplink.h"
 #include "platform/dos.h"
 #include "platform/msgbox.h"
@@ -13,12 +12,12 @@
 #include "resources/strings.h"
 #include "view/drivescan.h"
 #include "view/filelist.h"
+#include "view/pane.h"
+#include "view/viewservices.h"
 
 namespace vd {
 
 namespace {
-
-Side Other(Side side) { return side == Side::Pc ? Side::Palmtop : Side::Pc; }
 
 void SelectAll(ViewServices& view, Side side) {
   FileListBox& box = view.FileBox(side);
@@ -73,47 +72,52 @@ void FileOperations::RestoreTrees(bool pcTree, bool hpTree) {
 
 void FileOperations::ShowNotCopied() {
   CNameListDlg dialog;
-  dialog.names = &g_NotCopied;
+  dialog.names = &op_.NotCopied;
   dialog.caption = std::string(res::LoadString(res::IDS_NOT_COPIED_LIST));
   dialog.hideCancel = true;
   view_.OpsDialogs().NameList(dialog);
 }
 
-void FileOperations::OnCopy() {
-  if (!view_.Link().CheckConnection()) return;
-  g_bCancel = 0;
-  g_bQuiet = 0;
+std::optional<FileOperations::TransferStart> FileOperations::StartTransfer() {
+  if (!view_.Link().CheckConnection()) return std::nullopt;
+  op_ = FileOpContext();  // a new operation
   const Side side = view_.ActiveSide();
-  const bool pcTree = view_.InTreeMode(Side::Pc);
-  const bool hpTree = view_.InTreeMode(Side::Palmtop);
-  const bool showedTree = view_.InTreeMode(side);
+  return TransferStart{side, view_.InTreeMode(Side::Pc), view_.InTreeMode(Side::Palmtop), view_.InTreeMode(side)};
+}
+
+void FileOperations::OnCopy() { CopyAndList({}); }
+
+void FileOperations::CopyAndList(DirTree notCopied) {
+  const OperationScope running(view_.App());
+  const std::optional<TransferStart> start = StartTransfer();
+  if (!start) return;
+  const auto [side, pcTree, hpTree, showedTree] = *start;
   if (showedTree) view_.SetTreeMode(side, false);
-  g_NotCopied.clear();
+  op_.NotCopied = std::move(notCopied);
   if (showedTree) TreeToSelection(side);
   if (view_.FileBox(side).SelectedCount() >= 1) {
     const bool processed = TransferSelection(false, true);
     progress_.reset();
     view_.SetActiveSide(side);
     view_.FocusActivePane();
-    view_.RefreshPane(Other(side));
+    view_.RefreshPane(OtherSide(side));
     view_.FileBox(side).ClearSelection();
     if (processed) view_.RefreshPane(side);
     RestoreTrees(pcTree, hpTree);
-    if (!g_bCancel && !g_NotCopied.empty()) ShowNotCopied();
+    if ((!op_.bCancel || op_.stoppedOnFault) && !op_.NotCopied.empty()) ShowNotCopied();
+  } else if (!op_.NotCopied.empty()) {
+    ShowNotCopied();
   }
-  g_NotCopied.clear();
+  op_.NotCopied.clear();
   view_.SetActiveSide(side);
   view_.FocusActivePane();
 }
 
 void FileOperations::OnMove() {
-  if (!view_.Link().CheckConnection()) return;
-  g_bCancel = 0;
-  g_bQuiet = 0;
-  const Side side = view_.ActiveSide();
-  const bool pcTree = view_.InTreeMode(Side::Pc);
-  const bool hpTree = view_.InTreeMode(Side::Palmtop);
-  const bool showedTree = view_.InTreeMode(side);
+  const OperationScope running(view_.App());
+  const std::optional<TransferStart> start = StartTransfer();
+  if (!start) return;
+  const auto [side, pcTree, hpTree, showedTree] = *start;
   const std::vector<int> indices = view_.FileBox(side).SelectedLines();
   // Asked whatever the Confirmation option says.
   if (view_.ShowBox(std::string(res::LoadString(res::IDS_DELETE_MOVED_FILES)), res::IDS_CONFIRMATION,
@@ -122,11 +126,11 @@ void FileOperations::OnMove() {
   FileListBox& box = view_.FileBox(side);
   for (int i : indices) box.SetSelected(i, true);
   if (showedTree) view_.SetTreeMode(side, false);
-  g_NotCopied.clear();
+  op_.NotCopied.clear();
   if (showedTree) TreeToSelection(side);
   TransferSelection(true, true);
   progress_.reset();
-  if (!g_bCancel && view_.App().IncSubDirs) {
+  if (!op_.bCancel && view_.App().IncSubDirs) {
     // Only the moved directories stay selected (the walk selected them again).
     if (!view_.InTreeMode(side)) {
       FileListBox& source = view_.FileBox(side);
@@ -134,12 +138,12 @@ void FileOperations::OnMove() {
       for (int i = 0; i < source.Count() && static_cast<size_t>(i) < files.size(); ++i)
         if (!files[static_cast<size_t>(i)].IsDirectory()) source.SetSelected(i, false);
     }
-    const std::int16_t quiet = g_bQuiet;
-    g_bQuiet = 1;
+    const std::int16_t quiet = op_.bQuiet;
+    op_.bQuiet = 1;
     movingCleanup_ = true;
     DeleteSelection(side);
     movingCleanup_ = false;
-    g_bQuiet = quiet;
+    op_.bQuiet = quiet;
   }
   view_.SetActiveSide(side);
   view_.FocusActivePane();
@@ -147,12 +151,12 @@ void FileOperations::OnMove() {
   view_.RefreshPane(Side::Palmtop);
   view_.FileBox(Side::Palmtop).ClearSelection();
   view_.RefreshPane(Side::Pc);
-  g_bQuiet = 0;
-  g_bCancel = 0;
+  op_.bQuiet = 0;
+  op_.bCancel = 0;
   RestoreTrees(pcTree, hpTree);
   // Shown after a cancelled Move too.
-  if (!g_NotCopied.empty()) ShowNotCopied();
-  g_NotCopied.clear();
+  if (!op_.NotCopied.empty()) ShowNotCopied();
+  op_.NotCopied.clear();
   view_.SetActiveSide(side);
   view_.FocusActivePane();
 }
@@ -165,11 +169,11 @@ bool FileOperations::TransferSelection(bool move, bool withSubdirs) {
   if (view_.InTreeMode(Side::Pc)) view_.SetTreeMode(Side::Pc, false);
   if (view_.InTreeMode(Side::Palmtop)) view_.SetTreeMode(Side::Palmtop, false);
   view_.SetActiveSide(side);
-  if (!progress_) progress_ = std::make_unique<CCopyProgressDlg>(view_, view_.OpsDialogs().CopyProgress());
+  if (!progress_) progress_ = std::make_unique<CCopyProgressDlg>(view_, view_.OpsDialogs().CopyProgress(), op_);
   progress_->Fill(indices, side, move);
   if (move) {
-    g_bCancel = 0;
-    if (!g_bQuiet) g_bQuiet = 1;
+    op_.bCancel = 0;
+    if (!op_.bQuiet) op_.bQuiet = 1;
   }
   int result = CCopyProgressDlg::kFinished;
   const FileList& files = view_.Files(side);
@@ -183,18 +187,17 @@ bool FileOperations::TransferSelection(bool move, bool withSubdirs) {
   bool processed = false;
   if (result == CCopyProgressDlg::kFinished && withSubdirs) {
     processed = SubdirWalk(move ? SubdirMode::kMove : SubdirMode::kCopy, side, count, &indices);
-    if (processed) view_.RemoveTreeCache(Other(side));
+    if (processed) view_.RemoveTreeCache(OtherSide(side));
   }
   view_.SetActiveSide(side);
   return processed;
 }
 
 bool FileOperations::SubdirWalk(SubdirMode mode, Side side, int count, const std::vector<int>* indices) {
-  CMainApp& app = view_.App();
-  if (!app.IncSubDirs) return false;
+  if (!view_.App().IncSubDirs || op_.inWalk) return false;
   // Batches inside the walk start no walks of their own.
-  app.IncSubDirs = 0;
-  g_bCancel = 0;
+  op_.inWalk = true;
+  op_.bCancel = 0;
   std::vector<FileEntry> directories;
   const FileList& files = view_.Files(side);
   for (int k = 0; k < count; ++k) {
@@ -204,20 +207,20 @@ bool FileOperations::SubdirWalk(SubdirMode mode, Side side, int count, const std
     if (entry.IsDirectory() && !IsParentEntry(entry)) directories.push_back(entry);
   }
   if (directories.empty()) {
-    app.IncSubDirs = 1;
+    op_.inWalk = false;
     return false;
   }
   const std::string pcPath = view_.CurrentPath(Side::Pc);
   const std::string hpPath = view_.CurrentPath(Side::Palmtop);
   for (const FileEntry& directory : directories) {
-    if (g_bCancel) break;
+    if (op_.bCancel) break;
     const std::string path = JoinPath(view_.CurrentPath(side), EntryFileName(directory));
     DriveScanDialog scan(view_.DriveScanWindow(), &view_.Link());
     scan.SetSide(side);
     scan.SetStartPath(path);
     scan.SetPattern("*.*");
     if (scan.Run() != DriveScanDialog::kCompleted) {
-      g_bCancel = 1;
+      op_.bCancel = 1;
       break;
     }
     view_.Repaint();
@@ -230,7 +233,7 @@ bool FileOperations::SubdirWalk(SubdirMode mode, Side side, int count, const std
     own.attribute = directory.attribute;
     own.time = directory.time;
     list.insert(list.begin(), std::move(own));
-    if (!WalkDirectoryList(mode, std::move(list), side)) g_bCancel = 1;
+    if (!WalkDirectoryList(mode, std::move(list), side)) op_.bCancel = 1;
   }
   view_.ChangeDirAndShow(Side::Pc, pcPath);
   view_.ChangeDirAndShow(Side::Palmtop, hpPath);
@@ -245,7 +248,7 @@ bool FileOperations::SubdirWalk(SubdirMode mode, Side side, int count, const std
   }
   switch (mode) {
     case SubdirMode::kCopy:
-      view_.RemoveTreeCache(Other(side));
+      view_.RemoveTreeCache(OtherSide(side));
       break;
     case SubdirMode::kMove:
       view_.RemoveTreeCache(Side::Pc);
@@ -257,7 +260,7 @@ bool FileOperations::SubdirWalk(SubdirMode mode, Side side, int count, const std
     case SubdirMode::kBackup:
       break;
   }
-  app.IncSubDirs = 1;
+  op_.inWalk = false;
   view_.SetActiveSide(side);
   return true;
 }
@@ -280,7 +283,7 @@ bool FileOperations::WalkDirectoryList(SubdirMode mode, DirTree list, Side side)
     previous = level;
   }
   const std::string sourceBase = view_.CurrentPath(side);
-  const std::string destinationBase = view_.CurrentPath(Other(side));
+  const std::string destinationBase = view_.CurrentPath(OtherSide(side));
   if (mode == SubdirMode::kDelete) {
     // Deepest first: a Shell sort with gaps n/2, n/4, ..., 1.
     const size_t n = list.size();
@@ -331,8 +334,8 @@ bool FileOperations::WalkDirectoryList(SubdirMode mode, DirTree list, Side side)
       SelectAll(view_, side);
       view_.SetActiveSide(side);
       DeleteSelection(side);
-      if (g_bCancel) {
-        g_bCancel = 0;
+      if (op_.bCancel) {
+        op_.bCancel = 0;
         return false;
       }
       view_.ChangeDirAndShow(side, sourceBase);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/codepage.h"
-#include "resources/ids.h"
 #include "resources/dialogs.h"
+#include "resources/ids.h"
 #include "view/pattern.h"
 
 namespace vd {
@@ -26,8 +26,12 @@ CMakeDirDlg::CMakeDirDlg() : name(&IsValidFileName) {}
 CSearchDlg::CSearchDlg() : pattern(&IsValidFilePattern) { pattern.SetText("*.*"); }
 
 void CSearchDlg::SetStartText(std::string_view text) {
-  if (text.substr(0, 3) != std::string_view(startDirectory).substr(0, 3)) startText = startDirectory;
-  else startText.assign(text);
+  // Only as far as the text goes: "C" typed over a selected "C:\DOCS" is on its way to "C:\".
+  const size_t n = std::min<size_t>(3, text.size());
+  if (text.substr(0, n) != std::string_view(startDirectory).substr(0, n))
+    startText = startDirectory;
+  else
+    startText.assign(text);
 }
 
 std::string CNameListDlg::ShownCaption() const {

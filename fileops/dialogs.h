@@ -55,13 +55,14 @@ struct CMakeDirDlg {
 // Search File (104): "&Search for:" edit 114, "S&tart with:" edit 116, check box 117.
 struct CSearchDlg {
   Side side = Side::Pc;
-  NameEdit pattern;              // starts as "*.*"
-  std::string startDirectory;    // the one the dialog opened with
-  std::string startText;         // the "S&tart with:" edit
-  bool includeSubdirs = false;   // check box 117
+  NameEdit pattern;             // starts as "*.*"
+  std::string startDirectory;   // the one the dialog opened with
+  std::string startText;        // the "S&tart with:" edit
+  bool includeSubdirs = false;  // check box 117
   CSearchDlg();
-  // The start-directory edit changed: a text whose first 3 characters differ from those
-  // of the opening start directory is set back to it (a search stays on its drive).
+  // The start-directory edit changed: a text whose first 3 characters (as many as it has)
+  // differ from those of the opening start directory is set back to it (a search stays on
+  // its drive); a shorter text that agrees is kept, so typing over a selection works.
   void SetStartText(std::string_view text);
 };
 
@@ -70,7 +71,7 @@ struct CNameListDlg {
   const DirTree* names = nullptr;  // borrowed; each name is shown as it is
   std::string caption;             // empty: the resource's caption
   bool hideCancel = false;
-  int chosen = -1;                 // the selected line after OK; -1 after Cancel
+  int chosen = -1;  // the selected line after OK; -1 after Cancel
   // The list box's lines, filled by OnInitDialog.
   std::vector<std::string> lines;
   // The caption shown, and the lines.

@@ -5,7 +5,6 @@
 #include "fileops/dialogs.h"
 #include "fileops/fileoperations.h"
 #include "fileops/fileops_state.h"
-#include "fileops/viewservices.h"
 #include "palmtop/hplink.h"
 #include "platform/dos.h"
 #include "platform/msgbox.h"
@@ -14,6 +13,7 @@
 #include "view/drivescan.h"
 #include "view/filelist.h"
 #include "view/pattern.h"
+#include "view/viewservices.h"
 
 namespace vd {
 
@@ -68,6 +68,7 @@ bool FileOperations::CanCreateDirectory() { return view_.ActiveSide() == Side::P
 // ---- Delete ----------------------------------------------------------------------------
 
 void FileOperations::OnDelete() {
+  const OperationScope running(view_.App());
   const Side side = view_.ActiveSide();
   if (view_.InTreeMode(side))
     DeleteInTree(side);
@@ -88,12 +89,12 @@ void FileOperations::DeleteSelection(Side side) {
     const FileEntry& entry = files[static_cast<size_t>(i)];
     if (IsParentEntry(entry)) continue;
     const std::string name = EntryFileName(entry);
-    if ((app.Confirmation || entry.IsDirectory()) && !g_bQuiet) {
+    if ((app.Confirmation || entry.IsDirectory()) && !op_.bQuiet) {
       const int answer =
-          QuestionYesNoCancel(view_, res::IDS_DELETE_QUESTION, ShownName(side, name), res::IDS_CONFIRMATION);
+          QuestionYesNoCancel(view_, op_, res::IDS_DELETE_QUESTION, ShownName(side, name), res::IDS_CONFIRMATION);
       if (answer == IDNO) continue;
       if (answer == IDCANCEL) {
-        g_bCancel = 1;
+        op_.bCancel = 1;
         break;
       }
     }
@@ -106,7 +107,7 @@ void FileOperations::DeleteSelection(Side side) {
     // By full path: the side's current directory is the one the list shows.
     const std::string path = JoinPath(view_.CurrentPath(side), name);
     const bool deleted = Quietly(link, [&] { return view_.DriveOf(side).Delete(path); });
-    if (!deleted && WarningOkCancel(view_, res::IDS_COULD_NOT_DELETE, ShownName(side, name))) break;
+    if (!deleted && WarningOkCancel(view_, op_, res::IDS_COULD_NOT_DELETE, ShownName(side, name))) break;
     if (deleted) kept.push_back(i);
   }
   box.ClearSelection();
@@ -123,7 +124,7 @@ void FileOperations::DeleteInTree(Side side) {
   TreeList& list = view_.TreeBox(side);
   if (list.selected < 0) return;
   const std::string path = view_.CurrentPath(side);
-  if (view_.App().Confirmation && !g_bQuiet &&
+  if (view_.App().Confirmation && !op_.bQuiet &&
       view_.ShowBox(res::FormatString(res::IDS_DELETE_QUESTION, ShownName(side, path)), res::IDS_CONFIRMATION,
                     MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL)
     return;
@@ -273,6 +274,7 @@ void FileOperations::OnCreateDirectory() {
 // ---- Search File -----------------------------------------------------------------------
 
 void FileOperations::OnSearchFile() {
+  const OperationScope running(view_.App());
   const Side side = view_.ActiveSide();
   CSearchDlg dialog;
   dialog.side = side;
@@ -294,7 +296,11 @@ void FileOperations::OnSearchFile() {
   } else {
     CHPLink& link = view_.Link();
     if (!link.CheckConnection()) return;
+    // The one message is ours ("Invalid directory name."), not the link's as well.
+    const bool report = link.GetReportErrors();
+    link.SetReportErrors(false);
     reached = typedDir && link.ChangeDir(dir.c_str()) == 0;
+    link.SetReportErrors(report);
   }
   if (!reached || !pattern) {
     WarningBox(view_, res::IDS_INVALID_DIR_NAME);

@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "fileops/copyprogress.h"
+#include "fileops/fileops_state.h"
 #include "view/dirtree.h"
 #include "view/treecache.h"
 
@@ -29,8 +31,16 @@ class FileOperations {
   FileOperations(const FileOperations&) = delete;
   FileOperations& operator=(const FileOperations&) = delete;
 
+  // The state of the operation that runs (or ran last): its quiet flag also silences the
+  // view's own confirmation boxes.
+  const FileOpContext& Context() const { return op_; }
+  FileOpContext& Context() { return op_; }
+
   // Commands.
   void OnCopy();
+  // Copy with `notCopied` already in the list of files not copied (names the caller could
+  // not put in the selection); the list is shown also when nothing was selected.
+  void CopyAndList(DirTree notCopied);
   void OnMove();
   void OnDelete();
   void OnRename();
@@ -63,6 +73,13 @@ class FileOperations {
   std::function<bool()> backupCurrentDirectory;
 
  private:
+  // The start of a Copy or Move: the connection checked, a new operation context, the
+  // active side and which sides showed their trees.
+  struct TransferStart {
+    Side side;
+    bool pcTree, hpTree, showedTree;
+  };
+  std::optional<TransferStart> StartTransfer();
   // The tree's current directory becomes a selection in its parent's file list.
   void TreeToSelection(Side side);
   // The delete of the file-list case on the active side.
@@ -72,6 +89,7 @@ class FileOperations {
   void RestoreTrees(bool pcTree, bool hpTree);
 
   ViewServices& view_;
+  FileOpContext op_;  // the operation that runs (or ran last)
   std::unique_ptr<CCopyProgressDlg> progress_;
   int lastResult_ = 1;
   // Set while a Move removes the directories it moved: files are never deleted then, only

@@ -1,21 +1,17 @@
 #include "fileops/fileops_state.h"
 
-#include "fileops/viewservices.h"
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
 #include "resources/strings.h"
+#include "view/viewservices.h"
 
 namespace vd {
 
-std::int16_t g_bCancel = 0;
-std::int16_t g_bQuiet = 0;
-DirTree g_NotCopied;
-
-void AddNotCopied(std::string_view path, Side side) {
+void FileOpContext::AddNotCopied(std::string_view path, Side side) {
   CDirName name;
   name.name = ShownName(side, path);
   name.level = 0;
-  g_NotCopied.push_back(std::move(name));
+  NotCopied.push_back(std::move(name));
 }
 
 std::string ShownName(Side side, std::string_view name) {
@@ -31,13 +27,15 @@ void WarningBox(ViewServices& view, unsigned textId, std::string_view arg, unsig
   view.ShowBox(res::FormatString(textId, arg), captionId, MB_OK | MB_ICONEXCLAMATION);
 }
 
-bool WarningOkCancel(ViewServices& view, unsigned textId, std::string_view arg, unsigned captionId) {
-  if (g_bQuiet) return false;
+bool WarningOkCancel(ViewServices& view, const FileOpContext& op, unsigned textId, std::string_view arg,
+                     unsigned captionId) {
+  if (op.bQuiet) return false;
   return view.ShowBox(res::FormatString(textId, arg), captionId, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL;
 }
 
-int QuestionYesNoCancel(ViewServices& view, unsigned textId, std::string_view arg, unsigned captionId) {
-  if (g_bQuiet) return 0;
+int QuestionYesNoCancel(ViewServices& view, const FileOpContext& op, unsigned textId, std::string_view arg,
+                        unsigned captionId) {
+  if (op.bQuiet) return 0;
   return view.ShowBox(res::FormatString(textId, arg), captionId, MB_YESNOCANCEL | MB_ICONQUESTION);
 }
 

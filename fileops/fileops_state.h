@@ -18,18 +18,27 @@ namespace vd {
 
 class ViewServices;
 
-// Set by a progress dialog's Cancel, by Abort in an error box and by a failed transfer;
-// tested before each file and each directory of a walk. Its value is the answer to every
-// progress message, so a set flag also stops the link inside the current file.
-extern std::int16_t g_bCancel;
-// While set, the delete operation asks nothing and its error boxes do not stop it.
-extern std::int16_t g_bQuiet;
-// The files one Copy or Move did not transfer: one full path per entry, level 0, in the
-// form the user is shown (palmtop paths converted from OEM).
-extern DirTree g_NotCopied;
+// The state of one file operation (a Copy, a Move, a Delete, one batch of the copy
+// window), handed down its calls.
+struct FileOpContext {
+  // Set by a progress dialog's Cancel, by Abort in an error box and by a failed transfer;
+  // tested before each file and each directory of a walk. Its value is the answer to every
+  // progress message, so a set flag also stops the link inside the current file.
+  std::int16_t bCancel = 0;
+  // While set, the delete operation asks nothing and its error boxes do not stop it.
+  std::int16_t bQuiet = 0;
+  // The files the operation did not transfer: one full path per entry, level 0, in the
+  // form the user is shown (palmtop paths converted from OEM).
+  DirTree NotCopied;
+  // Set while a subdirectory walk runs: the batches inside it start no walks of their own.
+  bool inWalk = false;
+  // Set when a fault stopped the operation (the link was lost, the palmtop's drive is
+  // full): the files not done are listed even though the operation was cancelled.
+  bool stoppedOnFault = false;
 
-// Adds a full path of `side` to g_NotCopied.
-void AddNotCopied(std::string_view path, Side side);
+  // Adds a full path of `side` to NotCopied.
+  void AddNotCopied(std::string_view path, Side side);
+};
 
 // A name or path of `side` as the user sees it (palmtop names are OEM).
 std::string ShownName(Side side, std::string_view name);
@@ -52,9 +61,11 @@ auto Quietly(CHPLink& link, Call call) {
 // Message boxes of the file operations; each keeps the active side.
 // A warning (exclamation icon, OK) with string `textId`, "%1" replaced by `arg`.
 void WarningBox(ViewServices& view, unsigned textId, std::string_view arg = {}, unsigned captionId = 5);
-// OK/Cancel warning; true for Cancel. Answers false at once while g_bQuiet is set.
-bool WarningOkCancel(ViewServices& view, unsigned textId, std::string_view arg, unsigned captionId = 5);
-// Yes/No/Cancel question; answers 0 at once while g_bQuiet is set.
-int QuestionYesNoCancel(ViewServices& view, unsigned textId, std::string_view arg, unsigned captionId);
+// OK/Cancel warning; true for Cancel. Answers false at once while the operation is quiet.
+bool WarningOkCancel(ViewServices& view, const FileOpContext& op, unsigned textId, std::string_view arg,
+                     unsigned captionId = 5);
+// Yes/No/Cancel question; answers 0 at once while the operation is quiet.
+int QuestionYesNoCancel(ViewServices& view, const FileOpContext& op, unsigned textId, std::string_view arg,
+                        unsigned captionId);
 
 }  // namespace vd

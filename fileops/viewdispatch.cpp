@@ -9,7 +9,7 @@
 #include "fileops/copyprogress.h"
 #include "fileops/dialogs.h"
 #include "fileops/fileops_state.h"
-#include "fileops/viewservices.h"
+#include "view/viewservices.h"
 #include "palmtop/hplink.h"
 #include "platform/codepage.h"
 #include "platform/dos.h"
@@ -103,12 +103,12 @@ std::optional<ViewDispatch::Staged> ViewDispatch::ReceiveCaretFile() {
   int result;
   std::string received;
   {
-    CCopyProgressDlg progress(view_, view_.OpsDialogs().CopyProgress());
+    CCopyProgressDlg progress(view_, view_.OpsDialogs().CopyProgress(), op_);
     progress.Fill({view_.FileBox(Side::Palmtop).caret}, Side::Palmtop, false, res::IDS_RECEIVING_FILE);
     result = progress.Run();
     received = progress.CurrentName();
   }
-  g_NotCopied.clear();  // a batch of one: nothing to list
+  op_.NotCopied.clear();  // a batch of one: nothing to list
   view_.ShowPathLabel(Side::Pc, remembered);
   Staged staged;
   staged.dosPath = JoinPath(*stagingDos, ShownName(Side::Palmtop, received));

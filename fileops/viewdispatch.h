@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "fileops/fileops_state.h"
 #include "view/fileentry.h"
 #include "view/treecache.h"
 #include "viewer/viewfile.h"
@@ -62,6 +63,9 @@ class ViewDispatch {
   ViewDispatch(const ViewDispatch&) = delete;
   ViewDispatch& operator=(const ViewDispatch&) = delete;
 
+  // The state of the last receive.
+  const FileOpContext& Context() const { return op_; }
+
   // View (OnView): the active side's caret entry or tree node.
   void OnView();
   // The file part of View: the caret entry of the active side's file list, which is no
@@ -83,6 +87,7 @@ class ViewDispatch {
   const std::string& StagingFolder() const { return staging_; }
 
  private:
+  FileOpContext op_;  // the receive of a palmtop file to view
   // A palmtop file received into the staging folder.
   struct Staged {
     std::string hostPath;  // for the file functions

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -23,7 +24,9 @@ const std::string& File() {
   static const std::string file = [] {
     char dir[] = "/tmp/vardel-fuzz-profile-XXXXXX";
     if (!::mkdtemp(dir)) std::abort();
-    return std::string(dir) + "/VARDEL.INI";
+    static const std::string folder = dir;
+    std::atexit([] { std::filesystem::remove_all(folder); });
+    return folder + "/VARDEL.INI";
   }();
   return file;
 }

@@ -18,6 +18,8 @@ const std::filesystem::path& Root() {
   static const std::filesystem::path root = [] {
     char dir[] = "/tmp/vardel-fuzz-vbk-XXXXXX";
     if (!::mkdtemp(dir)) std::abort();
+    static const std::string folder = dir;
+    std::atexit([] { std::filesystem::remove_all(folder); });
     return std::filesystem::path(dir);
   }();
   return root;

@@ -28,7 +28,7 @@ std::unique_ptr<LinkConnection> Session::Open(std::uint32_t pumpInterval, std::u
   auto c = std::make_unique<LinkConnection>();
   c->portIndex = portIndex_;
   c->speed = speed_;
-  if (line_.Open(portIndex_, speed_) != kByteOk) return nullptr;
+  if (line_.Open(portIndex_, speed_) != kPortOk) return nullptr;
   transport_.Attach(&line_, speed_);
   transport_.settings().pumpInterval = pumpInterval;
   transport_.ResetPump();
@@ -87,7 +87,11 @@ int Session::DiskFree(HPDiskFree* out) {
       out->freeBytes = freeBytes;
       break;
     }
-    if (transport_.Resync(*connection_) != kExchangeOk || repeated) return LX_DISK_FREE_FAILED;
+    if (transport_.Resync(*connection_) != kExchangeOk) {
+      lineDead_ = true;  // not even the greetings are answered
+      return LX_DISK_FREE_FAILED;
+    }
+    if (repeated) return LX_DISK_FREE_FAILED;
     repeated = true;
   }
   // The resynchronisation reset the palmtop's working state: select and enter again.

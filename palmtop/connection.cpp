@@ -34,6 +34,7 @@ CConnection::CConnection(CHPLink& link, ConnectionView& view, std::int16_t& wasC
 
 void CConnection::Connect() {
   const BusyCursorScope busy;
+  view_.ShowConnecting();
   link_.Connect();
   viewConnected_ = link_.IsConnected();
   if (link_.IsConnected())

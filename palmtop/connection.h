@@ -27,6 +27,8 @@ class ConnectionView {
   virtual ~ConnectionView() = default;
   // Shows or hides the palmtop side's controls for the adapter's connection state.
   virtual void UpdateConnectionDisplay() = 0;
+  // Shows at once that a connection is being made (until UpdateConnectionDisplay).
+  virtual void ShowConnecting() {}
   // Replaces the items of the palmtop drive list.
   virtual void SetPalmtopDriveItems(const std::vector<std::string>& items) = 0;
   // Selects the palmtop drive list's item with this text (searching the whole list).

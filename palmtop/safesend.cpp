@@ -1,5 +1,9 @@
 #include "palmtop/safesend.h"
 
+#include <string_view>
+
+#include "platform/codepage.h"
+
 namespace vd {
 
 namespace {
@@ -33,7 +37,9 @@ std::string SendTemporaryPath(const std::string& palmtopName) {
   const std::size_t cut = palmtopName.find_last_of("\\:");
   std::string folder = cut == std::string::npos ? std::string() : palmtopName.substr(0, cut + 1);
   if (!folder.empty() && folder.back() == ':') folder += '\\';
-  return folder + kSendTemporaryName;
+  // A file that itself bears the temporary name travels under a second one.
+  const std::string_view name = std::string_view(palmtopName).substr(cut == std::string::npos ? 0 : cut + 1);
+  return folder + (EqualsIgnoreAsciiCase(name, kSendTemporaryName) ? kSendSecondTemporaryName : kSendTemporaryName);
 }
 
 SafeSendResult SafeSend(CHPLink& link, const std::string& pcName, const std::string& palmtopName, HWND progress,

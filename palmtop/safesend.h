@@ -20,6 +20,7 @@
 namespace vd {
 
 inline constexpr char kSendTemporaryName[] = "~VDSEND.$$$";
+inline constexpr char kSendSecondTemporaryName[] = "~VDSEND2.$$$";  // for a file of the first name
 
 struct SafeSendResult {
   enum class Step {

@@ -8,7 +8,7 @@ CSelectDriveDialog::CSelectDriveDialog(std::vector<std::string> lines, std::stri
     : lines_(std::move(lines)), currentPath_(std::move(currentPath)) {}
 
 void CSelectDriveDialog::OnInitDialog() {
-  listLines_.assign(lines_.rbegin(), lines_.rend());
+  listLines_ = lines_;  // in the drive list's order, which is letter order
   selected_ = -1;
   if (currentPath_.empty()) return;
   for (size_t i = 0; i < listLines_.size(); ++i) {
@@ -22,7 +22,7 @@ void CSelectDriveDialog::OnInitDialog() {
 bool CSelectDriveDialog::OnOK() {
   if (selected_ < 0 || selected_ >= static_cast<int>(listLines_.size())) return false;
   chosenText_ = listLines_[static_cast<size_t>(selected_)];
-  chosenPosition_ = static_cast<int>(listLines_.size()) - 1 - selected_;
+  chosenPosition_ = selected_;
   return true;
 }
 

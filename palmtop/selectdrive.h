@@ -1,5 +1,6 @@
 // The Select Drive dialog (105): the logic of its list box 118. The caller hands in one
-// drive path per item of the side's drive list; the list box shows them last first.
+// drive path per item of the side's drive list; the list box shows them in that order (the
+// drive lists are sorted, so C: comes before Z:).
 #pragma once
 
 #include <string>
@@ -13,7 +14,7 @@ class CSelectDriveDialog {
   // side's current path ("PathPC" or "PathOG").
   CSelectDriveDialog(std::vector<std::string> lines, std::string currentPath);
 
-  // Opening: the list box lines (the reverse of the lines handed in) and the selection
+  // Opening: the list box lines (the lines handed in, in their order) and the selection
   // (the first line starting with the current path's drive letter, -1 when none).
   void OnInitDialog();
   const std::vector<std::string>& ListLines() const { return listLines_; }

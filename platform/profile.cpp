@@ -159,7 +159,17 @@ std::optional<std::string> Lookup(std::string_view section, std::string_view key
   return std::string(v);
 }
 
+// A file that exists and may not be written (no write bit, or no write access): the
+// profile functions leave it as it is, as Windows refuses to write such a file.
+bool ReadOnly(const std::string& file) {
+  struct stat st;
+  if (::stat(file.c_str(), &st) != 0) return false;
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+         ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
 bool Save(const IniText& t, const std::string& file) {
+  if (ReadOnly(file)) return false;
   std::string out(t.bom ? kBom : std::string_view());
   for (std::size_t i = 0; i < t.lines.size(); ++i) {
     out += t.lines[i];

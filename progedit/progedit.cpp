@@ -6,7 +6,7 @@
 
 #include "app/mainapp.h"
 #include "editctl/messages.h"
-#include "fileops/viewservices.h"
+#include "view/viewservices.h"
 #include "palmtop/hplink.h"
 #include "platform/eventhost.h"
 #include "platform/messages.h"
@@ -92,13 +92,17 @@ bool CProgEdit::Create() {
   return false;
 }
 
-void CProgEdit::OnInitDialog() {
+LOGFONT CProgEdit::ScreenFontRequest() {
   LOGFONT request;
   request.faceName = "Courier New";
   request.height = (GetSystemMetrics(SM_CYCAPTION) * 85 + 50) / 100;
   request.weight = 400;
   request.fixedPitch = true;
-  font_ = CreateFontIndirect(request);
+  return request;
+}
+
+void CProgEdit::OnInitDialog() {
+  font_ = CreateFontIndirect(ScreenFontRequest());
   Send(WM_SETFONT, font_, 0);
   SetUpControl();
   column_ = row_ = 0;
@@ -155,6 +159,11 @@ void CProgEdit::SetTitle() {
   ui_.TitleChanged();
 }
 
+void CProgEdit::EnableEditor(bool enable) {
+  EnableWindow(hwnd_, enable);
+  ui_.EnabledChanged(enable);
+}
+
 // ---- the window's own loop ---------------------------------------------------------------
 
 int CProgEdit::Run() {
@@ -205,6 +214,11 @@ CProgEdit::LayoutRects CProgEdit::Layout(int width, int height) {
   return r;
 }
 
+std::optional<RECT> CProgEdit::SavedRect() const {
+  if (app_.Right - app_.Left <= 0 || app_.Bottom - app_.Top <= 0) return std::nullopt;
+  return RECT{app_.Left, app_.Top, app_.Right, app_.Bottom};
+}
+
 void CProgEdit::OnPlacementChanged(const RECT& windowRect, bool maximized) {
   if (!placementReady_) return;
   app_.Maximized = maximized ? 1 : 0;
@@ -231,10 +245,6 @@ bool CProgEdit::IsEnabled(unsigned command) const {
       return pcFile_;
     case res::ID_EDITOR_SAVE:
       return Modified();
-    case res::ID_EDITOR_PRINT:  // printing is not built yet
-    case res::ID_EDITOR_PAGE_LAYOUT:
-    case res::ID_EDITOR_PRINT_SETUP:
-      return false;
     case res::ID_EDITOR_SEND_TO_HP:
       return PalmtopReachable();
     case res::ID_EDIT_UNDO:
@@ -265,7 +275,9 @@ bool CProgEdit::PalmtopReachable() const {
 }
 
 void CProgEdit::OnCommand(unsigned command) {
-  if (loopEnded_ || !IsEnabled(command)) return;
+  // While a search dialog is open or a file is being sent the window is disabled and takes
+  // no commands (a second save or send would start inside the first).
+  if (loopEnded_ || !IsWindowEnabled(hwnd_) || !IsEnabled(command)) return;
   switch (command) {
     case res::ID_EDITOR_NEW:
       OnNew();
@@ -281,6 +293,18 @@ void CProgEdit::OnCommand(unsigned command) {
       break;
     case res::ID_EDITOR_SEND_TO_HP:
       OnSendToHp();
+      break;
+    case res::ID_EDITOR_PRINT:
+      OnPrint();
+      break;
+    case res::ID_EDITOR_PRINT_PREVIEW:
+      OnPrintPreview();
+      break;
+    case res::ID_EDITOR_PAGE_LAYOUT:
+      OnPageSetup();
+      break;
+    case res::ID_EDITOR_PRINT_SETUP:
+      ui_.PrintSetup();
       break;
     case res::ID_EDITOR_EXIT:
       Close(kExitEditor);
@@ -420,7 +444,8 @@ void CProgEdit::OnIdle() {
 
 LRESULT CProgEdit::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND) {
-    OnCommand(static_cast<unsigned>(wParam & 0xFFFF));
+    // A command has no control in lParam; the control's notifications are not commands.
+    if (lParam == 0) OnCommand(static_cast<unsigned>(wParam & 0xFFFF));
     return 0;
   }
   if (message == WM_CLOSE) {

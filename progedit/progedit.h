@@ -21,12 +21,14 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/surface.h"
 #include "platform/types.h"
 #include "progedit/editorui.h"
 #include "progedit/memoeditor.h"
+#include "progedit/print_job.h"
 #include "view/fileentry.h"
 
 namespace vd {
@@ -89,11 +91,16 @@ class CProgEdit {
     RECT toolbar, statusBar, control;
   };
   static LayoutRects Layout(int width, int height);
+  // The stored window rectangle ("Left", "Top", "Right", "Bottom"), or nothing when its
+  // width or height is not positive (the window is then centred).
+  std::optional<RECT> SavedRect() const;
   static constexpr int kMinWidth = 200, kMinHeight = 200;
 
   // Menu help: the message pane's text while a menu is open (command, or popup by
   // position when `popup`), and after it closed.
   static std::string MenuHelp(unsigned commandOrPosition, bool popup);
+  // The request of the editor's screen font ("Courier New" at 85 % of a caption's height).
+  static LOGFONT ScreenFontRequest();
   void SetMessageText(std::string text);
 
   // What the window shows.
@@ -121,6 +128,7 @@ class CProgEdit {
   void OnInitDialog();
   void SetUpControl();
   void SetTitle();
+  void EnableEditor(bool enable);
   void MarkAllPanes();
   void RedrawPane(int pane);
   LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
@@ -142,6 +150,13 @@ class CProgEdit {
   void OnSendToHp();
   bool PalmtopReachable() const;
   std::string ShortName() const;
+
+  // Printing (progedit_print.cpp).
+  void OnPrint();
+  void OnPageSetup();
+  void OnPrintPreview();
+  // The text (the selection, or all) and the settings for a print.
+  PrintRequest MakePrintRequest(bool selection) const;
 
   // Search (progedit_search.cpp).
   void OpenSearch(bool replace);

@@ -11,7 +11,7 @@
 #include "fileops/copyprogress.h"
 #include "fileops/dialogs.h"
 #include "fileops/fileops_state.h"
-#include "fileops/viewservices.h"
+#include "view/viewservices.h"
 #include "palmtop/hplink.h"
 #include "platform/codepage.h"
 #include "platform/dos.h"
@@ -160,7 +160,10 @@ bool CProgEdit::SaveAs() {
   readOnly_ = false;
   SetTitle();
   const bool ok = SaveFile(false);
-  if (ok) Send(EM_SETMODIFY, 0);
+  if (ok) {
+    Send(EM_SETMODIFY, 0);
+    Send(EM_SETREADONLY, 0);  // the copy under the new name is the user's to edit
+  }
   if (view_) view_->RefreshPane(Side::Pc);
   if (files_) {
     const std::string shortName = ShortName();
@@ -215,23 +218,22 @@ bool CProgEdit::SendToPalmtop() {
   if (!view_) return false;
   FileList one{FileEntry(FullName(view_, fileName_), std::time_t{0}, fileSize_, 0x20)};
   EditorSendView sendView(*view_, one);
-  const size_t notCopied = g_NotCopied.size();
+  FileOpContext op;
   int result = 0;
   {
-    CCopyProgressDlg dialog(sendView, view_->OpsDialogs().CopyProgress());
+    CCopyProgressDlg dialog(sendView, view_->OpsDialogs().CopyProgress(), op);
     dialog.Fill({0}, Side::Pc, false, res::IDS_SENDING_FILE);
-    EnableWindow(hwnd_, false);
+    EnableEditor(false);
     result = dialog.Run();
-    EnableWindow(hwnd_, true);
+    EnableEditor(true);
+    SetFocus(Control());
   }
   // The progress dialog enables the main window when it ends; it stays disabled while
   // the editor is open.
   if (app_.MainWindow) EnableWindow(app_.MainWindow, false);
   // A file the dialog skipped (an overwrite declined, a source it could not open) was not
-  // sent; the view's list of files not copied is left as it was.
-  const bool skipped = g_NotCopied.size() > notCopied;
-  g_NotCopied.resize(notCopied);
-  return result == CCopyProgressDlg::kFinished && !skipped;
+  // sent; the send has its own operation state, so the view's is left as it was.
+  return result == CCopyProgressDlg::kFinished && op.NotCopied.empty();
 }
 
 }  // namespace vd

@@ -20,10 +20,10 @@ void CProgEdit::OpenSearch(bool replace) {
   searchOpen_ = true;
   searchMode_ = replace ? 2 : 1;
   searchPending_ = replace;
-  EnableWindow(hwnd_, false);
+  EnableEditor(false);
   while (searchOpen_ && !loopEnded_) ui_.WaitAndPump();
   if (!hwnd_ || loopEnded_) return;
-  EnableWindow(hwnd_, true);
+  EnableEditor(true);
   SetFocus(Control());
 }
 

@@ -3,7 +3,7 @@
 // one entry of the file being edited.
 #pragma once
 
-#include "fileops/viewservices.h"
+#include "view/viewservices.h"
 
 namespace vd {
 

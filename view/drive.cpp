@@ -11,9 +11,11 @@
 
 #include "link/lxlink.h"
 #include "palmtop/hplink.h"
+#include "palmtop/safesend.h"
 #include "platform/dos.h"
 #include "platform/fd.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "platform/window.h"
 #include "view/filelist.h"
 
@@ -37,19 +39,21 @@ DriveResult FromLink(std::int32_t result) {
 
 // Fills host file `hostFile` through `fill(temporary)`: a new file beside it, renamed over
 // it only when `fill` succeeded; otherwise the temporary file goes and the old one stays.
+// The new file keeps the old one's permission bits (and group where allowed); a symbolic
+// link is written through to its target.
+// A read-only file (no write bit, or no write permission) and a directory are never
+// replaced, as DOS refuses to write them.
 DriveResult ReplaceHostFile(const std::string& hostFile, const std::function<DriveResult(const std::string&)>& fill) {
-  const size_t slash = hostFile.rfind('/');
-  std::string temporary =
-      (slash == std::string::npos ? std::string(".") : hostFile.substr(0, slash)) + "/.vardel-get-XXXXXX";
-  {
-    UniqueFd fd(::mkstemp(temporary.data()));
-    if (!fd) return {DriveError::kFailed, errno};
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd.Get(), 0666 & ~mask);
-  }
+  struct stat st {};
+  if (::stat(hostFile.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+                                             ::access(hostFile.c_str(), W_OK) != 0))
+    return {DriveError::kDenied, EACCES};
+  const std::optional<HostReplacement> replacement = MakeHostReplacement(hostFile);
+  if (!replacement) return {DriveError::kFailed, errno};
+  const std::string& temporary = replacement->temporary;
   DriveResult result = fill(temporary);
-  if (result.Ok() && ::rename(temporary.c_str(), hostFile.c_str()) != 0) result = {DriveError::kFailed, errno};
+  if (result.Ok() && ::rename(temporary.c_str(), replacement->target.c_str()) != 0)
+    result = {DriveError::kFailed, errno};
   if (!result.Ok()) ::unlink(temporary.c_str());
   return result;
 }
@@ -119,14 +123,14 @@ DriveResult PcDrive::FreeSpace(char letter, DriveSpace& out) {
   return result;
 }
 
-DriveResult PcDrive::ReadFile(const std::string& path, const std::string& hostFile, HWND progress) {
+DriveResult PcDrive::ReadFile(const std::string& path, const std::string& hostFile, HWND progress, const Stopped&) {
   const std::optional<std::string> source = DosToHostPath(path);
   if (!source) return {DriveError::kNotFound, ENOENT};
   return ReplaceHostFile(hostFile,
                          [&](const std::string& temporary) { return CopyHostFile(*source, temporary, progress); });
 }
 
-DriveResult PcDrive::WriteFile(const std::string& hostFile, const std::string& path, HWND progress) {
+DriveResult PcDrive::WriteFile(const std::string& hostFile, const std::string& path, HWND progress, const Stopped&) {
   const std::optional<std::string> target = DosToHostPath(path);
   if (!target) return {DriveError::kNotFound, ENOENT};
   return ReplaceHostFile(*target,
@@ -170,14 +174,22 @@ DriveResult PalmtopDrive::FreeSpace(char letter, DriveSpace& out) {
   return result;
 }
 
-DriveResult PalmtopDrive::ReadFile(const std::string& path, const std::string& hostFile, HWND progress) {
+DriveResult PalmtopDrive::ReadFile(const std::string& path, const std::string& hostFile, HWND progress,
+                                   const Stopped& stopped) {
   return ReplaceHostFile(hostFile, [&](const std::string& temporary) {
-    return FromLink(link_.GetFile(path.c_str(), temporary.c_str(), progress));
+    const DriveResult result = FromLink(link_.GetFile(path.c_str(), temporary.c_str(), progress));
+    // A stopped transfer ends early with success: the part received is not the file.
+    return result.Ok() && stopped && stopped() ? DriveResult{DriveError::kFailed, LX_OK} : result;
   });
 }
 
-DriveResult PalmtopDrive::WriteFile(const std::string& hostFile, const std::string& path, HWND progress) {
-  return FromLink(link_.PutFile(hostFile.c_str(), path.c_str(), progress));
+DriveResult PalmtopDrive::WriteFile(const std::string& hostFile, const std::string& path, HWND progress,
+                                    const Stopped& stopped) {
+  const SafeSendResult sent = SafeSend(
+      link_, hostFile, path, progress, stopped ? stopped : [] { return false; });
+  if (sent.step == SafeSendResult::Step::Done) return {};
+  if (sent.step == SafeSendResult::Step::Cancelled) return {DriveError::kFailed, LX_OK};
+  return FromLink(sent.result == LX_OK ? LX_HP_WRITE_FAILED : sent.result);
 }
 
 }  // namespace vd

@@ -58,11 +58,19 @@ class Drive {
   virtual DriveResult Rename(const std::string& from, const std::string& to) = 0;
   // The free space of drive `letter`.
   virtual DriveResult FreeSpace(char letter, DriveSpace& out) = 0;
+  // Tells after a copy whether its progress window stopped it.
+  using Stopped = std::function<bool()>;
   // Copies the drive's file `path` into the host file `hostFile`, or the host file into the
   // drive's file `path`. `progress` receives the status message ("QV_HP_STATUS_CALLBACK"):
-  // lParam 0 first, then each block's byte count; a nonzero answer stops the copy.
-  virtual DriveResult ReadFile(const std::string& path, const std::string& hostFile, HWND progress) = 0;
-  virtual DriveResult WriteFile(const std::string& hostFile, const std::string& path, HWND progress) = 0;
+  // lParam 0 first, then each block's byte count; a nonzero answer stops the copy, and
+  // `stopped` must then say so. The copy goes to a temporary file beside the destination
+  // that takes its name only when complete: a failed or stopped copy (kFailed, ECANCELED
+  // on the PC) leaves the old file as it was. A read-only destination or a directory of that
+  // name is refused (kDenied) on the PC side.
+  virtual DriveResult ReadFile(const std::string& path, const std::string& hostFile, HWND progress,
+                               const Stopped& stopped = {}) = 0;
+  virtual DriveResult WriteFile(const std::string& hostFile, const std::string& path, HWND progress,
+                                const Stopped& stopped = {}) = 0;
 };
 
 class PcDrive : public Drive {
@@ -79,10 +87,10 @@ class PcDrive : public Drive {
   DriveResult Delete(const std::string& path) override;
   DriveResult Rename(const std::string& from, const std::string& to) override;
   DriveResult FreeSpace(char letter, DriveSpace& out) override;
-  // Both write a temporary file beside the destination and rename it into place only when
-  // complete; a failure or a stop leaves the old file as it was.
-  DriveResult ReadFile(const std::string& path, const std::string& hostFile, HWND progress) override;
-  DriveResult WriteFile(const std::string& hostFile, const std::string& path, HWND progress) override;
+  DriveResult ReadFile(const std::string& path, const std::string& hostFile, HWND progress,
+                       const Stopped& stopped = {}) override;
+  DriveResult WriteFile(const std::string& hostFile, const std::string& path, HWND progress,
+                        const Stopped& stopped = {}) override;
 
  private:
   std::string dir_;  // the folder of the last ChangeDir
@@ -101,8 +109,10 @@ class PalmtopDrive : public Drive {
   DriveResult Delete(const std::string& path) override;
   DriveResult Rename(const std::string& from, const std::string& to) override;
   DriveResult FreeSpace(char letter, DriveSpace& out) override;
-  DriveResult ReadFile(const std::string& path, const std::string& hostFile, HWND progress) override;
-  DriveResult WriteFile(const std::string& hostFile, const std::string& path, HWND progress) override;
+  DriveResult ReadFile(const std::string& path, const std::string& hostFile, HWND progress,
+                       const Stopped& stopped = {}) override;
+  DriveResult WriteFile(const std::string& hostFile, const std::string& path, HWND progress,
+                        const Stopped& stopped = {}) override;
 
  private:
   CHPLink& link_;

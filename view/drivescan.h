@@ -28,13 +28,6 @@ class DosDir;
 // Escape, and closing it) calls RequestCancel while messages are dispatched.
 class ScanWindow : public ModelessDialog {
  public:
-  // Set by the scan for as long as it runs; empty otherwise.
-  void SetCancel(std::function<void()> cancel) { cancel_ = std::move(cancel); }
-  // The window's Cancel: stops the running scan (nothing when none runs).
-  void RequestCancel() {
-    if (cancel_) cancel_();
-  }
-
   // Created (modeless, hidden) when the scan starts; closed when it ends.
   virtual void Open() {}
   virtual void Close() {}
@@ -42,9 +35,6 @@ class ScanWindow : public ModelessDialog {
   virtual void ShowName(std::string_view name) = 0;
   // Dispatches pending window messages (called after every entry read).
   virtual void Pump() = 0;
-
- private:
-  std::function<void()> cancel_;
 };
 
 // A window without a user interface: pumps the installed event host and remembers the

@@ -41,7 +41,7 @@ void CTesselView::OnSelectDrive() {
     if (!PalmtopUsable()) return;
     paths = PalmtopDrivePaths();
   }
-  CSelectDriveDialog dialog(paths, PathOf(side));
+  CSelectDriveDialog dialog(paths, PaneOf(side).path);
   const std::uint16_t saved = activeSide_;
   const bool ok = dialogs_.SelectDrive(dialog);
   activeSide_ = saved;
@@ -68,6 +68,9 @@ void CTesselView::OnRefreshDriveInfo() {
 }
 
 void CTesselView::OnReread() {
+  // Not while an operation uses the lists: it runs once the operation ended.
+  rereadPending_ = !app_.MayRereadLists();
+  if (rereadPending_) return;
   if (!app_.TreePC) RefreshPcPane();
   if (!app_.TreeOG && app_.IntlChanged) RefreshPalmtopPane();
   app_.IntlChanged = false;
@@ -80,13 +83,13 @@ void CTesselView::OnTree() {
   const BusyCursorScope busy;
   const std::uint16_t saved = activeSide_;
   SideControls& controls = form_.Of(side);
-  std::int16_t& treeMode = side == Side::Pc ? app_.TreePC : app_.TreeOG;
-  const std::string former = PathOf(side);
+  std::int16_t& treeMode = PaneOf(side).treeMode;
+  const std::string former = PaneOf(side).path;
   treeMode = treeMode ? 0 : 1;
   if (treeMode) {
     controls.filesShown = false;
     const std::string root = former.substr(0, 3);
-    side == Side::Pc ? ChangePcDirAndShow(root) : ChangePalmtopDirAndShow(root);
+    ChangeDirAndShow(side, root);
   } else {
     controls.treeShown = false;
     SaveTreeCache(side);
@@ -99,7 +102,7 @@ void CTesselView::OnTree() {
     SelectPathInTree(controls.tree, Tree(side), former);
     const std::string dir =
         former.substr(0, 2) + NodePath(controls.tree, Tree(side), std::max(controls.tree.selected, 0));
-    side == Side::Pc ? ChangePcDirAndShow(dir) : ChangePalmtopDirAndShow(dir);
+    ChangeDirAndShow(side, dir);
     activeSide_ = saved;
   } else {
     controls.filesShown = true;
@@ -109,13 +112,11 @@ void CTesselView::OnTree() {
 }
 
 void CTesselView::OnSort(std::int16_t order) {
-  if (ActiveSide() == Side::Pc) {
-    app_.SortOrderPC = app_.SortOrderPC == order ? 0 : order;
-    RefreshPcPane();
-  } else if (PalmtopUsable()) {
-    app_.SortOrderOG = app_.SortOrderOG == order ? 0 : order;
-    RefreshPalmtopPane();
-  }
+  const Side side = ActiveSide();
+  if (side == Side::Palmtop && !PalmtopUsable()) return;
+  std::int16_t& sortOrder = PaneOf(side).sortOrder;
+  sortOrder = sortOrder == order ? 0 : order;
+  RefreshPane(side);
 }
 
 void CTesselView::OnFilter() {
@@ -148,14 +149,14 @@ void CTesselView::OnSelect() {
     const FileEntry& entry = list[static_cast<size_t>(line)];
     if (!entry.IsDirectory() && MatchPattern(EntryFileName(entry), compiled)) box.SetSelected(line, true);
   }
-  side == Side::Pc ? UpdatePcStatus() : UpdatePalmtopStatus();
+  UpdateStatus(side);
 }
 
 void CTesselView::OnDeselectAll() {
   const Side side = ActiveSide();
   if (InTreeMode(side)) return;
   form_.Of(side).files.ClearSelection();
-  side == Side::Pc ? UpdatePcStatus() : UpdatePalmtopStatus();
+  UpdateStatus(side);
 }
 
 void CTesselView::OnPcOnLeft() {
@@ -203,7 +204,7 @@ bool CTesselView::OnCharToItem(Side side, char ch) {
       box.ClearSelection();
       box.SetSelected(line, true);
       box.caret = line;
-      side == Side::Pc ? UpdatePcStatus() : UpdatePalmtopStatus();
+      UpdateStatus(side);
       Changed();
       break;
     }

@@ -64,7 +64,7 @@ void CTesselView::ShowPathLabel(const std::string& path, Side side) {
     screen.SelectFont(previous);
   }
   controls.path = text;
-  PathOf(side) = path;
+  PaneOf(side).path = path;
   Changed();
 }
 
@@ -96,9 +96,10 @@ void CTesselView::FillFileList(Side side) {
   FileList& list = Files(side);
   list.clear();
   // The PC drive lists "PathPC" by name; the palmtop lists its current folder.
-  if (side == Side::Pc) pcDisk_.ChangeDir(app_.PathPC);
+  Pane& pane = PaneOf(side);
+  if (side == Side::Pc) pane.drive.ChangeDir(pane.path);
   const ListSummary summary = ReadFileList(DriveOf(side), list, app_.Filter);
-  SortFileList(list, side == Side::Pc ? app_.SortOrderPC : app_.SortOrderOG);
+  SortFileList(list, pane.sortOrder);
   SideControls& controls = form_.Of(side);
   controls.files.Reset(static_cast<int>(list.size()));
   controls.summary = summary.Text();
@@ -107,7 +108,7 @@ void CTesselView::FillFileList(Side side) {
 
 void CTesselView::ReadTree(Side side) {
   SideControls& controls = form_.Of(side);
-  TreeSide read = ReadTreeSide(side, PathOf(side), cache_, dialogs_.DriveScanWindow(), link_.get());
+  TreeSide read = ReadTreeSide(side, PaneOf(side).path, cache_, dialogs_.DriveScanWindow(), link_.get());
   Tree(side) = std::move(read.tree);
   controls.tree = std::move(read.list);
   controls.summary = std::move(read.summary);
@@ -134,7 +135,7 @@ void CTesselView::RefreshPcPane() {
   }
   form_.pc.drives.Select(DriveItem(letter));
   if (dir) ChangePcDirAndShow(*dir);
-  pcDrive_ = letter - 64;
+  pc_.driveNumber = letter - 64;
   // Free space of the drive of "PathPC".
   DiskFree free{};
   pcCapacityMb_ = 0;
@@ -202,7 +203,7 @@ void CTesselView::RefreshPalmtopPane() {
   const std::string dir = PalmtopCurrentDir(letter);
   if (link_->IsConnected() && link_->CheckConnection() && link_->ChangeDir(dir.c_str()) == LX_OK)
     ShowPathLabel(dir, Side::Palmtop);
-  hpDrive_ = drive;
+  hp_.driveNumber = drive;
   hpFreeKb_ = static_cast<float>(free.freeBytes) / 1024.0f;
   if (app_.TreeOG)
     ReadTree(Side::Palmtop);
@@ -224,7 +225,7 @@ void CTesselView::FocusActivePane() {
     form_.focus = side == Side::Pc ? FormFocus::PcFiles : FormFocus::HpFiles;
     if (active.files.SelectedCount() == 0) active.files.SetSelected(active.files.caret, true);
   }
-  form_.Of(side == Side::Pc ? Side::Palmtop : Side::Pc).tree.selected = -1;
+  Other(side).controls.tree.selected = -1;
   Changed();
 }
 
@@ -251,35 +252,31 @@ std::pair<int, long> SelectedFiles(const FileListBox& box, const FileList& list)
 
 }  // namespace
 
-void CTesselView::UpdatePcStatus() {
-  if (app_.TreePC) return SetStatus({});
-  const auto [count, bytes] = SelectedFiles(form_.pc.files, pcFiles_);
-  SetStatus(Printf(IDS_PC_STATUS, static_cast<double>(pcCapacityMb_), pcPercentFree_, count, bytes));
-}
-
-void CTesselView::UpdatePalmtopStatus() {
-  if (app_.TreeOG) return SetStatus({});
-  const auto [count, bytes] = SelectedFiles(form_.hp.files, hpFiles_);
-  SetStatus(Printf(IDS_HP_STATUS, static_cast<double>(hpFreeKb_), count, bytes));
+void CTesselView::UpdateStatus(Side side) {
+  const Pane& pane = PaneOf(side);
+  if (pane.InTreeMode()) return SetStatus({});
+  const auto [count, bytes] = SelectedFiles(pane.controls.files, pane.files);
+  SetStatus(side == Side::Pc ? Printf(IDS_PC_STATUS, static_cast<double>(pcCapacityMb_), pcPercentFree_, count, bytes)
+                             : Printf(IDS_HP_STATUS, static_cast<double>(hpFreeKb_), count, bytes));
 }
 
 // ---- notifications -------------------------------------------------------------------
 
 void CTesselView::OnListFocus(Side side) {
   if (side == Side::Palmtop && !link_->IsConnected()) side = Side::Pc;
-  const Side other = side == Side::Pc ? Side::Palmtop : Side::Pc;
-  form_.Of(other).files.ClearSelection();
-  form_.Of(other).tree.selected = -1;
+  // The other side's file list keeps its selection, as a list box with extended selection
+  // does when it loses the focus; its tree loses the current line.
+  Other(side).controls.tree.selected = -1;
   SetActiveSide(side);
   SideControls& controls = form_.Of(side);
   if (InTreeMode(side)) {
-    if (controls.tree.selected < 0) SelectPathInTree(controls.tree, Tree(side), PathOf(side));
+    if (controls.tree.selected < 0) SelectPathInTree(controls.tree, Tree(side), PaneOf(side).path);
     form_.focus = side == Side::Pc ? FormFocus::PcTree : FormFocus::HpTree;
   } else {
     controls.files.SetSelected(controls.files.caret, true);
     form_.focus = side == Side::Pc ? FormFocus::PcFiles : FormFocus::HpFiles;
   }
-  side == Side::Pc ? UpdatePcStatus() : UpdatePalmtopStatus();
+  UpdateStatus(side);
   Changed();
 }
 
@@ -291,12 +288,12 @@ void CTesselView::OnDriveListFocus(Side side) {
   }
   SetActiveSide(side);
   form_.focus = side == Side::Pc ? FormFocus::PcDrives : FormFocus::HpDrives;
-  side == Side::Pc ? UpdatePcStatus() : UpdatePalmtopStatus();
+  UpdateStatus(side);
   Changed();
 }
 
 void CTesselView::OnFileSelChange(Side side) {
-  side == Side::Pc ? UpdatePcStatus() : UpdatePalmtopStatus();
+  UpdateStatus(side);
   Changed();
 }
 
@@ -325,13 +322,10 @@ void CTesselView::OnTreeSelChange(Side side, int line) {
   SetActiveSide(side);
   SideControls& controls = form_.Of(side);
   controls.tree.selected = line;
-  const std::string& current = PathOf(side);
+  const std::string& current = PaneOf(side).path;
   const std::string dir = current.substr(0, 2) + NodePath(controls.tree, Tree(side), line < 0 ? 0 : line);
-  if (side == Side::Pc) {
-    if (ChangePcDir(dir) == 0) ShowPathLabel(dir, Side::Pc);
-  } else {
-    ChangePalmtopDirAndShow(dir);
-  }
+  // The label shows the node's path as the tree gives it.
+  if ((side == Side::Pc || PalmtopUsable()) && PaneOf(side).drive.ChangeDir(dir).Ok()) ShowPathLabel(dir, side);
   Changed();
 }
 

@@ -34,7 +34,9 @@ CTesselView::CTesselView(CMainApp& app, HWND window, ViewDialogs& dialogs, TreeC
       cache_(std::move(cache)),
       link_(std::make_unique<CHPLink>(window)),
       hpDisk_(std::make_unique<PalmtopDrive>(*link_)),
-      connection_(*link_, *this, app.Connect) {
+      connection_(*link_, *this, app.Connect),
+      pc_(Side::Pc, pcDisk_, form_.pc, app.PathPC, app.TreePC, app.SortOrderPC),
+      hp_(Side::Palmtop, *hpDisk_, form_.hp, app.PathOG, app.TreeOG, app.SortOrderOG) {
   g_pHPLink = link_.get();
   for (const char* item : kTemplateDrives) form_.hp.drives.Add(item);
 }
@@ -54,7 +56,7 @@ void CTesselView::InitialLayout() {
   const BusyCursorScope busy;
   form_.pc.filesShown = !app_.TreePC;
   form_.pc.treeShown = app_.TreePC != 0;
-  if (app_.TreePC) FillTreeList(form_.pc.tree, pcTree_);
+  if (app_.TreePC) FillTreeList(form_.pc.tree, pc_.tree);
   form_.pc.drives.Clear();
   for (char letter : PcDriveMap().Letters()) form_.pc.drives.Add(DriveItem(letter));
   if (!app_.PathPC.empty()) form_.pc.drives.Select(DriveItem(AsciiUpper(app_.PathPC[0])));
@@ -71,7 +73,7 @@ void CTesselView::InitialLayout() {
 
 void CTesselView::PostStart() {
   RefreshPcPane();
-  if (app_.TreePC) SelectPathInTree(form_.pc.tree, pcTree_, app_.PathPC);
+  if (app_.TreePC) SelectPathInTree(form_.pc.tree, pc_.tree, app_.PathPC);
   const std::string& ini = app_.IniFile();
   if (ReadFirstTime(ini)) {
     app_.DestroySplash();
@@ -190,15 +192,14 @@ std::optional<CommandState> CTesselView::OnUpdate(unsigned id) {
   const bool pc = side == Side::Pc;
   const bool connected = link_->IsConnected();
   const bool fileMode = !InTreeMode(side);
-  const std::int16_t sortOrder = pc ? app_.SortOrderPC : app_.SortOrderOG;
+  const std::int16_t sortOrder = PaneOf(side).sortOrder;
   switch (id) {
     case ID_SELECT_DRIVE:
     case ID_REFRESH:
       return CommandState{pc || connected, false};
     case ID_TREE:
-      if (pc) return CommandState{true, app_.TreePC != 0};
-      if (!connected) return CommandState{false, false};
-      return CommandState{true, app_.TreeOG != 0};
+      if (!pc && !connected) return CommandState{false, false};
+      return CommandState{true, PaneOf(side).InTreeMode()};
     case ID_SORT_BY_NAME:
       return CommandState{fileMode, sortOrder == kSortName};
     case ID_SORT_BY_TYPE:
@@ -292,6 +293,13 @@ void CTesselView::UpdateConnectionDisplay() {
   Changed();
 }
 
+void CTesselView::ShowConnecting() {
+  form_.hp.path = std::string(LoadString(IDS_CONNECTING));
+  form_.hp.summary.clear();
+  Changed();
+  if (onShowNow) onShowNow();
+}
+
 void CTesselView::SetPalmtopDriveItems(const std::vector<std::string>& items) {
   form_.hp.drives.Clear();
   for (const std::string& item : items) form_.hp.drives.Add(item);
@@ -314,7 +322,7 @@ void CTesselView::SetActiveSide(Side side) {
   activeSide_ = side == Side::Pc ? 1 : 0;
 }
 
-bool CTesselView::InTreeMode(Side side) const { return side == Side::Pc ? app_.TreePC != 0 : app_.TreeOG != 0; }
+bool CTesselView::InTreeMode(Side side) const { return PaneOf(side).InTreeMode(); }
 
 void CTesselView::SetTreeMode(Side side, bool tree) {
   if (InTreeMode(side) == tree) return;
@@ -331,8 +339,6 @@ bool CTesselView::ChangeDirAndShow(Side side, const std::string& path) {
 }
 
 void CTesselView::RefreshPane(Side side) { side == Side::Pc ? RefreshPcPane() : RefreshPalmtopPane(); }
-
-void CTesselView::UpdateStatus(Side side) { side == Side::Pc ? UpdatePcStatus() : UpdatePalmtopStatus(); }
 
 void CTesselView::RemoveTreeCache(Side side) {
   const std::string path = CurrentPath(side);

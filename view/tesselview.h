@@ -15,13 +15,14 @@
 #include <vector>
 
 #include "app/mainapp.h"
-#include "fileops/viewservices.h"
 #include "palmtop/connection.h"
 #include "palmtop/hplink.h"
 #include "platform/surface.h"
 #include "view/fileentry.h"
+#include "view/pane.h"
 #include "view/tessel_form.h"
 #include "view/treecache.h"
+#include "view/viewservices.h"
 
 namespace vd {
 
@@ -100,10 +101,12 @@ class CTesselView : public ConnectionView, public ViewServices {
   void ShowPathLabel(const std::string& path, Side side);
   bool ChangePcDirAndShow(const std::string& path);
   bool ChangePalmtopDirAndShow(const std::string& path);
-  void UpdatePcStatus();
-  void UpdatePalmtopStatus();
   // Reread the PC file list without touching its label.
   void RereadPcList();
+  // Runs the reread after activation that waited for an operation, once none runs.
+  void RunPostponedReread() {
+    if (rereadPending_ && app_.MayRereadLists()) OnReread();
+  }
   // Message boxes that keep the active side.
   void Warning(unsigned textId, unsigned captionId) override;
   void WarningText(const std::string& text, unsigned captionId);
@@ -113,6 +116,7 @@ class CTesselView : public ConnectionView, public ViewServices {
 
   // ConnectionView.
   void UpdateConnectionDisplay() override;
+  void ShowConnecting() override;
   void SetPalmtopDriveItems(const std::vector<std::string>& items) override;
   void SelectPalmtopDriveItem(const std::string& item) override;
   void FocusPcPane() override;
@@ -121,9 +125,7 @@ class CTesselView : public ConnectionView, public ViewServices {
   // ViewServices (the file operations' access to the view).
   CMainApp& App() override { return app_; }
   CHPLink& Link() override { return *link_; }
-  Drive& DriveOf(Side side) override {
-    return side == Side::Pc ? static_cast<Drive&>(pcDisk_) : static_cast<Drive&>(*hpDisk_);
-  }
+  Drive& DriveOf(Side side) override { return PaneOf(side).drive; }
   HWND Window() const override { return window_; }
   // The front end sets the file operations' dialogs before any file operation runs.
   FileOpsDialogs& OpsDialogs() override { return *opsDialogs_; }
@@ -132,13 +134,13 @@ class CTesselView : public ConnectionView, public ViewServices {
   Side ActiveSide() const override { return activeSide_ ? Side::Pc : Side::Palmtop; }
   // The palmtop side becomes active only while connected.
   void SetActiveSide(Side side) override;
-  FileList& Files(Side side) override { return side == Side::Pc ? pcFiles_ : hpFiles_; }
+  FileList& Files(Side side) override { return PaneOf(side).files; }
   FileListBox& FileBox(Side side) override { return form_.Of(side).files; }
-  DirTree& Tree(Side side) override { return side == Side::Pc ? pcTree_ : hpTree_; }
+  DirTree& Tree(Side side) override { return PaneOf(side).tree; }
   TreeList& TreeBox(Side side) override { return form_.Of(side).tree; }
   bool InTreeMode(Side side) const override;
   void SetTreeMode(Side side, bool tree) override;
-  std::string CurrentPath(Side side) const override { return side == Side::Pc ? app_.PathPC : app_.PathOG; }
+  std::string CurrentPath(Side side) const override { return PaneOf(side).path; }
   bool ChangeDirAndShow(Side side, const std::string& path) override;
   void ShowPathLabel(Side side, const std::string& path) override { ShowPathLabel(path, side); }
   void OpenCaretEntry(Side side) override { OnFileDoubleClick(side); }
@@ -155,7 +157,11 @@ class CTesselView : public ConnectionView, public ViewServices {
   const TesselForm& Form() const { return form_; }
   CConnection& Connection() { return connection_; }
   const std::string& StatusText() const { return status_; }
-  int DriveNumber(Side side) const { return side == Side::Pc ? pcDrive_ : hpDrive_; }
+  int DriveNumber(Side side) const { return PaneOf(side).driveNumber; }
+  // A side's pane, and the pane of the other side.
+  Pane& PaneOf(Side side) { return side == Side::Pc ? pc_ : hp_; }
+  const Pane& PaneOf(Side side) const { return side == Side::Pc ? pc_ : hp_; }
+  Pane& Other(Side side) { return PaneOf(OtherSide(side)); }
   // Free-space figures of the status lines.
   float PcCapacityMb() const { return pcCapacityMb_; }
   int PcPercentFree() const { return pcPercentFree_; }
@@ -165,6 +171,7 @@ class CTesselView : public ConnectionView, public ViewServices {
   HFONT labelFont = 0;
   std::function<void(const std::string&)> onStatusText;  // the status line changed
   std::function<void()> onViewFile;                      // open a file that is no directory (View)
+  std::function<void()> onShowNow;                       // the form must be shown now: a long call follows
   std::function<bool()> quiet;                           // true: the confirmation boxes answer 0 at once
 
  private:
@@ -172,6 +179,7 @@ class CTesselView : public ConnectionView, public ViewServices {
   void OnSelectDrive();
   void OnRefreshDriveInfo();
   void OnReread();
+  bool rereadPending_ = false;  // a reread after activation waits for an operation to end
   void OnTree();
   void OnSort(std::int16_t order);
   void OnFilter();
@@ -184,7 +192,6 @@ class CTesselView : public ConnectionView, public ViewServices {
   // The side in tree mode reads its tree (cache, else a scan).
   void ReadTree(Side side);
   void FillFileList(Side side);
-  std::string& PathOf(Side side) { return side == Side::Pc ? app_.PathPC : app_.PathOG; }
   void Changed() { ++form_.revision; }
   void SetStatus(std::string text);
   bool PalmtopUsable();  // connected and the connection check succeeds
@@ -202,15 +209,13 @@ class CTesselView : public ConnectionView, public ViewServices {
   std::unique_ptr<PalmtopDrive> hpDisk_;
   CConnection connection_;
   TesselForm form_;
-  FileList pcFiles_, hpFiles_;
-  DirTree pcTree_, hpTree_;
   std::uint16_t activeSide_ = 1;  // 1 = PC
-  int pcDrive_ = 3, hpDrive_ = 3;
   float pcCapacityMb_ = 0;
   int pcPercentFree_ = 0;
   float hpFreeKb_ = 0;
   bool inPcDriveChange_ = false;
   std::string status_;
+  Pane pc_, hp_;  // after the drives, the form and the settings they refer to
 };
 
 }  // namespace vd

@@ -11,7 +11,7 @@
 #include "backup/reader.h"
 #include "backup/writer.h"
 #include "backup_fixture.h"
-#include "link/emulator_process.h"
+#include "support/emulator_process.h"
 #include "palmtop/hplink.h"
 #include "palmtop/safesend.h"
 #include "platform/msgbox.h"

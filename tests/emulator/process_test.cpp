@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "link/catalogue.h"
-#include "link/emulator_process.h"
+#include "support/emulator_process.h"
 #include "link/frame.h"
 
 namespace {

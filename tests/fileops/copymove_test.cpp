@@ -12,7 +12,7 @@ namespace {
 class CancellingWindow : public PlainCopyProgressWindow {
  public:
   int created = 0;
-  std::string cancelAt;  // the "File" value at which Cancel is pressed; empty: never
+  std::string cancelAt;                         // the "File" value at which Cancel is pressed; empty: never
   std::vector<std::int32_t> totalsAtFirstFile;  // "Total" bytes as each run's first file starts
   bool runStarted_ = false;
   bool Create() override {
@@ -27,7 +27,7 @@ class CancellingWindow : public PlainCopyProgressWindow {
     }
     if (what == Change::kProgress && !cancelAt.empty() && d.FileText() == cancelAt && d.CancelEnabled() &&
         d.TotalBytes() > 0)
-      const_cast<CCopyProgressDlg&>(d).OnCancel();
+      RequestCancel();
   }
 };
 
@@ -73,8 +73,10 @@ TEST_F(CopyMoveTest, CopiesAThreeLevelBranchByteExactIntoAnExistingDestinationBo
     fs::remove_all(to / "TREE");
     MakeBranch(from);
     MakeExisting(to);
-    if (!link_->IsConnected()) Connect();
-    else Reread();
+    if (!link_->IsConnected())
+      Connect();
+    else
+      Reread();
     app_.Confirmation = 0;
     Activate(source, {"TREE"});
     const auto sourceFiles = Contents(from / "TREE");
@@ -106,8 +108,10 @@ TEST_F(CopyMoveTest, MoveRemovesTheSourceBranch) {
     fs::remove_all(to / "TREE");
     MakeBranch(from);
     WriteText(from / "LOOSE.TXT", "loose");
-    if (!link_->IsConnected()) Connect();
-    else Reread();
+    if (!link_->IsConnected())
+      Connect();
+    else
+      Reread();
     app_.Confirmation = 0;
     Activate(source, {"TREE", "LOOSE.TXT"});
     const auto moved = Contents(from / "TREE");
@@ -121,7 +125,7 @@ TEST_F(CopyMoveTest, MoveRemovesTheSourceBranch) {
     EXPECT_FALSE(fs::exists(from / "LOOSE.TXT"));
     EXPECT_TRUE(Contents(to / "TREE") == moved);
     EXPECT_EQ(ReadText(to / "LOOSE.TXT"), "loose");
-    EXPECT_EQ(g_bQuiet, 0);
+    EXPECT_EQ(ops->Context().bQuiet, 0);
     fs::remove(to / "LOOSE.TXT");
   }
 }
@@ -161,8 +165,10 @@ TEST_F(CopyMoveTest, NotCopiedListAfterACancelledMoveButNotAfterACancelledCopy) 
     WriteText(pc_ / "A.TXT", "new a");
     WriteText(pc_ / "BIG.BIN", std::string(40000, 'z'));
     WriteText(palmtop_ / "A.TXT", "old a");
-    if (!link_->IsConnected()) Connect();
-    else Reread();
+    if (!link_->IsConnected())
+      Connect();
+    else
+      Reread();
     app_.Confirmation = 1;
     Activate(Side::Pc, {"A.TXT", "BIG.BIN"});
     if (move) boxes_.Answer(IDOK);
@@ -173,7 +179,7 @@ TEST_F(CopyMoveTest, NotCopiedListAfterACancelledMoveButNotAfterACancelledCopy) 
     EXPECT_EQ(ReadText(palmtop_ / "A.TXT"), "old a");
     EXPECT_FALSE(fs::exists(palmtop_ / "BIG.BIN"));
     EXPECT_TRUE(fs::exists(pc_ / "BIG.BIN"));
-    EXPECT_TRUE(g_NotCopied.empty());
+    EXPECT_TRUE(ops->Context().NotCopied.empty());
     if (move) {
       ASSERT_EQ(dialogs_.namesShown.size(), 1u);
       EXPECT_EQ(dialogs_.namesShown[0].lines, std::vector<std::string>{"C:\\A.TXT"});
@@ -237,8 +243,10 @@ TEST_F(CopyMoveTest, CancelInTheMiddleOfAFiveEntryDelete) {
     for (const std::string& n : names)
       if (n != "TREE") WriteText(root / n, n);
     MakeBranch(root);
-    if (!link_->IsConnected()) Connect();
-    else Reread();
+    if (!link_->IsConnected())
+      Connect();
+    else
+      Reread();
     app_.Confirmation = 1;
     Activate(side, names);
     // The questions come in list order (sorted by name: the directory first).

@@ -49,6 +49,12 @@ TEST(FileOpsDialogs, SearchStaysOnItsDrive) {
   EXPECT_EQ(d.startText, "C:\\WORK\\SUB");
   d.SetStartText("D:\\WORK");
   EXPECT_EQ(d.startText, "C:\\WORK");
+  // Typed over the selected text, one key at a time: kept while it agrees so far.
+  for (const auto& [typed, kept] : std::vector<std::pair<std::string, std::string>>{
+           {"C", "C"}, {"C:", "C:"}, {"C:\\", "C:\\"}, {"", ""}, {"D", "C:\\WORK"}, {"C;", "C:\\WORK"}}) {
+    d.SetStartText(typed);
+    EXPECT_EQ(d.startText, kept) << typed;
+  }
 }
 
 class FileCommandsTest : public FileOpsFixture {
@@ -77,8 +83,10 @@ TEST_F(FileCommandsTest, RenameOnBothSides) {
     WriteText(Root(side) / "OLD.TXT", "content");
     WriteText(Root(side) / "TAKEN.TXT", "other");
     fs::create_directories(Root(side) / "OLDDIR");
-    if (!link_->IsConnected()) Connect();
-    else Reread();
+    if (!link_->IsConnected())
+      Connect();
+    else
+      Reread();
     boxes_.Clear();
     std::vector<std::string> from;
     std::string typed = "new.txt";
@@ -213,9 +221,9 @@ TEST_F(FileCommandsTest, DeleteInTheTreeAsksUnderConfirmationUnlessQuiet) {
   EXPECT_EQ(boxes_.Boxes()[0].flags, MB_OKCANCEL | MB_ICONEXCLAMATION);
   EXPECT_TRUE(fs::exists(pc_ / "EMPTY"));
   EXPECT_EQ(view_->CurrentPath(Side::Pc), "C:\\EMPTY");
-  g_bQuiet = 1;
+  ops->Context().bQuiet = 1;
   ops->OnDelete();
-  g_bQuiet = 0;
+  ops->Context().bQuiet = 0;
   EXPECT_EQ(boxes_.Count(), 1u);
   EXPECT_FALSE(fs::exists(pc_ / "EMPTY"));
   view_->SetTreeMode(Side::Pc, false);

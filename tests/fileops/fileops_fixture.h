@@ -18,8 +18,6 @@
 #include "fileops/copyprogress.h"
 #include "fileops/dialogs.h"
 #include "fileops/fileops_state.h"
-#include "fileops/viewservices.h"
-#include "link/emulator_process.h"
 #include "palmtop/hplink.h"
 #include "platform/dos.h"
 #include "platform/dospath.h"
@@ -27,24 +25,19 @@
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "resources/strings.h"
+#include "support/emulator_process.h"
 #include "view/drivescan.h"
 #include "view/filelist.h"
 #include "view/treecache.h"
+#include "view/viewservices.h"
 
 namespace vd::test {
 
 namespace fs = std::filesystem;
+using vdtest::ReadText;
 using vdtest::TempDir;
 
-inline void WriteText(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+inline void WriteText(const fs::path& path, const std::string& bytes) { vdtest::WriteFile(path, bytes); }
 
 // Every regular file below `root` with its bytes, by relative path.
 inline std::map<std::string, std::string> Contents(const fs::path& root) {
@@ -239,8 +232,6 @@ class FileOpsFixture : public ::testing::Test {
     view_ = std::make_unique<TestView>(app_, window_, *link_, dialogs_, cache_.path().string());
     app_.PathPC = "C:\\";
     app_.PathOG = "C:\\";
-    g_bCancel = g_bQuiet = 0;
-    g_NotCopied.clear();
   }
   void TearDown() override {
     if (!stagingTemp_.empty()) unsetenv("TEMP");
@@ -283,11 +274,12 @@ class FileOpsFixture : public ::testing::Test {
   }
   std::vector<std::string> NotCopied() const {
     std::vector<std::string> names;
-    for (const CDirName& n : g_NotCopied) names.push_back(n.name);
+    for (const CDirName& n : op_.NotCopied) names.push_back(n.name);
     return names;
   }
 
   TempDir pc_, palmtop_, cache_;
+  FileOpContext op_;         // the operation of the batches a test runs itself
   std::string stagingTemp_;  // TEMP while set by StageIn
   CMainApp app_;
   HWND window_ = 0;

@@ -164,7 +164,7 @@ TEST_F(ViewDispatchTest, AFailedReceiveShowsNothingAndLeavesNothing) {
     EXPECT_EQ(viewer_.captions, std::vector<std::string>{});
     EXPECT_EQ(Staged(), std::vector<std::string>{});
     EXPECT_EQ(app_.PathPC, "C:\\");
-    EXPECT_EQ(NotCopied(), std::vector<std::string>{});
+    EXPECT_TRUE(dispatch_->Context().NotCopied.empty());
   }
 }
 

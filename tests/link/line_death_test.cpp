@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "link/emulator_process.h"
+#include "support/emulator_process.h"
 #include "link/lxlink.h"
 
 namespace {

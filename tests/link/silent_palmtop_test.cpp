@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "link/catalogue.h"
-#include "link/emulator_process.h"
+#include "support/emulator_process.h"
 #include "link/frame.h"
 #include "link/lxlink.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "link/emulator_process.h"
+#include "support/emulator_process.h"
 #include "link/lxlink.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "link/emulator_process.h"
+#include "support/emulator_process.h"
 #include "link/lxlink.h"
 #include "platform/globalmem.h"
 #include "platform/messages.h"

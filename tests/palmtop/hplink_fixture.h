@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "palmtop/child_process.h"
+#include "support/child_process.h"
 #include "palmtop/hplink.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"

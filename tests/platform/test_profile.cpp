@@ -207,6 +207,18 @@ TEST_F(ProfileTest, WritesReplaceTheFileAtomically) {
   EXPECT_EQ(Get(), "[S]\nK=2\n");
 }
 
+TEST_F(ProfileTest, AReadOnlyFileIsLeftAsItIs) {
+  Put("[S]\nK=1\n");
+  ASSERT_EQ(chmod(ini_.c_str(), 0444), 0);
+  EXPECT_FALSE(vd::WritePrivateProfileString("S", "K", "2", ini_));
+  EXPECT_FALSE(vd::WritePrivateProfileInt("S", "New", 3, ini_));
+  EXPECT_EQ(Get(), "[S]\nK=1\n");
+  struct stat st;
+  ASSERT_EQ(stat(ini_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+  EXPECT_EQ(Files(), std::vector<std::string>{"VARDEL.INI"});
+}
+
 TEST_F(ProfileTest, WriteFollowsASymbolicLink) {
   std::string real = dir_ + "/real.ini";
   std::ofstream(real) << "[S]\nK=1\n";

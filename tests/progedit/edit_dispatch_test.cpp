@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fileops/viewdispatch.h"
+#include "progedit/edithost.h"
 #include "progedit/progedit_fixture.h"
 
 namespace vd::test {
@@ -45,32 +46,12 @@ class ClosingEditorUi : public ScriptedEditorUi {
   CProgEdit* editor_ = nullptr;
 };
 
-// The editor as the dispatch runs it: one CProgEdit per request, with the values handed.
-class EditorHost : public FileEditorHost {
- public:
-  EditorHost(CMainApp& app, ViewServices& view, EditorUi& ui) : app_(app), view_(view), ui_(ui) {}
-  void RunEditor(const EditRequest& request) override {
-    CProgEdit editor(app_, &view_, ui_);
-    editor.SetFileName(request.name);
-    editor.SetPcFile(request.pcFile);
-    editor.SetFileLists(request.files, request.palmtopFiles);
-    editor.SetListIndex(request.index);
-    editor.SetFileSize(request.size);
-    editor.Run();
-  }
-
- private:
-  CMainApp& app_;
-  ViewServices& view_;
-  EditorUi& ui_;
-};
-
 class EditDispatch : public ProgEditFixture {
  protected:
   void SetUp() override {
     ProgEditFixture::SetUp();
     StageIn(temp_);
-    host_ = std::make_unique<EditorHost>(app_, *view_, editorUi_);
+    host_ = std::make_unique<ProgramEditorHost>(app_, *view_, editorUi_);
     dispatch_ = std::make_unique<ViewDispatch>(*view_, viewer_, host_.get());
   }
   void TearDown() override {
@@ -81,7 +62,7 @@ class EditDispatch : public ProgEditFixture {
   TempDir temp_;
   NoViewer viewer_;
   ClosingEditorUi editorUi_;
-  std::unique_ptr<EditorHost> host_;
+  std::unique_ptr<ProgramEditorHost> host_;
   std::unique_ptr<ViewDispatch> dispatch_;
 };
 
@@ -125,6 +106,44 @@ TEST_F(EditDispatch, AStagedPalmtopFileOpensAsAPalmtopFileAndNewStartsUntitled) 
   EXPECT_FALSE(editorUi_.untitled[0]);
   EXPECT_EQ(editorUi_.pcFile[1], true);
   EXPECT_EQ(view_->ActiveSide(), Side::Pc);
+}
+
+// Edit of a palmtop file, typing, F6 and Alt+F4: the program is sent back to the palmtop.
+TEST_F(EditDispatch, EditOfAPalmtopBasicFileSavesItBackToThePalmtop) {
+  WriteText(palmtop_.path() / "GUESS.BAS", "10 INPUT N\r\n");
+  Connect();
+  std::string title;
+  ScriptedEditorUi ui;
+  ProgramEditorHost host(app_, *view_, ui);
+  ViewDispatch dispatch(*view_, viewer_, &host);
+  const std::vector<std::string> names = view_->Names(Side::Palmtop);
+  view_->FileBox(Side::Palmtop).caret =
+      static_cast<int>(std::find(names.begin(), names.end(), "GUESS.BAS") - names.begin());
+  view_->SetActiveSide(Side::Palmtop);
+  // The user, once the editor has the focus: types a line, F6, and once the save is done
+  // Alt+F4.
+  bool typed = false, exitSent = false;
+  ProgEditFixture::host_.OnEveryPump([&] {
+    const HWND control = GetFocus();
+    if (GetClassName(control) != "QUILLET:ED") return;
+    const HWND editor = GetParent(control);
+    if (!typed) {
+      typed = true;
+      title = GetWindowText(editor);
+      for (char c : std::string("5 CLS\r")) SendMessage(control, WM_CHAR, static_cast<unsigned char>(c), 1);
+      PostMessage(editor, WM_COMMAND, res::ID_EDITOR_SAVE, 0);
+    } else if (!exitSent && IsWindowEnabled(editor) && SendMessage(control, EM_GETMODIFY, 0, 0) == 0) {
+      exitSent = true;
+      PostMessage(editor, WM_COMMAND, res::ID_EDITOR_EXIT, 0);
+    }
+  });
+  boxes_.Answer(IDYES);  // overwrite GUESS.BAS on the palmtop
+  dispatch.OnEdit();
+  ProgEditFixture::host_.OnEveryPump({});
+  EXPECT_TRUE(typed);
+  EXPECT_EQ(title, "Edit GUESS.BAS");
+  EXPECT_EQ(ReadText(palmtop_.path() / "GUESS.BAS"), "5 CLS\r\n10 INPUT N\r\n");
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"File C:\\GUESS.BAS already exists.\nOverwrite?"});
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 // The program editor's window logic: the status panes, the accelerator keys, the keyword
-// answer and the syntax-colouring switch, the placement settings.
+// answer and the syntax-colouring switch, Find Brace, the placement settings.
 #include "progedit_fixture.h"
 #include "resources/accelerators.h"
 
 namespace vd::test {
 namespace {
 
-using Window = ProgEditFixture;
+using ProgEditPanes = ProgEditFixture;
 
-TEST_F(Window, StatusPanesFollowTypingInsertAndTheCursor) {
+TEST_F(ProgEditPanes, StatusPanesFollowTypingInsertAndTheCursor) {
   WriteText(pc_.path() / "P.BAS", "10 END\r\n");
   ASSERT_TRUE(Start("C:\\P.BAS"));
   editor_->OnIdle();
@@ -31,7 +31,7 @@ TEST_F(Window, StatusPanesFollowTypingInsertAndTheCursor) {
 
 // The keys that are not letters: Alt+Backspace undoes, Shift+Delete cuts, Ctrl+Insert
 // copies and Shift+Insert pastes.
-TEST_F(Window, ClipboardAndUndoKeysOfTheTable) {
+TEST_F(ProgEditPanes, ClipboardAndUndoKeysOfTheTable) {
   WriteText(pc_.path() / "P.BAS", "ABC");
   ASSERT_TRUE(Start("C:\\P.BAS"));
   Send(EM_SETSEL, 0, MAKELONG(0, 1));  // "A"
@@ -49,7 +49,7 @@ TEST_F(Window, ClipboardAndUndoKeysOfTheTable) {
   EXPECT_FALSE(editor_->TranslateAccelerator('A', 0));
 }
 
-TEST_F(Window, KeywordAnswerAndTheSyntaxColouringSwitch) {
+TEST_F(ProgEditPanes, KeywordAnswerAndTheSyntaxColouringSwitch) {
   ASSERT_TRUE(Start("*"));
   const UINT query = quillet::RegisteredMessage(quillet::QVEM_SYNTAXCOLOR);
   struct Case {
@@ -65,9 +65,27 @@ TEST_F(Window, KeywordAnswerAndTheSyntaxColouringSwitch) {
   EXPECT_TRUE(editor_->IsChecked(res::ID_EDITOR_SYNTAX_COLOR));
 }
 
+// Find Brace (Ctrl+B) jumps to the partner of the bracket under the cursor; a bracket
+// without one gives message 75; off a bracket the command is disabled.
+TEST_F(ProgEditPanes, FindBraceJumpsOrSaysThereIsNone) {
+  WriteText(pc_.path() / "P.BAS", "10 A = (1 + 2)\r\n20 B = (3\r\n");
+  ASSERT_TRUE(Start("C:\\P.BAS"));
+  Macro("GOTO 0 7");
+  ASSERT_TRUE(editor_->IsEnabled(res::ID_EDITOR_FIND_BRACE));
+  EXPECT_TRUE(editor_->TranslateAccelerator('B', res::ACCEL_CONTROL));
+  editor_->OnIdle();
+  EXPECT_EQ(editor_->PaneText(CProgEdit::kPositionPane), "    1 : 14");
+  EXPECT_TRUE(BoxTexts().empty());
+  Macro("GOTO 1 7");
+  editor_->OnCommand(res::ID_EDITOR_FIND_BRACE);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"No suitable brace found."});
+  Macro("GOTO 0 2");
+  EXPECT_FALSE(editor_->IsEnabled(res::ID_EDITOR_FIND_BRACE));
+}
+
 // The rectangle is stored only once the window is shown and while it is not maximized;
 // maximizing and restoring set and clear "Maximized".
-TEST_F(Window, PlacementIsStoredOnlyWhenNotMaximized) {
+TEST_F(ProgEditPanes, PlacementIsStoredOnlyWhenNotMaximized) {
   ASSERT_TRUE(Start("*"));
   editor_->OnPlacementChanged(RECT{1, 2, 3, 4}, false);
   EXPECT_EQ(app_.Right, 0);  // not shown yet

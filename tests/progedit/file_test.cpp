@@ -12,7 +12,7 @@
 namespace vd::test {
 namespace {
 
-using Editor = ProgEditFixture;
+using ProgEditFiles = ProgEditFixture;
 
 std::vector<std::string> HiddenFiles(const fs::path& dir) {
   std::vector<std::string> names;
@@ -21,7 +21,7 @@ std::vector<std::string> HiddenFiles(const fs::path& dir) {
   return names;
 }
 
-TEST_F(Editor, NewProgramIsOneModifiedSpaceNamedNewTxtAndClosingAsks) {
+TEST_F(ProgEditFiles, NewProgramIsOneModifiedSpaceNamedNewTxtAndClosingAsks) {
   ASSERT_TRUE(Start("*"));
   EXPECT_EQ(Text(), " ");
   EXPECT_TRUE(editor_->Modified());
@@ -35,7 +35,7 @@ TEST_F(Editor, NewProgramIsOneModifiedSpaceNamedNewTxtAndClosingAsks) {
   EXPECT_TRUE(ui_.saveAsInitial.empty());
 }
 
-TEST_F(Editor, ExactlyTheSizeLimitLoadsOneByteMoreIsRefused) {
+TEST_F(ProgEditFiles, ExactlyTheSizeLimitLoadsOneByteMoreIsRefused) {
   struct Case {
     size_t size;
     bool loads;
@@ -55,7 +55,7 @@ TEST_F(Editor, ExactlyTheSizeLimitLoadsOneByteMoreIsRefused) {
   }
 }
 
-TEST_F(Editor, ReadOnlyFileOpensReadOnlyWithoutReplace) {
+TEST_F(ProgEditFiles, ReadOnlyFileOpensReadOnlyWithoutReplace) {
   WriteText(pc_.path() / "RO.BAS", "10 PRINT 1\r\n");
   ::chmod((pc_.path() / "RO.BAS").c_str(), 0444);
   ASSERT_TRUE(Start("C:\\RO.BAS"));
@@ -65,16 +65,24 @@ TEST_F(Editor, ReadOnlyFileOpensReadOnlyWithoutReplace) {
   Type("20");
   EXPECT_EQ(Text(), "10 PRINT 1\r\n");
   EXPECT_FALSE(editor_->IsEnabled(res::ID_EDITOR_SAVE));
+  // Saved under another name, the copy can be edited.
+  ui_.saveAsNames.push_back("C:\\RW.BAS");
+  editor_->OnCommand(res::ID_EDITOR_SAVE_AS);
+  EXPECT_EQ(editor_->Title(), "Edit RW.BAS");
+  EXPECT_TRUE(editor_->IsEnabled(res::ID_EDIT_REPLACE));
+  Type("20");
+  EXPECT_EQ(Text(), "2010 PRINT 1\r\n");
+  EXPECT_EQ(ReadText(pc_.path() / "RO.BAS"), "10 PRINT 1\r\n");
 }
 
-TEST_F(Editor, FileWithNulByteOpensReadOnlySoSavingCannotCutIt) {
+TEST_F(ProgEditFiles, FileWithNulByteOpensReadOnlySoSavingCannotCutIt) {
   WriteText(pc_.path() / "BIN.DAT", std::string("AB\0CD", 5));
   ASSERT_TRUE(Start("C:\\BIN.DAT"));
   EXPECT_TRUE(editor_->ReadOnly());
   EXPECT_EQ(editor_->Title(), "Edit BIN.DAT [read only]");
 }
 
-TEST_F(Editor, SaveReplacesTheFileKeepingItsPermissions) {
+TEST_F(ProgEditFiles, SaveReplacesTheFileKeepingItsPermissions) {
   WriteText(pc_.path() / "PROG.BAS", "10 PRINT 1\r\n");
   ::chmod((pc_.path() / "PROG.BAS").c_str(), 0640);
   ASSERT_TRUE(Start("C:\\PROG.BAS"));
@@ -97,7 +105,7 @@ TEST_F(Editor, SaveReplacesTheFileKeepingItsPermissions) {
 // (a file-size limit stands in for a full disk: the kernel refuses the bytes past it), and
 // a file that became read-only: the old file stays byte for byte, the text stays modified,
 // no temporary file is left.
-TEST_F(Editor, FailedSaveKeepsTheOldFile) {
+TEST_F(ProgEditFiles, FailedSaveKeepsTheOldFile) {
   enum Fault { kFolderGone, kReadOnlyFolder, kFullDisk, kReadOnlyFile };
   struct Case {
     Fault fault;
@@ -141,7 +149,7 @@ TEST_F(Editor, FailedSaveKeepsTheOldFile) {
   }
 }
 
-TEST_F(Editor, SaveAsOfANewProgramNamesTheFileAndFindsItsListEntry) {
+TEST_F(ProgEditFiles, SaveAsOfANewProgramNamesTheFileAndFindsItsListEntry) {
   WriteText(pc_.path() / "A.TXT", "a");
   WriteText(pc_.path() / "B.BAS", "b");
   Reread();
@@ -168,7 +176,7 @@ TEST_F(Editor, SaveAsOfANewProgramNamesTheFileAndFindsItsListEntry) {
 }
 
 // Close: Yes saves; a failed save asks 71 and No keeps the window with its text.
-TEST_F(Editor, CloseWithAFailedSaveAsksBeforeLeaving) {
+TEST_F(ProgEditFiles, CloseWithAFailedSaveAsksBeforeLeaving) {
   WriteText(pc_.path() / "D" / "P.BAS", "old");
   ASSERT_TRUE(Start("C:\\D\\P.BAS"));
   Type("new ");
@@ -184,7 +192,7 @@ TEST_F(Editor, CloseWithAFailedSaveAsksBeforeLeaving) {
   EXPECT_EQ(ReadText(pc_.path() / "D" / "P.BAS"), "new old");
 }
 
-TEST_F(Editor, OpenLoadsAnotherFileAndAFailedLoadKeepsTheOldName) {
+TEST_F(ProgEditFiles, OpenLoadsAnotherFileAndAFailedLoadKeepsTheOldName) {
   WriteText(pc_.path() / "A.BAS", "aaa");
   WriteText(pc_.path() / "B.BAS", "bbb");
   ASSERT_TRUE(Start("C:\\A.BAS"));
@@ -198,7 +206,22 @@ TEST_F(Editor, OpenLoadsAnotherFileAndAFailedLoadKeepsTheOldName) {
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Could not open file."});
 }
 
-TEST_F(Editor, RunDisablesTheMainWindowUntilTheEditorCloses) {
+// While the window is disabled (a search dialog open, a file being sent) commands that
+// arrive anyway are not carried out: a second save or send would run inside the first.
+TEST_F(ProgEditFiles, ADisabledEditorTakesNoCommands) {
+  ASSERT_TRUE(Start("*"));
+  EnableWindow(editor_->Handle(), false);
+  editor_->OnCommand(res::ID_EDITOR_SAVE_AS);
+  SendMessage(editor_->Handle(), WM_COMMAND, res::ID_EDITOR_EXIT, 0);
+  EXPECT_TRUE(ui_.saveAsInitial.empty());
+  EXPECT_TRUE(BoxTexts().empty());
+  EnableWindow(editor_->Handle(), true);
+  ui_.saveAsNames.push_back(std::nullopt);
+  editor_->OnCommand(res::ID_EDITOR_SAVE_AS);
+  EXPECT_EQ(ui_.saveAsInitial, std::vector<std::string>{"NEW.TXT"});
+}
+
+TEST_F(ProgEditFiles, RunDisablesTheMainWindowUntilTheEditorCloses) {
   WriteText(pc_.path() / "A.BAS", "aaa");
   ASSERT_TRUE(Start("C:\\A.BAS"));
   bool disabledWhileOpen = false;

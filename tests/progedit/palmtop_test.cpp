@@ -6,11 +6,11 @@
 namespace vd::test {
 namespace {
 
-using Palmtop = ProgEditFixture;
+using ProgEditSend = ProgEditFixture;
 
 // A staged copy as the dispatch hands it over: the palmtop file received into a staging
 // folder of the PC, named by its full DOS path, not a PC file.
-TEST_F(Palmtop, SaveOfAStagedPalmtopFileSendsItBackByteExact) {
+TEST_F(ProgEditSend, SaveOfAStagedPalmtopFileSendsItBackByteExact) {
   WriteText(palmtop_.path() / "GAME.BAS", "10 PRINT \"HI\"\r\n");
   WriteText(pc_.path() / "STAGE" / "GAME.BAS", "10 PRINT \"HI\"\r\n");
   Connect();
@@ -33,7 +33,7 @@ TEST_F(Palmtop, SaveOfAStagedPalmtopFileSendsItBackByteExact) {
   EXPECT_TRUE(IsWindowEnabled(editor_->Handle()));
 }
 
-TEST_F(Palmtop, SendToHpSendsAPcFileToThePalmtopFolderByteExact) {
+TEST_F(ProgEditSend, SendToHpSendsAPcFileToThePalmtopFolderByteExact) {
   std::string program;
   for (int i = 0; i < 300; ++i) program += std::to_string(10 * i + 10) + " PRINT " + std::to_string(i) + "\r\n";
   WriteText(pc_.path() / "PROGS" / "LOOP.BAS", program);
@@ -53,7 +53,7 @@ TEST_F(Palmtop, SendToHpSendsAPcFileToThePalmtopFolderByteExact) {
   EXPECT_FALSE(editor_->IsEnabled(res::ID_EDITOR_SEND_TO_HP));
 }
 
-TEST_F(Palmtop, AFailedSendBackOffersASaveOnThePc) {
+TEST_F(ProgEditSend, AFailedSendBackOffersASaveOnThePc) {
   WriteText(pc_.path() / "STAGE" / "GAME.BAS", "10 END\r\n");
   Connect({"--fault", "t3:status"});  // the palmtop refuses to create the file
   ASSERT_TRUE(Start("C:\\STAGE\\GAME.BAS", false));
@@ -65,6 +65,23 @@ TEST_F(Palmtop, AFailedSendBackOffersASaveOnThePc) {
   EXPECT_EQ(BoxTexts().back(), "Sending the program to the HP Palmtop was not successful. Save program to PC?");
   EXPECT_EQ(ReadText(pc_.path() / "KEEP.BAS"), "5 10 END\r\n");
   EXPECT_FALSE(editor_->Modified());
+}
+
+// Declining to overwrite the palmtop's file sends nothing: Save says so (82), and No
+// leaves the text modified (the send's list of files not copied is its own operation's).
+TEST_F(ProgEditSend, ADeclinedOverwriteIsNotASuccessfulSend) {
+  WriteText(palmtop_.path() / "GAME.BAS", "10 END\r\n");
+  WriteText(pc_.path() / "STAGE" / "GAME.BAS", "10 END\r\n");
+  Connect();
+  app_.Confirmation = 1;
+  ASSERT_TRUE(Start("C:\\STAGE\\GAME.BAS", false));
+  Type("5 ");
+  boxes_.Answer({IDNO, IDNO});  // do not overwrite; do not save on the PC
+  editor_->OnCommand(res::ID_EDITOR_SAVE);
+  ASSERT_EQ(BoxTexts().size(), 2u);
+  EXPECT_EQ(BoxTexts()[1], "Sending the program to the HP Palmtop was not successful. Save program to PC?");
+  EXPECT_EQ(ReadText(palmtop_.path() / "GAME.BAS"), "10 END\r\n");
+  EXPECT_TRUE(editor_->Modified());
 }
 
 }  // namespace

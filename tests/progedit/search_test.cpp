@@ -4,7 +4,7 @@
 namespace vd::test {
 namespace {
 
-using Search = ProgEditFixture;
+using ProgEditSearch = ProgEditFixture;
 using F = FindReplace;
 
 // Every non-overlapping occurrence replaced, left to right (what one pass of Replace All
@@ -18,7 +18,7 @@ std::string ReplacedEverywhere(std::string text, const std::string& find, const 
 // Replace All ends after one pass round the text: a replacement that contains the
 // search text, a match in the top row, at the end of the text, ending at a soft line
 // break (lines are cut at 255 columns), and a start in the middle of the text.
-TEST_F(Search, ReplaceAllReplacesEachMatchOnceAndEnds) {
+TEST_F(ProgEditSearch, ReplaceAllReplacesEachMatchOnceAndEnds) {
   struct Case {
     const char* what;
     std::string text;
@@ -49,7 +49,7 @@ TEST_F(Search, ReplaceAllReplacesEachMatchOnceAndEnds) {
   }
 }
 
-TEST_F(Search, ReplaceAllStopsWhenTheDialogCloses) {
+TEST_F(ProgEditSearch, ReplaceAllStopsWhenTheDialogCloses) {
   WriteText(pc_.path() / "T.BAS", "A A A A");
   ASSERT_TRUE(Start("C:\\T.BAS"));
   // The dialog is closed while Replace All runs: the close waits in the queue and is
@@ -67,7 +67,7 @@ TEST_F(Search, ReplaceAllStopsWhenTheDialogCloses) {
 // Replace: the first press after opening only searches, so does a press after the find
 // text changed (compared with case); then each press replaces and finds the next. Undo
 // gives back the text before the last replacement.
-TEST_F(Search, ReplaceSearchesFirstThenReplacesAndUndoGivesTheTextBack) {
+TEST_F(ProgEditSearch, ReplaceSearchesFirstThenReplacesAndUndoGivesTheTextBack) {
   WriteText(pc_.path() / "T.BAS", "10 PRINT A\r\n20 PRINT B\r\n30 PRINT C");
   ASSERT_TRUE(Start("C:\\T.BAS"));
   ui_.searches.push_back({Record(F::kReplace, "PRINT", "?"), Record(F::kReplace, "PRINT", "?"),
@@ -90,7 +90,7 @@ TEST_F(Search, ReplaceSearchesFirstThenReplacesAndUndoGivesTheTextBack) {
 
 // Find Next opens the dialog used last, with the last find text; before any search it is
 // disabled. A search that finds nothing says so and changes nothing.
-TEST_F(Search, FindNextRepeatsTheLastDialog) {
+TEST_F(ProgEditSearch, FindNextRepeatsTheLastDialog) {
   WriteText(pc_.path() / "T.BAS", "10 REM\r\n");
   ASSERT_TRUE(Start("C:\\T.BAS"));
   EXPECT_FALSE(editor_->IsEnabled(res::ID_EDIT_REPEAT));
@@ -110,7 +110,7 @@ TEST_F(Search, FindNextRepeatsTheLastDialog) {
 
 // A match found under the dialog moves it 32 pixels below the line, or above when there
 // is no room below.
-TEST_F(Search, TheDialogMovesClearOfTheFoundLine) {
+TEST_F(ProgEditSearch, TheDialogMovesClearOfTheFoundLine) {
   std::string text;
   for (int i = 0; i < 30; ++i) text += i == 25 ? "FOUND\r\n" : "line\r\n";
   WriteText(pc_.path() / "T.BAS", text);

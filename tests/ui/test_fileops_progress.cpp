@@ -91,10 +91,11 @@ protected:
     }
     int RunBatch(Side source, const std::vector<std::string>& names) {
         EXPECT_TRUE(view_->Select(source, names));
-        CCopyProgressDlg dlg(*view_, &window_);
+        CCopyProgressDlg dlg(*view_, &window_, op_);
         dlg.Fill(view_->Selected(source), source, false);
         return dlg.Run();
     }
+    FileOpContext op_;
     ui::QtEventHost host_;
     ScopedEventHost hostInstalled_{host_};
     std::unique_ptr<ui::MainFrame> frame_;

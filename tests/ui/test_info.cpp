@@ -22,7 +22,7 @@
 
 #include "app/infobox.h"
 #include "app/mainapp.h"
-#include "link/emulator_process.h"
+#include "support/emulator_process.h"
 #include "platform/clock.h"
 #include "platform/drivemap.h"
 #include "platform/msgbox.h"

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -18,7 +19,7 @@
 #include <fstream>
 
 #include "app/mainapp.h"
-#include "link/emulator_process.h"
+#include "support/emulator_process.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/drivemap.h"
@@ -27,6 +28,8 @@
 #include "resources/ids.h"
 #include "resources/strings.h"
 #include "ui/app/mainframe.h"
+#include "ui/idle_loop.h"
+#include "ui/platform/qteventhost.h"
 #include "ui/platform/qtsurface.h"
 #include "ui/resources/qtresources.h"
 #include "ui/view/mainwindow.h"
@@ -88,8 +91,7 @@ class MainWindow : public ::testing::Test {
       window = std::make_unique<MainWindowView>(frame, app, TreeCache(cache.string()));
       window->Start();
       frame.show();
-      QApplication::processEvents();  // the post-start sequence
-      QApplication::processEvents();
+      vdtest::RunUntilIdle();  // the post-start sequence
     }
     TesselFormWidget& form() { return window->Form(); }
     CTesselView& view() { return window->View(); }
@@ -262,7 +264,8 @@ TEST_F(MainWindow, TheFirstStartDetectsThePalmtopOnCom2At19200AndConnects) {
   Write(ini_, "");
   test::DeadLine com1;
   // The emulator ignores its first four requests: the probes at 57600 and 38400 fail.
-  vdtest::Emulator emulator(palmtop_.path(), {"--fault", "1:drop", "--fault", "2:drop", "--fault", "3:drop", "--fault", "4:drop"});
+  vdtest::Emulator emulator(palmtop_.path(),
+                            {"--fault", "1:drop", "--fault", "2:drop", "--fault", "3:drop", "--fault", "4:drop"});
   setenv("VARDEL_COM2", emulator.pty().c_str(), 1);
   setenv("VARDEL_COM1", com1.path().c_str(), 1);
   setenv("VARDEL_COM3", "/nonexistent/tty3", 1);
@@ -453,7 +456,8 @@ TEST_F(MainWindow, ReturnOnAPalmtopFileOpensTheViewer) {
       seen = true;
       caption = dialog->windowTitle();
       firstLine = dialog->List()->item(0)->text();
-      for (const auto& e : fs::recursive_directory_iterator(temp.path())) staged.push_back(e.path().filename().string());
+      for (const auto& e : fs::recursive_directory_iterator(temp.path()))
+        staged.push_back(e.path().filename().string());
       pcLabel = s.form().PathLabel(Side::Pc)->text();
       QTest::keyClick(dialog->List(), Qt::Key_PageDown);
       afterPageDown = dialog->List()->item(0)->text();
@@ -508,6 +512,55 @@ TEST_F(MainWindow, ReturnOpensAFolderAndFoldsATreeNode) {
   EXPECT_EQ(Lines(tree), 3);  // OLD shows
   QTest::keyClick(tree, Qt::Key_Return);
   EXPECT_EQ(Lines(tree), 2);
+}
+
+// The grey box of the palmtop path label (the form's plain frame that holds the label's
+// centre).
+QFrame* GreyBoxOf(TesselFormWidget& form, QWidget* label) {
+  for (QFrame* f : form.findChildren<QFrame*>())
+    if (std::string_view(f->metaObject()->className()) == "QFrame" &&
+        f->geometry().contains(label->geometry().center()))
+      return f;
+  return nullptr;
+}
+
+// Without a connection the palmtop's instructions stay inside their grey box, on either side.
+TEST_F(MainWindow, TheNoConnectionTextStaysInsideItsGreyBox) {
+  for (const char* pcLeft : {"1", "0"}) {
+    SCOPED_TRACE(std::string("PCLeftSide=") + pcLeft);
+    Write(ini_, std::string("[Install]\nFirstTime=0\n[Tessel3]\nPCLeftSide=") + pcLeft + "\n");
+    Session s(ini_, cache_.path());
+    QLabel* label = s.form().PathLabel(Side::Palmtop);
+    ASSERT_EQ(label->text().toStdString(), LoadString(IDS_NO_CONNECTION));
+    QFrame* box = GreyBoxOf(s.form(), label);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->geometry().contains(label->geometry()))
+        << box->geometry().height() << " " << label->geometry().height();
+    EXPECT_LE(label->heightForWidth(label->width()), label->height());  // the whole text fits
+  }
+}
+
+// While the program connects the palmtop pane says so, not that there is no connection.
+TEST_F(MainWindow, ThePalmtopPaneShowsTheConnectingStateWhileItConnects) {
+  vdtest::Emulator emulator(palmtop_.path(), {"--baud", "19200"});  // as slow as a real line
+  QtEventHost host;                                                 // the link pumps the Qt loop while it waits
+  ScopedEventHost installed(host);
+  Session s(ini_, cache_.path());
+  QLabel* label = s.form().PathLabel(Side::Palmtop);
+  QStringList seen;
+  QTimer watcher;
+  watcher.setInterval(0);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    if (seen.isEmpty() || seen.back() != label->text()) seen.append(label->text());
+  });
+  watcher.start();
+  ASSERT_TRUE(s.frame.SendCommand(ID_CONNECT));
+  watcher.stop();
+  ASSERT_TRUE(s.view().Link().IsConnected());
+  ASSERT_FALSE(seen.isEmpty());
+  EXPECT_EQ(seen.front(), QStringLiteral("Connecting to the HP Palmtop ..."));
+  EXPECT_FALSE(seen.contains(QString::fromStdString(std::string(LoadString(IDS_NO_CONNECTION)))));
+  EXPECT_EQ(label->text(), QStringLiteral("C:\\*.*"));
 }
 
 }  // namespace

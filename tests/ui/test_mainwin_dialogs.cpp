@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "link/emulator_process.h"
+#include "support/emulator_process.h"
 #include "palmtop/hplink.h"
 #include "platform/window.h"
 #include "resources/ids.h"
@@ -126,14 +126,15 @@ TEST(MainWinDialogs, SelectDriveAnswersTheChosenLine) {
     auto* list = Find<QListWidget>(dialog, IDC_DRIVE_LIST);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 3);
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Z:\\"));
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("C:\\"));
+    EXPECT_EQ(list->item(2)->text(), QStringLiteral("Z:\\"));
     EXPECT_EQ(list->currentRow(), 1);
     list->setCurrentRow(2);
     Find<QPushButton>(dialog, IDC_OK)->click();
   });
   ASSERT_TRUE(RunSelectDriveDialog(core, nullptr));
-  EXPECT_EQ(core.ChosenText(), "C:\\");
-  EXPECT_EQ(core.ChosenPosition(), 0);
+  EXPECT_EQ(core.ChosenText(), "Z:\\");
+  EXPECT_EQ(core.ChosenPosition(), 2);
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 // are answered by the recorder; the dialogs are filled in by typing and clicking.
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <QtTest/qtestspontaneevent.h>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,13 +28,14 @@
 #include <vector>
 
 #include "app/mainapp.h"
-#include "link/emulator_process.h"
+#include "support/emulator_process.h"
 #include "platform/drivemap.h"
 #include "platform/msgbox.h"
 #include "platform/surface.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
 #include "ui/app/mainframe.h"
+#include "ui/idle_loop.h"
 #include "ui/platform/qtsurface.h"
 #include "ui/resources/qtdialogs.h"
 #include "ui/resources/qtresources.h"
@@ -115,8 +117,7 @@ class Newcomer : public ::testing::Test {
     window_->Start();
     frame_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame_));
-    QApplication::processEvents();
-    QApplication::processEvents();
+    vdtest::RunUntilIdle();  // the post-start sequence
     ClickMenu(ID_CONNECT);
     ASSERT_TRUE(window_->View().Link().IsConnected()) << BoxTexts();
     ASSERT_TRUE(window_->Form().FileList(Side::Palmtop)->isVisible());
@@ -173,16 +174,19 @@ class Newcomer : public ::testing::Test {
   // The user's part in Rename or Create Directory: `check` looks at the dialog as it
   // opens, then the name is typed over the edit's text and OK clicked.
   void TypeName(const QString& typed, bool* seen, std::function<void(ResourceDialog&)> check = {}) {
-    WhenShown(&frame_, IDC_NAME_EDIT, [typed, check](ResourceDialog& dialog) {
-      if (check) check(dialog);
-      auto* edit = dialog.Control<QLineEdit>(IDC_NAME_EDIT);
-      edit->selectAll();
-      QTest::keyClicks(edit, typed);
-      EXPECT_EQ(edit->text(), typed.toUpper());
-      auto* ok = dialog.Control<QPushButton>(IDC_OK);
-      EXPECT_TRUE(ok->isEnabled()) << typed.toStdString();
-      QTest::mouseClick(ok, Qt::LeftButton);
-    }, seen);
+    WhenShown(
+        &frame_, IDC_NAME_EDIT,
+        [typed, check](ResourceDialog& dialog) {
+          if (check) check(dialog);
+          auto* edit = dialog.Control<QLineEdit>(IDC_NAME_EDIT);
+          edit->selectAll();
+          QTest::keyClicks(edit, typed);
+          EXPECT_EQ(edit->text(), typed.toUpper());
+          auto* ok = dialog.Control<QPushButton>(IDC_OK);
+          EXPECT_TRUE(ok->isEnabled()) << typed.toStdString();
+          QTest::mouseClick(ok, Qt::LeftButton);
+        },
+        seen);
   }
   // F3 in a pane, then the user's part in Search File: the pattern typed, Include
   // Subdirectories ticked, OK; in the result list the first line clicked and OK.
@@ -193,22 +197,29 @@ class Newcomer : public ::testing::Test {
   };
   Search FindAndPickFirst(Side side, const QString& pattern) {
     auto search = std::make_shared<Search>();
-    WhenShown(&frame_, IDC_SEARCH_PATTERN, [this, search, pattern](ResourceDialog& dialog) {
-      auto* edit = dialog.Control<QLineEdit>(IDC_SEARCH_PATTERN);
-      edit->selectAll();
-      QTest::keyClicks(edit, pattern);
-      auto* subdirs = dialog.Control<QAbstractButton>(IDC_SEARCH_SUBDIRS);
-      if (!subdirs->isChecked()) QTest::mouseClick(subdirs, Qt::LeftButton);
-      EXPECT_TRUE(subdirs->isChecked());
-      WhenShown(&frame_, IDC_NAME_LIST, [search](ResourceDialog& list) {
-        auto* names = list.Control<QListWidget>(IDC_NAME_LIST);
-        for (int i = 0; i < names->count(); ++i) search->found.append(names->item(i)->text());
-        if (names->count() > 0)
-          QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, names->visualItemRect(names->item(0)).center());
-        QTest::mouseClick(list.Control<QPushButton>(IDC_OK), Qt::LeftButton);
-      }, &search->resultShown);
-      QTest::mouseClick(dialog.Control<QPushButton>(IDC_OK), Qt::LeftButton);
-    }, &search->dialogShown);
+    WhenShown(
+        &frame_, IDC_SEARCH_PATTERN,
+        [this, search, pattern](ResourceDialog& dialog) {
+          auto* edit = dialog.Control<QLineEdit>(IDC_SEARCH_PATTERN);
+          edit->selectAll();
+          QTest::keyClicks(edit, pattern);
+          auto* subdirs = dialog.Control<QAbstractButton>(IDC_SEARCH_SUBDIRS);
+          if (!subdirs->isChecked()) QTest::mouseClick(subdirs, Qt::LeftButton);
+          EXPECT_TRUE(subdirs->isChecked());
+          WhenShown(
+              &frame_, IDC_NAME_LIST,
+              [search](ResourceDialog& list) {
+                auto* names = list.Control<QListWidget>(IDC_NAME_LIST);
+                for (int i = 0; i < names->count(); ++i) search->found.append(names->item(i)->text());
+                if (names->count() > 0)
+                  QTest::mouseClick(names->viewport(), Qt::LeftButton, {},
+                                    names->visualItemRect(names->item(0)).center());
+                QTest::mouseClick(list.Control<QPushButton>(IDC_OK), Qt::LeftButton);
+              },
+              &search->resultShown);
+          QTest::mouseClick(dialog.Control<QPushButton>(IDC_OK), Qt::LeftButton);
+        },
+        &search->dialogShown);
     Press(side, Qt::Key_F3);
     for (int i = 0; i < 300 && !search->resultShown; ++i) QTest::qWait(10);
     return *search;
@@ -281,7 +292,8 @@ TEST_F(Newcomer, CopiesMovesDeletesRenamesMakesAFolderAndFindsAFile) {
   boxes_.Answer({IDOK, IDYES});
   Press(Side::Palmtop, Qt::Key_F7);
   // The Move's question, then Confirmation's question for the source.
-  EXPECT_EQ(Texts(), (std::vector<std::string>{std::string(LoadString(IDS_DELETE_MOVED_FILES)), "Delete C:\\README.TXT ?"}));
+  EXPECT_EQ(Texts(),
+            (std::vector<std::string>{std::string(LoadString(IDS_DELETE_MOVED_FILES)), "Delete C:\\README.TXT ?"}));
   EXPECT_EQ(Read(pc_ / "README.TXT"), "readme on the palmtop") << BoxTexts();
   EXPECT_FALSE(fs::exists(palmtop_ / "README.TXT"));
   EXPECT_FALSE(Lists(Side::Palmtop, "README.TXT")) << ::testing::PrintToString(Names(Side::Palmtop));
@@ -411,6 +423,151 @@ TEST_F(Newcomer, MovesAFolderToThePalmtopAndWorksOnThePcSide) {
   EXPECT_EQ(form.PathLabel(Side::Pc)->text(), QStringLiteral("C:\\DOCS\\2026\\*.*"));
   EXPECT_TRUE(Lists(Side::Pc, "plan.txt")) << ::testing::PrintToString(Names(Side::Pc));
   window_.reset();
+}
+
+// A dialog keeps its own keys: Ctrl+A in an edit selects its text and runs no command of
+// the main window; a field reached by Tab is replaced by what is typed. A start folder that
+// the palmtop does not have is reported once.
+TEST_F(Newcomer, DialogEditsKeepTheirKeysAndTypingReplacesTheSelection) {
+  Write(palmtop_ / "README.TXT", "readme");
+  Start();
+  if (HasFatalFailure()) return;
+  Click(Side::Palmtop, "README.TXT");
+  const int sortOrder = app_.SortOrderOG;
+  bool shown = false;
+  QString pattern, start;
+  bool allSelected = false;
+  WhenShown(
+      &frame_, IDC_SEARCH_PATTERN,
+      [&](ResourceDialog& dialog) {
+        auto* edit = dialog.Control<QLineEdit>(IDC_SEARCH_PATTERN);
+        edit->setFocus();
+        edit->deselect();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        allSelected = edit->selectedText() == edit->text();
+        pattern = edit->text();
+        // Tab into "Start with" and type a folder over its text.
+        QTest::keyClick(edit, Qt::Key_Tab);
+        auto* startEdit = dialog.Control<QLineEdit>(IDC_SEARCH_START);
+        EXPECT_EQ(QApplication::focusWidget(), startEdit);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("C:\\NOSUCH"));
+        start = startEdit->text();
+        QTest::mouseClick(dialog.Control<QPushButton>(IDC_OK), Qt::LeftButton);
+      },
+      &shown);
+  Press(Side::Palmtop, Qt::Key_F3);
+  for (int i = 0; i < 300 && !shown; ++i) QTest::qWait(10);
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(allSelected);
+  EXPECT_EQ(pattern, QStringLiteral("*.*"));
+  EXPECT_EQ(app_.SortOrderOG, sortOrder);  // Ctrl+A did not sort by date
+  EXPECT_EQ(start, QStringLiteral("C:\\NOSUCH"));
+  EXPECT_EQ(Texts(), std::vector<std::string>{std::string(LoadString(IDS_INVALID_DIR_NAME))});
+}
+
+// A key as the platform delivers it to the focused widget (with its scan code) when the
+// platform's shortcut map found nothing for it: the keys then reach the accelerators only
+// through the frame's own matching.
+void Deliver(QWidget* to, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
+  for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent event(type, key, modifiers, 0x53, 0, 0, text);
+    QSpontaneKeyEvent::setSpontaneous(&event);  // from the platform: no second shortcut lookup
+    qApp->notify(to, &event);
+  }
+  QApplication::processEvents();
+}
+
+// Enter on a folder opens it (whatever the platform makes of the key); the keypad's +, *, Ctrl+* and - run the tree
+// commands and the main keyboard's + does not.
+TEST_F(Newcomer, EnterOpensAFolderAndTheKeypadKeysRunTheTreeCommands) {
+  Write(pc_ / "DOCS/2026/plan.txt", "the plan");
+  Write(pc_ / "DOCS/2025/old.txt", "old");
+  Write(pc_ / "memo.txt", "a memo");
+  Start();
+  if (HasFatalFailure()) return;
+  TesselFormWidget& form = window_->Form();
+  Click(Side::Pc, "DOCS");
+  Press(Side::Pc, Qt::Key_Return);
+  EXPECT_EQ(form.PathLabel(Side::Pc)->text(), QStringLiteral("C:\\DOCS\\*.*"));
+  EXPECT_TRUE(Lists(Side::Pc, "2026")) << ::testing::PrintToString(Names(Side::Pc));
+  // The keypad's Enter too.
+  Click(Side::Pc, "2026");
+  Deliver(form.FileList(Side::Pc), Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r"));
+  EXPECT_EQ(form.PathLabel(Side::Pc)->text(), QStringLiteral("C:\\DOCS\\2026\\*.*"));
+  // Tree mode: the root line and the level-1 folder DOCS.
+  InFront();
+  QTest::keyClick(form.FileList(Side::Pc), Qt::Key_T, Qt::ControlModifier);
+  PaneList* tree = form.TreeList(Side::Pc);
+  ASSERT_TRUE(tree->isVisible());
+  const auto shown = [this] { return window_->View().Form().pc.tree.Count(); };
+  struct Step {
+    int line;  // the tree line selected first
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+    int lines;  // lines shown after the key
+  };
+  const Step steps[] = {
+      {0, Qt::Key_Asterisk, Qt::KeypadModifier, "*", 4},                        // Expand Branch
+      {0, Qt::Key_Minus, Qt::KeypadModifier, "-", 2},                           // Collapse Branch
+      {1, Qt::Key_Plus, Qt::NoModifier, "+", 2},                                // not the keypad's
+      {1, Qt::Key_Plus, Qt::KeypadModifier, "+", 4},                            // Expand One Level
+      {0, Qt::Key_Minus, Qt::KeypadModifier, "-", 2},                           // Collapse Branch
+      {0, Qt::Key_Asterisk, Qt::KeypadModifier | Qt::ControlModifier, "*", 4},  // Expand All
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.text);
+    window_->View().OnTreeSelChange(Side::Pc, step.line);
+    InFront();
+    tree->setFocus();
+    Deliver(tree, step.key, step.modifiers, QString::fromLatin1(step.text));
+    EXPECT_EQ(shown(), step.lines);
+  }
+}
+
+// After an operation the status line tells the selection as it now is.
+TEST_F(Newcomer, TheStatusLineFollowsTheSelectionAfterAnOperation) {
+  Write(pc_ / "letter.txt", "dear palmtop");
+  Write(pc_ / "budget.wk1", std::string(300, 'b'));
+  Start();
+  if (HasFatalFailure()) return;
+  Click(Side::Pc, "letter.txt");
+  Click(Side::Pc, "budget.wk1", Qt::ControlModifier);
+  EXPECT_NE(frame_.StatusText().indexOf(QStringLiteral(" 2 file(s) selected, 312 Bytes")), -1)
+      << frame_.StatusText().toStdString();
+  Press(Side::Pc, Qt::Key_F8);
+  ASSERT_TRUE(fs::exists(palmtop_ / "BUDGET.WK1")) << BoxTexts();
+  // The copy cleared the selection; the caret line is selected again.
+  EXPECT_EQ(window_->View().Form().pc.files.SelectedLines(), std::vector<int>{LineOf(Side::Pc, "budget.wk1")});
+  EXPECT_NE(frame_.StatusText().indexOf(QStringLiteral(" 1 file(s) selected, 300 Bytes")), -1)
+      << frame_.StatusText().toStdString();
+}
+
+// A file list keeps showing its selection while the other pane has the focus, as list boxes
+// with extended selection do; the commands act on the active pane only.
+TEST_F(Newcomer, AFileListKeepsShowingItsSelectionWhileTheOtherPaneHasTheFocus) {
+  Write(pc_ / "letter.txt", "dear palmtop");
+  Write(palmtop_ / "README.TXT", "readme");
+  Write(palmtop_ / "NOTES.TXT", "notes");
+  Start();
+  if (HasFatalFailure()) return;
+  Click(Side::Palmtop, "NOTES.TXT");
+  Click(Side::Palmtop, "README.TXT", Qt::ControlModifier);
+  Click(Side::Pc, "letter.txt");
+  EXPECT_EQ(window_->View().ActiveSide(), Side::Pc);
+  const std::vector<int> kept = {LineOf(Side::Palmtop, "NOTES.TXT"), LineOf(Side::Palmtop, "README.TXT")};
+  EXPECT_EQ(window_->View().Form().hp.files.SelectedLines(), kept);
+  // Shown: the lines are drawn in the highlight colour.
+  PaneList* hp = window_->Form().FileList(Side::Palmtop);
+  QApplication::processEvents();
+  const QImage shot = hp->viewport()->grab().toImage();
+  const QColor highlight = hp->palette().color(QPalette::Highlight);
+  for (int line : kept) EXPECT_EQ(shot.pixelColor(2, hp->LineRect(line).center().y()), highlight) << line;
+  // F8 copies the PC selection only.
+  Press(Side::Pc, Qt::Key_F8);
+  EXPECT_TRUE(fs::exists(palmtop_ / "LETTER.TXT")) << BoxTexts();
+  EXPECT_FALSE(fs::exists(pc_ / "README.TXT"));
+  EXPECT_FALSE(fs::exists(pc_ / "NOTES.TXT"));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include <fstream>
 
 #include "app/mainapp.h"
-#include "link/emulator_process.h"
+#include "support/emulator_process.h"
 #include "platform/arg_recorder.h"
 #include "platform/drivemap.h"
 #include "platform/eventhost.h"
@@ -28,6 +28,7 @@
 #include "platform/profile.h"
 #include "resources/ids.h"
 #include "ui/app/mainframe.h"
+#include "ui/idle_loop.h"
 #include "ui/platform/qteventhost.h"
 #include "ui/platform/qtsurface.h"
 #include "ui/resources/qtresources.h"
@@ -95,8 +96,7 @@ class ToolsWindow : public ::testing::Test {
     window_ = std::make_unique<MainWindowView>(frame_, app_, TreeCache(cache_.path().string()));
     window_->Start();
     frame_.show();
-    QApplication::processEvents();  // the post-start sequence
-    QApplication::processEvents();
+    vdtest::RunUntilIdle();  // the post-start sequence
   }
   QStringList Bar() const {
     QStringList titles;

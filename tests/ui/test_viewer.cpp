@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "link/emulator_process.h"
+#include "support/emulator_process.h"
 #include "resources/ids.h"
 #include "ui/viewer/viewfiledialog.h"
 

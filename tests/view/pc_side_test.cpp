@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "palmtop/child_process.h"
+#include "support/child_process.h"
 #include "platform/dos.h"
 #include "platform/drivemap.h"
 #include "platform/scripted_host.h"

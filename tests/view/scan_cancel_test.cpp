@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "palmtop/child_process.h"
+#include "support/child_process.h"
 #include "palmtop/hplink_fixture.h"
 #include "platform/drivemap.h"
 #include "platform/scripted_host.h"

@@ -91,7 +91,7 @@ TEST_F(TesselPalmtop, BrowsingSortingAndTheStatusLineOfThePalmtopSide) {
   EXPECT_EQ(app_.PathOG, "C:\\BASIC");
   EXPECT_EQ(view.Form().hp.path, "C:\\BASIC\\*.*");
   EXPECT_EQ(Names(Side::Palmtop), (std::vector<std::string>{"..", "GAMES", "HELLO.BAS"}));
-  // Focus to the PC list takes the selection away from the palmtop list.
+  // Focus to the PC list makes the PC side active; the palmtop list, just reread, has no selection.
   view.OnListFocus(Side::Pc);
   EXPECT_EQ(view.ActiveSide(), Side::Pc);
   EXPECT_EQ(view.Form().hp.files.SelectedCount(), 0);
@@ -140,10 +140,10 @@ TEST_F(TesselPalmtop, SelectDriveOnThePalmtopSide) {
   view.OnCommand(ID_CONNECT);
   ASSERT_TRUE(view.Link().IsConnected());
   view.OnListFocus(Side::Palmtop);
-  dialogs_.driveLines = {0};
+  dialogs_.driveLines = {1};
   view.OnCommand(ID_SELECT_DRIVE);
   ASSERT_EQ(dialogs_.driveListsShown.size(), 1u);
-  EXPECT_EQ(dialogs_.driveListsShown[0], (std::vector<std::string>{"D:\\", "C:\\"}));
+  EXPECT_EQ(dialogs_.driveListsShown[0], (std::vector<std::string>{"C:\\", "D:\\"}));
   EXPECT_EQ(view.Form().hp.drives.SelectedText(), "[-D-]");
   EXPECT_EQ(app_.PathOG, "D:\\");
   EXPECT_EQ(Names(Side::Palmtop), std::vector<std::string>{"ON_D.TXT"});

@@ -219,15 +219,15 @@ TEST_F(SerialDialog, AutoModeDetectsOnTheTimerAndClosesByItself) {
   EXPECT_EQ(dialog.PortAndSpeed(), MakePortAndSpeed(2, 57600));
 }
 
-TEST(SelectDriveDialog, ShowsTheLinesLastFirstAndAnswersThePositionHandedIn) {
+TEST(SelectDriveDialog, ShowsTheLinesInLetterOrderAndAnswersThePositionHandedIn) {
   CSelectDriveDialog dialog({"A:\\", "C:\\DOS", "D:\\"}, "C:\\WORK");
   dialog.OnInitDialog();
-  EXPECT_EQ(dialog.ListLines(), (std::vector<std::string>{"D:\\", "C:\\DOS", "A:\\"}));
+  EXPECT_EQ(dialog.ListLines(), (std::vector<std::string>{"A:\\", "C:\\DOS", "D:\\"}));
   EXPECT_EQ(dialog.Selected(), 1);
   dialog.Select(2);
   ASSERT_TRUE(dialog.OnOK());
-  EXPECT_EQ(dialog.ChosenText(), "A:\\");
-  EXPECT_EQ(dialog.ChosenPosition(), 0);
+  EXPECT_EQ(dialog.ChosenText(), "D:\\");
+  EXPECT_EQ(dialog.ChosenPosition(), 2);
   // Without a selection OK keeps the dialog open.
   CSelectDriveDialog none({"A:\\"}, "Q:\\");
   none.OnInitDialog();

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "resources/ids.h"
 #include "resources/strings.h"
@@ -271,11 +272,11 @@ TEST_F(TesselPc, SelectDriveSwitchesToTheChosenLine) {
   WriteFile(pcD_ / "ON_D.TXT", "d");
   CTesselView& view = MakeView();
   view.RefreshPcPane();
-  dialogs_.driveLines = {0, -1};
+  dialogs_.driveLines = {1, -1};
   view.OnCommand(ID_SELECT_DRIVE);
-  // The list box shows the drives last first; C: is preselected.
+  // The list box shows the drives in letter order; C: is preselected.
   ASSERT_EQ(dialogs_.driveListsShown.size(), 1u);
-  EXPECT_EQ(dialogs_.driveListsShown[0], (std::vector<std::string>{"D:\\", "C:\\"}));
+  EXPECT_EQ(dialogs_.driveListsShown[0], (std::vector<std::string>{"C:\\", "D:\\"}));
   EXPECT_EQ(view.Form().pc.drives.SelectedText(), "[-D-]");
   EXPECT_EQ(app_.PathPC, "D:\\");
   EXPECT_EQ(Names(Side::Pc), std::vector<std::string>{"ON_D.TXT"});
@@ -323,6 +324,34 @@ TEST_F(TesselPc, RereadAfterActivationShowsFilesMadeMeanwhile) {
   WriteFile(pc_ / "later.txt", "new");
   view.OnCommand(ID_REREAD);
   EXPECT_GE(LineOf(Side::Pc, "later.txt"), 0);
+}
+
+// While an operation runs, or the main window is disabled (a link call, a progress
+// window), the reread after activation waits; it runs once that has ended.
+TEST_F(TesselPc, RereadAfterActivationWaitsForARunningOperation) {
+  CTesselView& view = MakeView();
+  app_.MainWindow = window_;
+  view.RefreshPcPane();
+  for (const bool disabled : {false, true}) {
+    SCOPED_TRACE(disabled ? "main window disabled" : "operation running");
+    const std::string name = disabled ? "second.txt" : "first.txt";
+    WriteFile(pc_ / name, "new");
+    {
+      std::optional<OperationScope> running;
+      if (disabled)
+        EnableWindow(window_, false);
+      else
+        running.emplace(app_);
+      view.OnCommand(ID_REREAD);
+      EXPECT_EQ(LineOf(Side::Pc, name), -1);
+      view.RunPostponedReread();
+      EXPECT_EQ(LineOf(Side::Pc, name), -1);
+      EnableWindow(window_, true);
+    }
+    view.RunPostponedReread();
+    EXPECT_GE(LineOf(Side::Pc, name), 0);
+  }
+  app_.MainWindow = 0;
 }
 
 }  // namespace

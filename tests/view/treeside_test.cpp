@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/mainapp.h"
-#include "palmtop/child_process.h"
+#include "support/child_process.h"
 #include "platform/drivemap.h"
 #include "platform/scripted_host.h"
 #include "platform/window.h"

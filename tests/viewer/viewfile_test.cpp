@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "link/emulator_process.h"
+#include "support/emulator_process.h"
 #include "platform/winmsg.h"
 
 namespace vd {

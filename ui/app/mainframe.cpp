@@ -42,7 +42,7 @@ MainFrame::MainFrame(QWidget* parent)
     }
   }
   startup_menu_count_ = static_cast<int>(menuBar()->actions().size());
-  InstallAccelerators(*this, res::MainAccelerators(), sink);
+  accelerator_sink_ = sink;
 
   auto* toolbar = new CTipToolBar(this);
   toolbar_ = toolbar;
@@ -108,7 +108,21 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  if (InputAllowed()) return false;
+  // Only the frame's own widgets; other windows (dialogs, progress dialogs, menus) keep
+  // their keys and their input.
+  const auto* widget = qobject_cast<const QWidget*>(watched);
+  const bool ours = widget && widget->window() == this;
+  if (InputAllowed()) {
+    // The accelerators of table 2, matched here rather than by Qt's shortcut map: they
+    // apply to the keys that reach the frame's own widgets (Qt's map goes by the active
+    // window, not by where the key went), and a keypad key is told by its keypad flag
+    // whatever the platform's key mapping offers the map.
+    if (event->type() != QEvent::KeyPress || !ours) return false;
+    const unsigned command = MatchAccelerator(res::MainAccelerators(), *static_cast<QKeyEvent*>(event));
+    if (command == 0) return false;
+    accelerator_sink_(command);
+    return true;
+  }
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -117,11 +131,8 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
     case QEvent::Wheel:
-    case QEvent::ContextMenu: {
-      // Only the frame's own widgets; other windows (progress dialogs) keep their input.
-      const auto* widget = qobject_cast<const QWidget*>(watched);
-      return widget && widget->window() == this;
-    }
+    case QEvent::ContextMenu:
+      return ours;
     default:
       return false;
   }

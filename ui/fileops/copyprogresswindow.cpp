@@ -51,8 +51,8 @@ private:
 
 }  // namespace
 
-// The Qt dialog: Cancel, Escape and the close button reach the progress dialog's
-// OnCancel instead of closing the window.
+// The Qt dialog: Cancel, Escape and the close button reach the window's cancel callback
+// instead of closing the window.
 class CopyProgressDialog : public ResourceDialog {
 public:
     explicit CopyProgressDialog(QWidget* parent)
@@ -104,7 +104,10 @@ private:
 QtCopyProgressWindow::~QtCopyProgressWindow() { Destroy(); }
 
 bool QtCopyProgressWindow::Create() {
-    if (!dialog_) dialog_ = new CopyProgressDialog(parent_);
+    if (!dialog_) {
+        dialog_ = new CopyProgressDialog(parent_);
+        dialog_->cancel = [this] { RequestCancel(); };
+    }
     return dialog_ != nullptr;
 }
 
@@ -132,9 +135,6 @@ vd::RECT QtCopyProgressWindow::FileValueRect() const {
 
 void QtCopyProgressWindow::Update(const vd::CCopyProgressDlg& dlg, Change what) {
     if (!dialog_) return;
-    // The window only reads the dialog it serves; its Cancel is the dialog's own command.
-    auto* served = const_cast<vd::CCopyProgressDlg*>(&dlg);
-    dialog_->cancel = [served] { served->OnCancel(); };
     const auto setText = [this](unsigned id, const std::string& text) {
         if (auto* label = dialog_->Control<QLabel>(id)) label->setText(QString::fromStdString(text));
     };

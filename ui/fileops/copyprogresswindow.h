@@ -1,7 +1,7 @@
 // The window of the copy progress dialog (resource 114) in Qt: "File:", "Done:" and
 // "Total:" with their values, the per-file gauge beside the "File:" value and Cancel.
 // It shows what the CCopyProgressDlg it serves tells it through Update(); Cancel, Escape
-// and closing the window call that dialog's OnCancel, and the window stays until the
+// and closing the window call the cancel callback of the running batch; the window stays until the
 // dialog's loop ends. It is modeless: while a transfer runs, the link pumps the Qt event
 // loop through the event host, so the window repaints and takes the Cancel click.
 #pragma once

@@ -61,6 +61,10 @@ void QtEventHost::PumpOnce() {
   pumping_ = false;
   vd::DispatchOneMessage();
   Arm();
+  if (afterPass_) {
+    const std::function<void()> hook = afterPass_;  // it may replace itself
+    hook();
+  }
 }
 
 void QtEventHost::DispatchWaiting() {

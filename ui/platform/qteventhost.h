@@ -4,11 +4,14 @@
 // message or window timer falls due, so WM_TIMER arrives without polling.
 // The busy cursor is Qt's override cursor; the clipboard is the desktop's.
 // Painting, enable state, place, focus, caret and cursor shape of a platform
-// window go to the WindowWidget that shows it (windowwidget.h), if any.
+// window go to the WindowWidget that shows it (windowwidget.h), if any. A hook
+// may run after each pump pass (the application's idle processing).
 #pragma once
 
 #include <QObject>
 #include <QTimer>
+
+#include <functional>
 
 #include "platform/eventhost.h"
 
@@ -29,6 +32,9 @@ class QtEventHost : public QObject, public vd::EventHost {
   void UpdateWindow(HWND hwnd) override;
   void WindowChanged(HWND hwnd, vd::WindowChange what) override;
   void ShowCursorShape(UINT id) override;
+
+  // Runs `hook` after every pump pass (the application's idle processing; empty: none).
+  void SetAfterPass(std::function<void()> hook) { afterPass_ = std::move(hook); }
   vd::Surface* AcquireWindowSurface(HWND hwnd) override;
   void ReleaseWindowSurface(HWND hwnd, vd::Surface* surface) override;
   bool ScrollWindowPixels(HWND hwnd, int dx, int dy, const RECT& area) override;
@@ -41,6 +47,7 @@ class QtEventHost : public QObject, public vd::EventHost {
   QTimer wake_;
   bool busy_ = false;
   bool pumping_ = false;
+  std::function<void()> afterPass_;
 };
 
 }  // namespace vd::ui

@@ -9,8 +9,8 @@
 #include <QCursor>
 #include <QIcon>
 #include <QKeySequence>
-#include <QPixmap>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 
 #include <functional>
@@ -23,6 +23,7 @@
 #include "resources/toolbar.h"
 
 class QAction;
+class QKeyEvent;
 class QMenuBar;
 class QObject;
 class QStatusBar;
@@ -52,10 +53,14 @@ void BuildMenuBar(QMenuBar& bar, std::span<const res::MenuItem> menu, const Comm
 // modifier; Return also answers the keypad's Enter).
 QList<QKeySequence> KeySequencesOf(const res::Accelerator& accel);
 
+// The command of the accelerator in `table` that a key press stands for, or 0. A keypad
+// key of the table matches only that key of the keypad (whatever the platform's shortcut
+// map makes of it); the other keys match wherever they are (Delete of the keypad too).
+unsigned MatchAccelerator(std::span<const res::Accelerator> table, const QKeyEvent& event);
+
 // Creates one window-wide action per accelerator on `window`, sending its
 // command to `sink`. Answers the actions, in table order.
-QList<QAction*> InstallAccelerators(QWidget& window, std::span<const res::Accelerator> table,
-                                    const CommandSink& sink);
+QList<QAction*> InstallAccelerators(QWidget& window, std::span<const res::Accelerator> table, const CommandSink& sink);
 
 // The picture of the toolbar button of `command` (main window and program
 // editor); a null icon for a command without a button.

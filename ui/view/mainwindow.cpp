@@ -5,18 +5,26 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <cstdio>
+
 #include "app/settings.h"
 #include "backup/commands.h"
+#include "fileops/dropcopy.h"
 #include "fileops/fileoperations.h"
 #include "fileops/fileops_state.h"
 #include "fileops/viewdispatch.h"
 
+#include "platform/msgbox.h"
 #include "platform/paths.h"
+#include "progedit/edithost.h"
 #include "resources/ids.h"
+#include "ui/app/exitsignals.h"
+#include "ui/app/idledriver.h"
 #include "ui/app/infocommands.h"
 #include "ui/app/mainframe.h"
 #include "ui/backup/backupdialogs.h"
 #include "ui/fileops/fileopsdialogs.h"
+#include "ui/progedit/editorwindow.h"
 #include "ui/resources/qtresources.h"
 #include "ui/view/singleinstance.h"
 #include "ui/view/tesselform.h"
@@ -45,11 +53,11 @@ const std::vector<unsigned>& MainWindowView::FileCommands() {
 void MainWindowView::WireFileCommands() {
   opsDialogs_ = InstallFileOpsDialogs(*view_, &frame_);
   fileOps_ = std::make_unique<FileOperations>(*view_);
-  view_->quiet = [] { return g_bQuiet != 0; };
+  view_->quiet = [ops = fileOps_.get()] { return ops->Context().bQuiet != 0; };
   const auto wire = [this](unsigned command, void (FileOperations::*run)(), bool (FileOperations::*enabled)()) {
     frame_.SetCommandHandler(command, [this, run] {
       (fileOps_.get()->*run)();
-      form_->Sync();
+      ShowAfterCommand();
     });
     if (enabled)
       frame_.SetUpdateHandler(command,
@@ -66,11 +74,11 @@ void MainWindowView::WireFileCommands() {
   backup_ = std::make_unique<BackupCommands>(*view_, *backupDialogs_);
   frame_.SetCommandHandler(ID_BACKUP, [this] {
     backup_->OnBackup();
-    form_->Sync();
+    ShowAfterCommand();
   });
   frame_.SetCommandHandler(ID_RESTORE, [this] {
     backup_->OnRestore();
-    form_->Sync();
+    ShowAfterCommand();
   });
   for (const unsigned command : {ID_BACKUP, ID_RESTORE})
     frame_.SetUpdateHandler(command, [this](CommandState& state) { state.enabled = backup_->CanRun(); });
@@ -78,6 +86,7 @@ void MainWindowView::WireFileCommands() {
 
 MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
     : frame_(frame), app_(app), dialogs_(&frame) {
+  app_.MainWindow = frame.Handle();
   view_ = std::make_unique<CTesselView>(app, frame.Handle(), dialogs_, std::move(cache));
   form_ = new TesselFormWidget(*view_, &frame);
   view_->onStatusText = [this](const std::string& text) { frame_.SetStatusText(QString::fromStdString(text)); };
@@ -91,31 +100,43 @@ MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
     });
   }
   WireFileCommands();
+  // A drop between the panes runs Move or Copy; files of other programs are copied.
+  form_->Drag().transfer = [this](bool move) {
+    move ? fileOps_->OnMove() : fileOps_->OnCopy();
+    ShowAfterCommand();
+  };
+  form_->Drag().copyFromOutside = [this](const std::vector<std::string>& paths) {
+    CopyDroppedFiles(*fileOps_, *view_, paths);
+    ShowAfterCommand();
+  };
   tools_ = std::make_unique<ToolsMenuUi>(frame, *view_, [this] { form_->Sync(); });
   frame.onMenuHelp = [this](unsigned command) { app_.WinHelp(command, false, true); };
   // View (Return, a double click on a file); its refresh runs the lost-connection rule.
   viewer_ = std::make_unique<QtFileViewerHost>(&frame);
-  dispatch_ = std::make_unique<ViewDispatch>(*view_, *viewer_);
+  // Edit (F4) and New (F2): the program editor, in its own window over the frame.
+  editorUi_ = std::make_unique<QtEditorUi>(&frame);
+  editor_ = std::make_unique<ProgramEditorHost>(app_, *view_, *editorUi_);
+  dispatch_ = std::make_unique<ViewDispatch>(*view_, *viewer_, editor_.get());
   view_->onViewFile = [this] { dispatch_->ViewCaretFile(); };
+  view_->onShowNow = [this] { form_->Sync(); };
   frame.SetCommandHandler(ID_VIEW_FILE, [this] {
     dispatch_->OnView();
-    form_->Sync();
+    ShowAfterCommand();
   });
   frame.SetUpdateHandler(ID_VIEW_FILE, [this](CommandState& state) {
     view_->OnIdleUpdate();
     state.enabled = dispatch_->CanView();
     form_->Sync();
   });
-  // Edit (F4) and New (F2) need the program editor's window, which the front end does not
-  // have yet: the dispatch keeps them disabled until it is given an editor host.
+  // Edit and New through the dispatch to the program editor.
   frame.SetCommandHandler(ID_EDIT_FILE, [this] {
     dispatch_->OnEdit();
-    form_->Sync();
+    ShowAfterCommand();
   });
   frame.SetUpdateHandler(ID_EDIT_FILE, [this](CommandState& state) { state.enabled = dispatch_->CanEdit(); });
   frame.SetCommandHandler(ID_FILE_NEW, [this] {
     dispatch_->OnNewFile();
-    form_->Sync();
+    ShowAfterCommand();
   });
   frame.SetUpdateHandler(ID_FILE_NEW, [this](CommandState& state) { state.enabled = dispatch_->CanNewFile(); });
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -127,6 +148,8 @@ MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
 }
 
 MainWindowView::~MainWindowView() {
+  idle_.reset();
+  app_.PostStart = nullptr;
   for (unsigned command : Commands()) {
     frame_.SetCommandHandler(command, {});
     frame_.SetUpdateHandler(command, {});
@@ -140,12 +163,15 @@ MainWindowView::~MainWindowView() {
     frame_.SetCommandHandler(command, {});
   }
   view_->onViewFile = {};
+  view_->onShowNow = {};
   frame_.SetCommandHandler(ID_ADD_HELP, {});
   tools_.reset();
   frame_.onMenuHelp = {};
   delete form_;  // it shows the view: it goes first
   fileOps_.reset();
   dispatch_.reset();
+  editor_.reset();
+  editorUi_.reset();
   view_.reset();
 }
 
@@ -193,15 +219,23 @@ void MainWindowView::Start() {
   frame_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   frame_.adjustSize();
   frame_.setFixedSize(frame_.sizeHint());
-  QTimer::singleShot(0, this, [this] {
+  app_.PostStart = [this] {
     view_->PostStart();
     postStartDone_ = true;
     form_->Sync();
-  });
+  };
+  idle_ = std::make_unique<IdleDriver>(app_);
 }
 
 void MainWindowView::RunCommand(unsigned command) {
   view_->OnCommand(command);
+  ShowAfterCommand();
+}
+
+void MainWindowView::ShowAfterCommand() {
+  view_->RunPostponedReread();
+  // An operation may have changed the active side's selection (a reread clears it).
+  view_->UpdateStatus(view_->ActiveSide());
   form_->Sync();
 }
 
@@ -227,7 +261,15 @@ int RunProgram(MainFrame& frame, const std::string& iniFile, const std::string& 
     app.Active = QGuiApplication::applicationState() == Qt::ApplicationActive;
     result = QApplication::exec();
   }
-  app.SaveSettings();
+  if (!app.SaveSettings()) {
+    // A read-only settings file is left as it is; the user hears of it (on standard error
+    // when a signal ended the program and nobody may be there to answer a box).
+    const std::string text = "The settings were not saved: " + app.IniFile() + " is read-only or cannot be written.";
+    if (ExitOnSignals::Signalled())
+      std::fprintf(stderr, "vardel: %s\n", text.c_str());
+    else
+      MessageBox(0, text, ResString(IDS_APP_TITLE).toStdString(), MB_OK | MB_ICONEXCLAMATION);
+  }
   return result;
 }
 

@@ -1,8 +1,8 @@
 // The two-pane view inside the main frame: creates the view (with the program's palmtop
 // adapter, owned by the frame's window), puts its form in the frame, routes the view's
 // commands and the file operations' commands with their update handlers through the frame, shows the status lines in
-// the message pane, rereads the PC side when the program becomes active and runs the post-start sequence once the event
-// loop is idle.
+// the message pane, rereads the PC side when the program becomes active and runs the post-start sequence from the first
+// idle step.
 //
 // The shell creates one after the frame and the application object:
 //     vd::ui::MainWindowView view(frame, app);
@@ -19,15 +19,18 @@
 
 namespace vd {
 class BackupCommands;
+class ProgramEditorHost;
 class FileOperations;
 class ViewDispatch;
 }  // namespace vd
 
 namespace vd::ui {
 
+class IdleDriver;
 class MainFrame;
 class QtBackupDialogs;
 class QtFileOpsDialogs;
+class QtEditorUi;
 class QtFileViewerHost;
 class TesselFormWidget;
 class ToolsMenuUi;
@@ -39,7 +42,8 @@ class MainWindowView : public QObject {
   ~MainWindowView() override;
 
   // The first display: the initial layout, the frame fitted round the form, and the
-  // post-start sequence queued for the first idle moment.
+  // idle processing driven from the event loop (its first step runs the post-start
+  // sequence).
   void Start();
   // Runs a view command as the menu would, then shows the result.
   void RunCommand(unsigned command);
@@ -47,6 +51,9 @@ class MainWindowView : public QObject {
   CTesselView& View() { return *view_; }
   TesselFormWidget& Form() { return *form_; }
   ToolsMenuUi& Tools() { return *tools_; }
+
+  // After a command: the active side's status line as its selection now is, and the form.
+  void ShowAfterCommand();
 
   // Every command the view handles, and the file operations' commands.
   static const std::vector<unsigned>& Commands();
@@ -68,9 +75,12 @@ class MainWindowView : public QObject {
   std::unique_ptr<QtBackupDialogs> backupDialogs_;
   std::unique_ptr<BackupCommands> backup_;
   std::unique_ptr<QtFileViewerHost> viewer_;
-  std::unique_ptr<ViewDispatch> dispatch_;  // View; owns the staging folder of the run
+  std::unique_ptr<QtEditorUi> editorUi_;       // the program editor's window
+  std::unique_ptr<ProgramEditorHost> editor_;  // the program editor behind Edit and New
+  std::unique_ptr<ViewDispatch> dispatch_;     // View, Edit, New; owns the staging folder of the run
   std::unique_ptr<ToolsMenuUi> tools_;
   TesselFormWidget* form_;
+  std::unique_ptr<IdleDriver> idle_;
   bool postStartDone_ = false;
 };
 

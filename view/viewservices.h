@@ -1,5 +1,6 @@
 // ViewServices: what the file operations need from the two-pane view. The view implements
 // it; Copy, Move, Delete, Rename, Create Directory and Search File are written against it.
+// It lives in view/, beside its implementation, so that view/ never includes fileops/.
 //
 // Sides: Side::Pc and Side::Palmtop (view/treecache.h). Paths are DOS paths on the PC side
 // (the drive map's view) and OEM paths on the palmtop side, as the view stores them

@@ -1,6 +1,6 @@
 // Test support: running a program of the build as a child process with its output
 // captured, a line nobody answers on, whole files as text, and binary test content. The emulator and temporary
-// folders are those of the link's tests.
+// folders are those of emulator_process.h.
 #pragma once
 
 #include <fcntl.h>
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "link/emulator_process.h"
+#include "support/emulator_process.h"
 
 extern char** environ;
 
@@ -31,15 +31,8 @@ using vdtest::TempDir;
 // The build's folder of programs.
 inline std::string BinDir() { return vdtest::BuildDir() + "/bin"; }
 
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using vdtest::ReadText;
+using vdtest::WriteFile;
 
 // Bytes 0..255 repeated and shuffled by a fixed rule: binary content of any length.
 inline std::string BinaryBytes(std::size_t n) {
