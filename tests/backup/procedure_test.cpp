@@ -256,6 +256,24 @@ TEST_F(ProcedureTest, CancelledRestoreKeepsTheFileItWasWriting) {
   EXPECT_FALSE(fs::exists(palmtop_ / kSendTemporaryName));
 }
 
+TEST_F(ProcedureTest, DirectoryThatCannotBeMadeEndsTheRestore) {
+  WriteFile(palmtop_ / "A.TXT", FromText("a"));
+  WriteFile(palmtop_ / "_DAT" / "N.TXT", FromText("n"));
+  Connect();
+  ASSERT_EQ(Backup(pc_ / "D.VBK").status, RunOutcome::Status::kFinished);
+  // A file stands where the directory should be made.
+  fs::remove_all(palmtop_.path());
+  fs::create_directories(palmtop_.path());
+  WriteFile(palmtop_ / "_DAT", FromText("a file"));
+  view_ = ScriptView();
+  const RunOutcome out = Restore(pc_ / "D.VBK");
+  EXPECT_EQ(out.status, RunOutcome::Status::kFailed);
+  EXPECT_EQ(ReadFile(palmtop_ / "A.TXT"), FromText("a"));  // restored before it, kept
+  EXPECT_EQ(ReadFile(palmtop_ / "_DAT"), FromText("a file"));
+  EXPECT_EQ(FolderNames(palmtop_.path()), (std::vector<std::string>{"A.TXT", "_DAT"}));
+  ASSERT_FALSE(boxes_.Boxes().empty());  // the adapter's message
+}
+
 TEST(RestorePathTest, RecordPaths) {
   struct Case {
     const char* recorded;
