@@ -85,12 +85,14 @@ std::optional<FileOperations::TransferStart> FileOperations::StartTransfer() {
   return TransferStart{side, view_.InTreeMode(Side::Pc), view_.InTreeMode(Side::Palmtop), view_.InTreeMode(side)};
 }
 
-void FileOperations::OnCopy() {
+void FileOperations::OnCopy() { CopyAndList({}); }
+
+void FileOperations::CopyAndList(DirTree notCopied) {
   const std::optional<TransferStart> start = StartTransfer();
   if (!start) return;
   const auto [side, pcTree, hpTree, showedTree] = *start;
   if (showedTree) view_.SetTreeMode(side, false);
-  op_.NotCopied.clear();
+  op_.NotCopied = std::move(notCopied);
   if (showedTree) TreeToSelection(side);
   if (view_.FileBox(side).SelectedCount() >= 1) {
     const bool processed = TransferSelection(false, true);
@@ -102,6 +104,8 @@ void FileOperations::OnCopy() {
     if (processed) view_.RefreshPane(side);
     RestoreTrees(pcTree, hpTree);
     if (!op_.bCancel && !op_.NotCopied.empty()) ShowNotCopied();
+  } else if (!op_.NotCopied.empty()) {
+    ShowNotCopied();
   }
   op_.NotCopied.clear();
   view_.SetActiveSide(side);

@@ -88,6 +88,33 @@ TEST_F(DosFsTest, CurrentDriveAndDirectory) {
   EXPECT_EQ(fs_->DriveLetters(), "CD");
 }
 
+// Paths as DOS reads them: relative to the drive's current folder unless a backslash follows
+// the drive, '/' for '\\', "." and empty components skipped.
+TEST_F(DosFsTest, PathFormsResolveAsDosReadsThem) {
+  const struct {
+    const char* path;
+    const char* dir;
+  } cases[] = {
+      {"DEEP", "C:\\_DAT\\DEEP"},
+      {"C:DEEP", "C:\\_DAT\\DEEP"},
+      {"\\_DAT\\DEEP", "C:\\_DAT\\DEEP"},
+      {"/_DAT/./DEEP/", "C:\\_DAT\\DEEP"},
+      {"C:\\\\_DAT\\..\\_DAT", "C:\\_DAT"},
+      {"C:\\", "C:\\"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(fs_->ChangeDir("C:\\_DAT"), 0);
+    EXPECT_EQ(fs_->ChangeDir(c.path), 0) << c.path;
+    std::string dir;
+    ASSERT_EQ(fs_->GetDir('C', dir), 0);
+    EXPECT_EQ(dir, c.dir) << c.path;
+  }
+  ASSERT_EQ(fs_->ChangeDir("C:\\_DAT"), 0);
+  EXPECT_EQ(List("C:*.BAS"), (std::vector<std::string>{"A.BAS"}));
+  EXPECT_EQ(List("/_DAT/*.BAS"), (std::vector<std::string>{"A.BAS"}));
+  EXPECT_EQ(fs_->FindFirst("C:\\"), kDosInvalidName);
+}
+
 TEST_F(DosFsTest, ChangesFollowDosRules) {
   struct Case {
     const char* what;
