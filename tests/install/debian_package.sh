@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# debian_package.sh BUILD VERSION
+# debian_package.sh BUILD VERSION PROGRAM...
 # Builds the Debian package of the build with CPack in a temporary folder, checks its control
 # fields (the computed dependencies are packages of this system), unpacks it into a scratch
 # root, runs the checks of an installed tree there, and then the installed vardel-palmtop
 # serves a copy of the installed demo drive on a pseudo-terminal to the installed vardel-cli.
 set -uo pipefail
 build=$1 version=$2
+shift 2
+programs=("$@")
 tmp=$(mktemp -d)
 emulator=
 cleanup() {
@@ -53,7 +55,7 @@ outside=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -vE '^\./(usr/.*)?$')
 
 root=$tmp/root
 dpkg-deb -x "$deb" "$root" || { echo "FAIL: dpkg-deb -x" >&2; exit 1; }
-check_installed_tree "$root/usr" "$version" vardel vardel-cli vardel-palmtop
+check_installed_tree "$root/usr" "$version" "${programs[@]}"
 
 # The installed emulator serves a copy of the installed demo drive; the installed client
 # probes it over the pseudo-terminal, lists it and fetches a file.
