@@ -112,8 +112,9 @@ complete_line() {
     source /usr/share/bash-completion/bash_completion
     source "$1"
     COMP_LINE=$2; COMP_POINT=${#COMP_LINE}
-    read -ra COMP_WORDS <<<"$COMP_LINE"
-    [[ $COMP_LINE == *" " ]] && COMP_WORDS+=("")
+    # The words as bash splits them: at blanks, and "=" a word of its own.
+    read -ra COMP_WORDS <<<"${COMP_LINE//=/ = }"
+    [[ $COMP_LINE == *[\ =] ]] && COMP_WORDS+=("")
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     _vardel_cli vardel-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
     printf "%s\n" "${COMPREPLY[@]}" | sort | xargs' _ "$file" "$line"
@@ -132,6 +133,8 @@ check_completion() {
     "vardel-cli --|--device --help --port --speed --version"
     "vardel-cli --port |1 2 3 4"
     "vardel-cli --speed |1200 19200 2400 38400 4800 57600 9600"
+    "vardel-cli --port=|1 2 3 4"
+    "vardel-cli --speed=57600 --port=3 p|probe put"
     "vardel-cli --port 2 --speed 9600 b|backup"
     "vardel-cli --device /dev/null d|del detect dir drives"
     "vardel-cli restore --drive |A: B: C:"
