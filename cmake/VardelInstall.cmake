@@ -9,6 +9,8 @@
 #
 # vardel_program(<target>)  a program of ours: installed into bin/, finds the private libraries
 #                           through RUNPATH, and knows the version as VARDEL_VERSION ("0.1.0").
+#                           Each needs a manual page dist/man/<target>.1.in (tests/install
+#                           checks it against the program's --help).
 # vardel_private_library(<target>)  one of our shared libraries: installed into lib/vardel/.
 include(GNUInstallDirs)
 
@@ -23,6 +25,7 @@ function(vardel_program target)
   target_link_options(${target} PRIVATE "LINKER:--enable-new-dtags")
   target_compile_definitions(${target} PRIVATE "VARDEL_VERSION=\"${PROJECT_VERSION}\"")
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  set_property(GLOBAL APPEND PROPERTY VARDEL_PROGRAMS ${target})  # tests/install checks each
 endfunction()
 
 function(vardel_private_library target)
