@@ -88,6 +88,7 @@ std::optional<FileOperations::TransferStart> FileOperations::StartTransfer() {
 void FileOperations::OnCopy() { CopyAndList({}); }
 
 void FileOperations::CopyAndList(DirTree notCopied) {
+  const OperationScope running(view_.App());
   const std::optional<TransferStart> start = StartTransfer();
   if (!start) return;
   const auto [side, pcTree, hpTree, showedTree] = *start;
@@ -103,7 +104,7 @@ void FileOperations::CopyAndList(DirTree notCopied) {
     view_.FileBox(side).ClearSelection();
     if (processed) view_.RefreshPane(side);
     RestoreTrees(pcTree, hpTree);
-    if (!op_.bCancel && !op_.NotCopied.empty()) ShowNotCopied();
+    if ((!op_.bCancel || op_.stoppedOnFault) && !op_.NotCopied.empty()) ShowNotCopied();
   } else if (!op_.NotCopied.empty()) {
     ShowNotCopied();
   }
@@ -113,6 +114,7 @@ void FileOperations::CopyAndList(DirTree notCopied) {
 }
 
 void FileOperations::OnMove() {
+  const OperationScope running(view_.App());
   const std::optional<TransferStart> start = StartTransfer();
   if (!start) return;
   const auto [side, pcTree, hpTree, showedTree] = *start;

@@ -219,6 +219,7 @@ void MainWindowView::RunCommand(unsigned command) {
 }
 
 void MainWindowView::ShowAfterCommand() {
+  view_->RunPostponedReread();
   // An operation may have changed the active side's selection (a reread clears it).
   view_->UpdateStatus(view_->ActiveSide());
   form_->Sync();
