@@ -31,8 +31,11 @@ check_installed_tree() {
   [ ! -e "$prefix/etc" ] || fail "something was installed into etc/"
   for f in share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
     share/icons/hicolor/scalable/apps/vardel.svg share/bash-completion/completions/vardel-cli \
-    share/vardel/udev/60-vardel-serial.rules share/vardel/images/program.svg; do
+    share/vardel/udev/60-vardel-serial.rules share/vardel/images/program.svg share/doc/vardel/USER.md; do
     [ -s "$prefix/$f" ] || fail "$f is missing"
+  done
+  for f in $(grep -oE '\]\(images/[^)]+\)' "$prefix/share/doc/vardel/USER.md" 2>/dev/null | sed 's/^](//; s/)$//'); do
+    [ -s "$prefix/share/doc/vardel/$f" ] || fail "share/doc/vardel/$f, shown by USER.md, is missing"
   done
   for size in "${icon_sizes[@]}"; do
     f=$prefix/share/icons/hicolor/${size}x$size/apps/vardel.png
