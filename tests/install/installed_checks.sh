@@ -29,23 +29,13 @@ check_installed_tree() {
     fail "a library outside lib/vardel: ${f#"$prefix"/}"
   fi
   [ ! -e "$prefix/etc" ] || fail "something was installed into etc/"
-  for f in share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
-    share/icons/hicolor/scalable/apps/vardel.svg share/bash-completion/completions/vardel-cli \
-    share/vardel/udev/60-vardel-serial.rules share/vardel/images/program.svg share/doc/vardel/USER.md; do
+  for f in share/bash-completion/completions/vardel-cli share/vardel/udev/60-vardel-serial.rules \
+    share/vardel/images/program.svg share/doc/vardel/USER.md; do
     [ -s "$prefix/$f" ] || fail "$f is missing"
   done
   for f in $(grep -oE '\]\(images/[^)]+\)' "$prefix/share/doc/vardel/USER.md" 2>/dev/null | sed 's/^](//; s/)$//'); do
     [ -s "$prefix/share/doc/vardel/$f" ] || fail "share/doc/vardel/$f, shown by USER.md, is missing"
   done
-  for size in "${icon_sizes[@]}"; do
-    f=$prefix/share/icons/hicolor/${size}x$size/apps/vardel.png
-    if [ ! -f "$f" ]; then
-      fail "the ${size}x$size icon is missing"
-    elif [ "$(png_size "$f")" != "$size $size" ]; then
-      fail "the ${size}x$size icon is $(png_size "$f")"
-    fi
-  done
-
   # The programs run from the prefix alone, through RUNPATH, and say the one version.
   for p in "$@"; do
     f=$prefix/bin/$p
@@ -62,16 +52,9 @@ check_installed_tree() {
     grep -q 'RUNPATH.*\[\$ORIGIN\]' <<<"$(readelf -d "$prefix/lib/vardel/$lib")" || fail "$lib has no RUNPATH \$ORIGIN"
   done
 
-  # The desktop entry, the metainfo and the manual pages pass their validators.
-  local desktop=$prefix/share/applications/$app_id.desktop meta=$prefix/share/metainfo/$app_id.metainfo.xml
-  out=$(desktop-file-validate "$desktop" 2>&1 | grep -v ': hint: ')
-  [ -z "$out" ] || fail "desktop-file-validate: $out"
-  grep -qx 'Categories=Utility;FileManager;' "$desktop" || fail "the desktop entry's categories"
-  grep -qx 'Exec=vardel' "$desktop" && [ -x "$prefix/bin/vardel" ] || fail "the desktop entry does not start bin/vardel"
-  grep -qx 'Icon=vardel' "$desktop" || fail "the desktop entry's icon is not the installed vardel icon"
-  out=$(appstreamcli validate --no-net "$meta" 2>&1) || fail "appstreamcli validate: $out"
-  grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$meta" || fail "the metainfo's launchable"
-  grep -q "<release version=\"$version\"" "$meta" || fail "the metainfo's release is not $version"
+  [[ " $* " == *" vardel "* ]] && check_desktop_files "$prefix" "$version"
+
+  # The manual pages pass man's checks and name what --help names.
   for p in "$@"; do
     f=$prefix/share/man/man1/$p.1
     [ -f "$f" ] || continue
@@ -83,6 +66,33 @@ check_installed_tree() {
     done
     check_man_covers_help "$p" "$prefix/bin/$p" "$f"
   done
+}
+
+# check_desktop_files PREFIX VERSION: the windowed program's desktop entry, metainfo and icon.
+check_desktop_files() {
+  local prefix=$1 version=$2 f size out
+  for f in share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
+    share/icons/hicolor/scalable/apps/vardel.svg; do
+    [ -s "$prefix/$f" ] || fail "$f is missing"
+  done
+  for size in "${icon_sizes[@]}"; do
+    f=$prefix/share/icons/hicolor/${size}x$size/apps/vardel.png
+    if [ ! -f "$f" ]; then
+      fail "the ${size}x$size icon is missing"
+    elif [ "$(png_size "$f")" != "$size $size" ]; then
+      fail "the ${size}x$size icon is $(png_size "$f")"
+    fi
+  done
+
+  local desktop=$prefix/share/applications/$app_id.desktop meta=$prefix/share/metainfo/$app_id.metainfo.xml
+  out=$(desktop-file-validate "$desktop" 2>&1 | grep -v ': hint: ')
+  [ -z "$out" ] || fail "desktop-file-validate: $out"
+  grep -qx 'Categories=Utility;FileManager;' "$desktop" || fail "the desktop entry's categories"
+  grep -qx 'Exec=vardel' "$desktop" && [ -x "$prefix/bin/vardel" ] || fail "the desktop entry does not start bin/vardel"
+  grep -qx 'Icon=vardel' "$desktop" || fail "the desktop entry's icon is not the installed vardel icon"
+  out=$(appstreamcli validate --no-net "$meta" 2>&1) || fail "appstreamcli validate: $out"
+  grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$meta" || fail "the metainfo's launchable"
+  grep -q "<release version=\"$version\"" "$meta" || fail "the metainfo's release is not $version"
 }
 
 # Every option and command the program's --help names is in its manual page.
