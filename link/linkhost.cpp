@@ -25,6 +25,8 @@ void PumpOnce(vd::HWND linkWindow) {
   vd::PumpMessageLoopOnce();
 }
 
+bool PumpMayFindWork() { return vd::PumpPassMayFindWork(); }
+
 std::int64_t MillisecondsToNextTimer() { return vd::TimeUntilNextMessage(); }
 
 void StartLinkTimer(vd::HWND linkWindow) {
@@ -47,9 +49,7 @@ long SendStatus(vd::HWND window, std::uint32_t bytes) {
 
 vd::HGLOBAL AllocBlock(std::size_t size) { return vd::GlobalAlloc(vd::GHND, size); }
 
-vd::HGLOBAL GrowBlock(vd::HGLOBAL block, std::size_t size) {
-  return vd::GlobalReAlloc(block, size, vd::GMEM_MOVEABLE);
-}
+vd::HGLOBAL GrowBlock(vd::HGLOBAL block, std::size_t size) { return vd::GlobalReAlloc(block, size, vd::GMEM_MOVEABLE); }
 
 std::size_t MemoryBlockSize(vd::HGLOBAL block) { return vd::GlobalSize(block); }
 
