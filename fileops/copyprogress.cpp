@@ -186,7 +186,7 @@ void CCopyProgressDlg::ShowTotal() {
 // ---- PC to palmtop --------------------------------------------------------------------
 
 void CCopyProgressDlg::SendLoop() {
-  const FileList& files = view_.Files(Side::Pc);
+  const FileList& files = view_.PaneOf(Side::Pc).files;
   const int count = static_cast<int>(indices_.size());
   const auto n = std::count_if(indices_.begin(), indices_.end(),
                                [&](int i) { return !files[static_cast<size_t>(i)].IsDirectory(); });
@@ -224,7 +224,7 @@ void CCopyProgressDlg::CouldNotOpen(const std::string& path, Side side) {
 
 void CCopyProgressDlg::Send() {
   CHPLink& link = view_.Link();
-  const std::string pcPath = view_.CurrentPath(Side::Pc);
+  const std::string pcPath = view_.PaneOf(Side::Pc).path;
   const std::string source =
       currentName_.find('\\') != std::string::npos ? currentName_ : JoinPath(pcPath, currentName_);
   const std::optional<std::string> hostSource = DosToHostPath(source);
@@ -241,11 +241,11 @@ void CCopyProgressDlg::Send() {
     op_.AddNotCopied(source, Side::Pc);
     return;
   }
-  const std::string destination = JoinPath(view_.CurrentPath(Side::Palmtop), *oemName);
+  const std::string destination = JoinPath(view_.PaneOf(Side::Palmtop).path, *oemName);
   if (view_.App().Confirmation) {
     // The palmtop's names are capitals and it does not tell case apart: "a.txt" would
     // replace "A.TXT".
-    const FileList& hp = view_.Files(Side::Palmtop);
+    const FileList& hp = view_.PaneOf(Side::Palmtop).files;
     const bool exists = std::any_of(
         hp.begin(), hp.end(), [&](const FileEntry& e) { return EqualsIgnoreAsciiCase(EntryFileName(e), *oemName); });
     if (exists && Box(res::FormatString(res::IDS_FILE_EXISTS_OVERWRITE, ShownName(Side::Palmtop, destination)),
@@ -280,7 +280,7 @@ void CCopyProgressDlg::Send() {
 // ---- palmtop to PC --------------------------------------------------------------------
 
 void CCopyProgressDlg::ReceiveLoop() {
-  const FileList& files = view_.Files(Side::Palmtop);
+  const FileList& files = view_.PaneOf(Side::Palmtop).files;
   const int count = static_cast<int>(indices_.size());
   totalBytes_ = 0;
   for (;;) {
@@ -299,8 +299,8 @@ void CCopyProgressDlg::ReceiveLoop() {
 
 void CCopyProgressDlg::Receive() {
   CHPLink& link = view_.Link();
-  const std::string destination = JoinPath(view_.CurrentPath(Side::Pc), ShownName(Side::Palmtop, currentName_));
-  const std::string source = JoinPath(view_.CurrentPath(Side::Palmtop), currentName_);
+  const std::string destination = JoinPath(view_.PaneOf(Side::Pc).path, ShownName(Side::Palmtop, currentName_));
+  const std::string source = JoinPath(view_.PaneOf(Side::Palmtop).path, currentName_);
   const std::optional<std::string> hostDestination = DosToHostPath(destination);
   if (view_.App().Confirmation && hostDestination && CanOpenForReading(*hostDestination) &&
       Box(res::FormatString(res::IDS_FILE_EXISTS_OVERWRITE, destination), res::IDS_CONFIRMATION, MB_YESNO) == IDNO) {

@@ -91,6 +91,8 @@ DriveResult PcDrive::ChangeDir(const std::string& dir) {
   return ChangePcDir(dir) == 0 ? DriveResult{} : DriveResult{DriveError::kNotFound, ENOENT};
 }
 
+std::optional<std::string> PcDrive::CurrentDir() const { return DosGetCurDir(); }
+
 DriveResult PcDrive::List(FileList& out, const FileFilter& keep) {
   const bool root = DosPath(dir_).IsRoot();
   bool parentSeen = false;

@@ -47,6 +47,9 @@ class Drive {
   virtual Side GetSide() const = 0;
 
   virtual DriveResult ChangeDir(const std::string& dir) = 0;
+  // The current folder as the drive knows it without asking anyone (the PC's, in its
+  // normal form); nothing where it would take a request (the palmtop).
+  virtual std::optional<std::string> CurrentDir() const { return std::nullopt; }
   // Decides by its name as listed whether a file (not a directory) is kept.
   using FileFilter = std::function<bool(std::string_view name)>;
   // The entries of the folder of the last ChangeDir (appended to `out`); with a filter only
@@ -77,6 +80,7 @@ class PcDrive : public Drive {
  public:
   Side GetSide() const override { return Side::Pc; }
   DriveResult ChangeDir(const std::string& dir) override;
+  std::optional<std::string> CurrentDir() const override;
   // Lists the folder by name, so a folder that could not be made current lists nothing
   // rather than the previous one: hidden and system entries never appear, "." is dropped
   // and so is ".." in a drive root; below the root a ".." (size -1, time 0) is added when
