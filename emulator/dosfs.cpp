@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 #include "platform/dos.h"
 #include "platform/dospath.h"
+#include "platform/shortname.h"
 
 namespace vd::emu {
 
@@ -20,15 +21,6 @@ std::string Upper(std::string_view s) {
   for (char& c : out)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return out;
-}
-
-// A palmtop name: an 8.3 name whose characters may also be any of code page 437 above
-// ASCII (letters such as \x8E for A-umlaut), as DOS file names may hold them.
-bool IsPalmtopName(std::string_view name) {
-  std::string plain(name);
-  for (char& c : plain)
-    if (static_cast<unsigned char>(c) >= 0x80) c = 'X';
-  return IsDosName(plain);
 }
 
 bool IsWildName(std::string_view name) {

@@ -86,12 +86,15 @@ std::optional<FileOperations::TransferStart> FileOperations::StartTransfer() {
                        view_.PaneOf(side).InTreeMode()};
 }
 
-void FileOperations::OnCopy() {
+void FileOperations::OnCopy() { CopyAndList({}); }
+
+void FileOperations::CopyAndList(DirTree notCopied) {
+  const OperationScope running(view_.App());
   const std::optional<TransferStart> start = StartTransfer();
   if (!start) return;
   const auto [side, pcTree, hpTree, showedTree] = *start;
   if (showedTree) view_.SetTreeMode(side, false);
-  op_.NotCopied.clear();
+  op_.NotCopied = std::move(notCopied);
   if (showedTree) TreeToSelection(side);
   if (view_.PaneOf(side).controls.files.SelectedCount() >= 1) {
     const bool processed = TransferSelection(false, true);
@@ -102,7 +105,9 @@ void FileOperations::OnCopy() {
     view_.PaneOf(side).controls.files.ClearSelection();
     if (processed) view_.RefreshPane(side);
     RestoreTrees(pcTree, hpTree);
-    if (!op_.bCancel && !op_.NotCopied.empty()) ShowNotCopied();
+    if ((!op_.bCancel || op_.stoppedOnFault) && !op_.NotCopied.empty()) ShowNotCopied();
+  } else if (!op_.NotCopied.empty()) {
+    ShowNotCopied();
   }
   op_.NotCopied.clear();
   view_.SetActiveSide(side);
@@ -110,6 +115,7 @@ void FileOperations::OnCopy() {
 }
 
 void FileOperations::OnMove() {
+  const OperationScope running(view_.App());
   const std::optional<TransferStart> start = StartTransfer();
   if (!start) return;
   const auto [side, pcTree, hpTree, showedTree] = *start;

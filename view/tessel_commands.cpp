@@ -60,6 +60,9 @@ void CTesselView::OnRefreshDriveInfo() {
 }
 
 void CTesselView::OnReread() {
+  // Not while an operation uses the lists: it runs once the operation ended.
+  rereadPending_ = !app_.MayRereadLists();
+  if (rereadPending_) return;
   if (!pc_.InTreeMode()) RefreshPane(Side::Pc);
   if (!hp_.InTreeMode() && app_.IntlChanged) RefreshPane(Side::Palmtop);
   app_.IntlChanged = false;

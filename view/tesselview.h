@@ -97,6 +97,10 @@ class CTesselView : public ConnectionView, public ViewServices {
   // Services of the view.
   void FocusActivePane() override;
   void ShowPathLabel(const std::string& path, Side side);
+  // Runs the reread after activation that waited for an operation, once none runs.
+  void RunPostponedReread() {
+    if (rereadPending_ && app_.MayRereadLists()) OnReread();
+  }
   // Message boxes that keep the active side.
   void Warning(unsigned textId, unsigned captionId) override;
   void WarningText(const std::string& text, unsigned captionId);
@@ -164,6 +168,7 @@ class CTesselView : public ConnectionView, public ViewServices {
   void OnSelectDrive();
   void OnRefreshDriveInfo();
   void OnReread();
+  bool rereadPending_ = false;  // a reread after activation waits for an operation to end
   void OnTree();
   void OnSort(std::int16_t order);
   void OnFilter();

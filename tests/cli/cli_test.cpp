@@ -116,8 +116,7 @@ TEST_F(CliTest, FreeAndDrivesReportThePalmtopsDrives) {
 TEST_F(CliTest, NamesWithoutAnOemFormAreRefused) {
   WriteFile(pc / "日本.txt", "x");
   const std::vector<std::vector<std::string>> commands = {
-      {"put", pc / "日本.txt"},
-      {"put", pc / "日本.txt", "C:\\"},
+      {"put", pc / "日本.txt", "C:\\日本.TXT"},
       {"get", "C:\\日本.TXT", pc / "x"},
       {"dir", "C:\\日本"},
       {"md", "C:\\Ω€"},
@@ -130,6 +129,33 @@ TEST_F(CliTest, NamesWithoutAnOemFormAreRefused) {
   }
   EXPECT_EQ(Names(palmtop.path()), std::vector<std::string>{});
   EXPECT_EQ(Names(pc.path()), std::vector<std::string>{"日本.txt"});
+}
+
+// A PC name without an 8.3 form, put into a folder, travels under its FAT short name,
+// unique in that folder, and the client says under which.
+TEST_F(CliTest, PutOfANameWithoutAnEightThreeFormSendsItUnderItsShortName) {
+  WriteFile(palmtop / "LONG-NAM.TXT", "the palmtop's own");
+  const struct {
+    std::string pc;
+    std::vector<std::string> to;  // the destination argument, if any
+    std::string out;
+    std::string palmtop;
+  } cases[] = {
+      {"long-name.txt", {}, "sent as LONG-N~1.TXT\n", "LONG-N~1.TXT"},
+      {"日本.txt", {"C:\\"}, "sent as __.TXT\n", "__.TXT"},
+      {"my letter.txt", {"C:/"}, "sent as MYLETTER.TXT\n", "MYLETTER.TXT"},
+      {"PLAIN.TXT", {}, "", "PLAIN.TXT"},
+  };
+  for (const auto& c : cases) {
+    WriteFile(pc / c.pc, c.pc);
+    std::vector<std::string> args{"put", pc / c.pc};
+    args.insert(args.end(), c.to.begin(), c.to.end());
+    const RunResult r = Cli(args);
+    ASSERT_EQ(r.status, 0) << c.pc << ": " << r.err;
+    EXPECT_EQ(r.out, c.out) << c.pc;
+    EXPECT_EQ(ReadText(palmtop / c.palmtop), c.pc);
+  }
+  EXPECT_EQ(ReadText(palmtop / "LONG-NAM.TXT"), "the palmtop's own");
 }
 
 TEST_F(CliTest, TypedNamesTravelInTheOemCodePage) {
