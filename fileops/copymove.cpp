@@ -216,7 +216,7 @@ bool FileOperations::SubdirWalk(SubdirMode mode, Side side, int count, const std
   for (const FileEntry& directory : directories) {
     if (op_.bCancel) break;
     const std::string path = JoinPath(view_.PaneOf(side).path, EntryFileName(directory));
-    DriveScanDialog scan(view_.DriveScanWindow(), &view_.Link());
+    DriveScanDialog scan(view_.DriveScanWindow(), &view_.PaneOf(Side::Palmtop).drive);
     scan.SetSide(side);
     scan.SetStartPath(path);
     scan.SetPattern("*.*");

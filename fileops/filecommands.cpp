@@ -306,7 +306,7 @@ void FileOperations::OnSearchFile() {
     WarningBox(view_, res::IDS_INVALID_DIR_NAME);
     return;
   }
-  DriveScanDialog scan(view_.DriveScanWindow(), &view_.Link());
+  DriveScanDialog scan(view_.DriveScanWindow(), &view_.PaneOf(Side::Palmtop).drive);
   scan.SetSide(side);
   scan.SetStartPath(dir);
   scan.SetPattern(*pattern);

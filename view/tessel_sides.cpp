@@ -104,7 +104,7 @@ void CTesselView::FillFileList(Side side) {
 
 void CTesselView::ReadTree(Side side) {
   SideControls& controls = form_.Of(side);
-  TreeSide read = ReadTreeSide(side, PaneOf(side).path, cache_, dialogs_.DriveScanWindow(), link_.get());
+  TreeSide read = ReadTreeSide(side, PaneOf(side).path, cache_, dialogs_.DriveScanWindow(), &hp_.drive);
   Tree(side) = std::move(read.tree);
   controls.tree = std::move(read.list);
   controls.summary = std::move(read.summary);

@@ -200,7 +200,7 @@ class TestView : public ViewServices {
 
  private:
   void ReadTree(Side side) {
-    DriveScanDialog scan(nullptr, &link_);
+    DriveScanDialog scan(nullptr, &hpDisk_);
     scan.SetSide(side);
     scan.SetStartPath(CurrentPath(side).substr(0, 3));
     scan.Run();
