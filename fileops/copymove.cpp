@@ -24,6 +24,21 @@ void SelectAll(ViewServices& view, Side side) {
   for (int i = 0; i < box.Count(); ++i) box.SetSelected(i, true);
 }
 
+// Makes a walk's folder `dir` on `side`'s drive. A folder that may be there already is merged
+// into: the PC refuses it with EACCES, the palmtop with its make-directory failure. Other
+// palmtop failures are reported by the adapter.
+bool MakeOrMergeDir(ViewServices& view, Side side, const std::string& dir) {
+  CHPLink& link = view.Link();
+  DriveResult made;
+  {
+    const ReportErrorsOff quiet(link);
+    made = view.PaneOf(side).drive.MakeDir(dir);
+  }
+  if (made.Ok() || made.code == (side == Side::Pc ? EACCES : LX_MAKE_DIR_FAILED)) return true;
+  if (side == Side::Palmtop) link.ReportError(made.code);
+  return false;
+}
+
 }  // namespace
 
 bool IsParentEntry(const FileEntry& entry) { return entry.extension == "."; }
@@ -292,38 +307,26 @@ bool FileOperations::WalkDirectoryList(SubdirMode mode, DirTree list, Side side)
       for (size_t i = gap; i < n; ++i)
         for (size_t j = i; j >= gap && list[j].level > list[j - gap].level; j -= gap) std::swap(list[j], list[j - gap]);
   }
-  CHPLink& link = view_.Link();
   for (const CDirName& node : list) {
     const std::string& relative = node.name;
     if (mode == SubdirMode::kCopy || mode == SubdirMode::kMove) {
-      if (side == Side::Palmtop) {
-        const std::string pcDir = JoinPath(destinationBase, ShownName(Side::Palmtop, relative));
-        if (!view_.ChangeDirAndShow(Side::Pc, destinationBase)) return false;
-        // An existing directory (EACCES) is merged into.
-        if (DosMkdir(pcDir) != 0 && errno != EACCES) return false;
-        if (!view_.ChangeDirAndShow(Side::Pc, pcDir)) return false;
-        view_.RefreshPane(Side::Pc);
-        if (!view_.ChangeDirAndShow(Side::Palmtop, JoinPath(sourceBase, relative))) return false;
-        view_.RefreshPane(Side::Palmtop);
-      } else {
-        const std::optional<std::string> oem = TypedName(Side::Palmtop, relative);
-        if (!oem) {
-          WarningBox(view_, res::IDS_INVALID_DIR_NAME);
-          return false;
-        }
-        const std::string hpDir = JoinPath(destinationBase, *oem);
-        if (!view_.ChangeDirAndShow(Side::Palmtop, destinationBase)) return false;
-        const std::int32_t r = Quietly(link, [&] { return link.MakeDir(hpDir.c_str()); });
-        // 34: the directory exists already; its files are merged.
-        if (r != 0 && r != 34) {
-          link.ReportError(r);
-          return false;
-        }
-        if (!view_.ChangeDirAndShow(Side::Palmtop, hpDir)) return false;
-        view_.RefreshPane(Side::Palmtop);
-        if (!view_.ChangeDirAndShow(Side::Pc, JoinPath(sourceBase, relative))) return false;
-        view_.RefreshPane(Side::Pc);
+      // The branch's folder under its name on the destination drive, made (or merged into)
+      // there; then both panes show the folders of this step.
+      const Side destination = OtherSide(side);
+      const std::optional<std::string> name = side == Side::Palmtop
+                                                  ? std::optional<std::string>(ShownName(Side::Palmtop, relative))
+                                                  : TypedName(Side::Palmtop, relative);
+      if (!name) {
+        WarningBox(view_, res::IDS_INVALID_DIR_NAME);
+        return false;
       }
+      const std::string destinationDir = JoinPath(destinationBase, *name);
+      if (!view_.ChangeDirAndShow(destination, destinationBase)) return false;
+      if (!MakeOrMergeDir(view_, destination, destinationDir)) return false;
+      if (!view_.ChangeDirAndShow(destination, destinationDir)) return false;
+      view_.RefreshPane(destination);
+      if (!view_.ChangeDirAndShow(side, JoinPath(sourceBase, relative))) return false;
+      view_.RefreshPane(side);
       view_.SetActiveSide(side);
       SelectAll(view_, side);
       TransferSelection(mode == SubdirMode::kMove, false);
@@ -341,11 +344,7 @@ bool FileOperations::WalkDirectoryList(SubdirMode mode, DirTree list, Side side)
       }
       view_.ChangeDirAndShow(side, sourceBase);
       // A directory that still holds something stays.
-      if (side == Side::Pc) {
-        DosRmdir(dir);
-      } else {
-        Quietly(link, [&] { return link.RemoveDir(dir.c_str()); });
-      }
+      Quietly(view_.Link(), [&] { return view_.PaneOf(side).drive.RemoveDir(dir); });
     } else {
       const std::string dir = view_.PaneOf(Side::Palmtop).path.substr(0, 3) + relative;
       if (!view_.ChangeDirAndShow(Side::Palmtop, dir)) return false;
