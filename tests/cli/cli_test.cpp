@@ -153,9 +153,9 @@ TEST_F(CliTest, PutOfANameWithoutAnEightThreeFormSendsItUnderItsShortName) {
     const RunResult r = Cli(args);
     ASSERT_EQ(r.status, 0) << c.pc << ": " << r.err;
     EXPECT_EQ(r.out, c.out) << c.pc;
-    EXPECT_EQ(ReadText(palmtop / c.palmtop), c.pc);
+    EXPECT_EQ(vdtest::ReadText(palmtop / c.palmtop), c.pc);
   }
-  EXPECT_EQ(ReadText(palmtop / "LONG-NAM.TXT"), "the palmtop's own");
+  EXPECT_EQ(vdtest::ReadText(palmtop / "LONG-NAM.TXT"), "the palmtop's own");
 }
 
 TEST_F(CliTest, TypedNamesTravelInTheOemCodePage) {
