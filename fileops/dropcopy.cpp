@@ -47,7 +47,9 @@ void CopyDroppedFiles(FileOperations& ops, ViewServices& view, const std::vector
   };
   std::vector<DroppedFolder> folders;
   for (const std::string& path : hostPaths) {
-    auto [folder, name] = SplitHostPath(path);
+    const auto split = SplitHostPath(path);
+    const std::string& folder = split.first;
+    const std::string& name = split.second;
     if (folder.empty() || name.empty() || !HasPalmtopForm(name)) {
       listed(path);
       continue;
