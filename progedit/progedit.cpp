@@ -122,6 +122,7 @@ void CProgEdit::OnInitDialog() {
     Send(EM_SETMODIFY, 0);
     untitled_ = false;
   }
+  if (!pcFile_) stagedName_ = fileName_;
   menuRemoved_ = !pcFile_;
   if (menuRemoved_) ui_.MenuChanged();
   findText_.clear();
