@@ -3,8 +3,9 @@
 //   vardel-mount [--port N | --device PATH] [--speed N] [--drive C:] [--cache-seconds N] MOUNTPOINT
 //
 // Runs in the foreground; Ctrl+C or "fusermount3 -u MOUNTPOINT" unmounts.
-#define FUSE_USE_VERSION 31
+#define FUSE_USE_VERSION 312
 #include <fuse.h>
+#include <fuse_lowlevel.h>
 
 #include <csignal>
 #include <cstdio>
@@ -207,13 +208,30 @@ int main(int argc, char** argv) {
     // Ctrl+C and SIGTERM unmount, also when the starting shell had them ignored.
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
-    std::vector<std::string> args = {argv[0], "-f", "-o", "fsname=vardel,subtype=vardel,max_threads=8", mountpoint};
+    std::vector<std::string> args = {argv[0], "-o", "fsname=vardel,subtype=vardel"};
     std::vector<char*> fuseArgv;
-    for (std::string& s : args) fuseArgv.push_back(s.data());
-    status = fuse_main(static_cast<int>(fuseArgv.size()), fuseArgv.data(), &ops, &fs);
+    for (std::string& a : args) fuseArgv.push_back(a.data());
+    fuse_args fuseArgs = FUSE_ARGS_INIT(static_cast<int>(fuseArgv.size()), fuseArgv.data());
+    fuse* f = fuse_new(&fuseArgs, &ops, sizeof ops, &fs);
+    if (!f || fuse_mount(f, mountpoint.c_str()) != 0) {
+      std::fprintf(stderr, "vardel-mount: cannot mount on %s\n", mountpoint.c_str());
+      if (f) fuse_destroy(f);
+      status = -1;
+    } else {
+      fuse_session* session = fuse_get_session(f);
+      fuse_set_signal_handlers(session);
+      fuse_loop_config* config = fuse_loop_cfg_create();
+      fuse_loop_cfg_set_max_threads(config, 8);
+      // 0 after "fusermount3 -u", the signal's number after Ctrl+C or SIGTERM.
+      status = fuse_loop_mt(f, config);
+      fuse_loop_cfg_destroy(config);
+      fuse_remove_signal_handlers(session);
+      fuse_unmount(f);
+      fuse_destroy(f);
+    }
   }
   vd::RemoveDirTree(cache);
   if (link.IsConnected()) link.Disconnect();
   vd::g_pHPLink = nullptr;
-  return status == 0 ? 0 : 1;
+  return status >= 0 ? 0 : 1;
 }
