@@ -85,12 +85,15 @@ std::optional<FileOperations::TransferStart> FileOperations::StartTransfer() {
   return TransferStart{side, view_.InTreeMode(Side::Pc), view_.InTreeMode(Side::Palmtop), view_.InTreeMode(side)};
 }
 
-void FileOperations::OnCopy() {
+void FileOperations::OnCopy() { CopyAndList({}); }
+
+void FileOperations::CopyAndList(DirTree notCopied) {
+  const OperationScope running(view_.App());
   const std::optional<TransferStart> start = StartTransfer();
   if (!start) return;
   const auto [side, pcTree, hpTree, showedTree] = *start;
   if (showedTree) view_.SetTreeMode(side, false);
-  op_.NotCopied.clear();
+  op_.NotCopied = std::move(notCopied);
   if (showedTree) TreeToSelection(side);
   if (view_.FileBox(side).SelectedCount() >= 1) {
     const bool processed = TransferSelection(false, true);
@@ -101,7 +104,9 @@ void FileOperations::OnCopy() {
     view_.FileBox(side).ClearSelection();
     if (processed) view_.RefreshPane(side);
     RestoreTrees(pcTree, hpTree);
-    if (!op_.bCancel && !op_.NotCopied.empty()) ShowNotCopied();
+    if ((!op_.bCancel || op_.stoppedOnFault) && !op_.NotCopied.empty()) ShowNotCopied();
+  } else if (!op_.NotCopied.empty()) {
+    ShowNotCopied();
   }
   op_.NotCopied.clear();
   view_.SetActiveSide(side);
@@ -109,6 +114,7 @@ void FileOperations::OnCopy() {
 }
 
 void FileOperations::OnMove() {
+  const OperationScope running(view_.App());
   const std::optional<TransferStart> start = StartTransfer();
   if (!start) return;
   const auto [side, pcTree, hpTree, showedTree] = *start;

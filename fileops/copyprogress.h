@@ -12,9 +12,20 @@
 // folder and renamed over the destination only when the transfer finished, so a failed
 // or cancelled transfer never destroys an existing PC file. A read-only PC file or a
 // directory in the way is never replaced: that receive fails as a failed create does.
+//
+// A file sent to the palmtop goes through the safe send, under its palmtop short name
+// (PalmtopShortName, unique in the palmtop folder and the batch); the overwrite question
+// asks the palmtop whether that name exists. A file that cannot be sent is listed as not
+// copied and the batch goes on; a lost link or a full drive stops the batch after that
+// file, with one message, and lists the files not done.
+//
+// The batch holds copies of its entries, taken when it is filled: a list reread while it
+// runs changes nothing it does.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,8 +76,9 @@ class CCopyProgressDlg {
   CCopyProgressDlg(const CCopyProgressDlg&) = delete;
   CCopyProgressDlg& operator=(const CCopyProgressDlg&) = delete;
 
-  // The batch: indices into the source side's file list, the direction and the move flag;
-  // caption number 0 chooses the caption by direction and move flag.
+  // The batch: the entries at `indices` of the source side's file list (copied now), the
+  // direction and the move flag; caption number 0 chooses the caption by direction and
+  // move flag.
   void Fill(std::vector<int> indices, Side source, bool move, unsigned captionId = 0);
   // Runs the batch: 1 finished, 2 cancelled, 0 when the window could not be created.
   int Run();
@@ -102,6 +114,11 @@ class CCopyProgressDlg {
   void Receive();
   // Handles the answer of "Could not open %1" for `path` (of `side`).
   void CouldNotOpen(const std::string& path, Side side);
+  // The palmtop name the current PC file is sent under; nothing when none can be made.
+  std::optional<std::string> PalmtopNameOfCurrent();
+  // A fault that ends the batch (`path` of `side` was not done): the batch stops, and that
+  // file and the ones after it are listed as not copied.
+  void StopOnFault(const std::string& path, Side side);
   void ShowTotal();
   void Changed(CopyProgressWindow::Change what);
   int Box(const std::string& text, unsigned captionId, unsigned flags);
@@ -110,7 +127,9 @@ class CCopyProgressDlg {
   CopyProgressWindow* window_;
   FileOpContext& op_;
   HWND hwnd_ = 0;
-  std::vector<int> indices_;
+  std::vector<FileEntry> entries_;
+  std::set<std::string> givenNames_;  // palmtop names given in this batch
+  std::string sendName_;              // OEM palmtop name of the file being sent
   Side source_ = Side::Pc;
   int position_ = -1;
   std::string currentName_;  // EntryFileName of the entry being handled

@@ -68,6 +68,7 @@ bool FileOperations::CanCreateDirectory() { return view_.ActiveSide() == Side::P
 // ---- Delete ----------------------------------------------------------------------------
 
 void FileOperations::OnDelete() {
+  const OperationScope running(view_.App());
   const Side side = view_.ActiveSide();
   if (view_.InTreeMode(side))
     DeleteInTree(side);
@@ -273,6 +274,7 @@ void FileOperations::OnCreateDirectory() {
 // ---- Search File -----------------------------------------------------------------------
 
 void FileOperations::OnSearchFile() {
+  const OperationScope running(view_.App());
   const Side side = view_.ActiveSide();
   CSearchDlg dialog;
   dialog.side = side;

@@ -15,6 +15,7 @@
 #include "platform/dos.h"
 #include "platform/fd.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "platform/window.h"
 #include "view/filelist.h"
 
@@ -38,6 +39,8 @@ DriveResult FromLink(std::int32_t result) {
 
 // Fills host file `hostFile` through `fill(temporary)`: a new file beside it, renamed over
 // it only when `fill` succeeded; otherwise the temporary file goes and the old one stays.
+// The new file keeps the old one's permission bits (and group where allowed); a symbolic
+// link is written through to its target.
 // A read-only file (no write bit, or no write permission) and a directory are never
 // replaced, as DOS refuses to write them.
 DriveResult ReplaceHostFile(const std::string& hostFile, const std::function<DriveResult(const std::string&)>& fill) {
@@ -45,18 +48,12 @@ DriveResult ReplaceHostFile(const std::string& hostFile, const std::function<Dri
   if (::stat(hostFile.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
                                              ::access(hostFile.c_str(), W_OK) != 0))
     return {DriveError::kDenied, EACCES};
-  const size_t slash = hostFile.rfind('/');
-  std::string temporary =
-      (slash == std::string::npos ? std::string(".") : hostFile.substr(0, slash)) + "/.vardel-get-XXXXXX";
-  {
-    UniqueFd fd(::mkstemp(temporary.data()));
-    if (!fd) return {DriveError::kFailed, errno};
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd.Get(), 0666 & ~mask);
-  }
+  const std::optional<HostReplacement> replacement = MakeHostReplacement(hostFile);
+  if (!replacement) return {DriveError::kFailed, errno};
+  const std::string& temporary = replacement->temporary;
   DriveResult result = fill(temporary);
-  if (result.Ok() && ::rename(temporary.c_str(), hostFile.c_str()) != 0) result = {DriveError::kFailed, errno};
+  if (result.Ok() && ::rename(temporary.c_str(), replacement->target.c_str()) != 0)
+    result = {DriveError::kFailed, errno};
   if (!result.Ok()) ::unlink(temporary.c_str());
   return result;
 }

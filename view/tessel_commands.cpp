@@ -68,6 +68,9 @@ void CTesselView::OnRefreshDriveInfo() {
 }
 
 void CTesselView::OnReread() {
+  // Not while an operation uses the lists: it runs once the operation ended.
+  rereadPending_ = !app_.MayRereadLists();
+  if (rereadPending_) return;
   if (!app_.TreePC) RefreshPcPane();
   if (!app_.TreeOG && app_.IntlChanged) RefreshPalmtopPane();
   app_.IntlChanged = false;

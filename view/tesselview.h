@@ -103,6 +103,10 @@ class CTesselView : public ConnectionView, public ViewServices {
   bool ChangePalmtopDirAndShow(const std::string& path);
   // Reread the PC file list without touching its label.
   void RereadPcList();
+  // Runs the reread after activation that waited for an operation, once none runs.
+  void RunPostponedReread() {
+    if (rereadPending_ && app_.MayRereadLists()) OnReread();
+  }
   // Message boxes that keep the active side.
   void Warning(unsigned textId, unsigned captionId) override;
   void WarningText(const std::string& text, unsigned captionId);
@@ -167,7 +171,7 @@ class CTesselView : public ConnectionView, public ViewServices {
   HFONT labelFont = 0;
   std::function<void(const std::string&)> onStatusText;  // the status line changed
   std::function<void()> onViewFile;                      // open a file that is no directory (View)
-  std::function<void()> onShowNow;   // the form must be shown now: a long call follows
+  std::function<void()> onShowNow;                       // the form must be shown now: a long call follows
   std::function<bool()> quiet;                           // true: the confirmation boxes answer 0 at once
 
  private:
@@ -175,6 +179,7 @@ class CTesselView : public ConnectionView, public ViewServices {
   void OnSelectDrive();
   void OnRefreshDriveInfo();
   void OnReread();
+  bool rereadPending_ = false;  // a reread after activation waits for an operation to end
   void OnTree();
   void OnSort(std::int16_t order);
   void OnFilter();

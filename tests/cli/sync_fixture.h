@@ -37,7 +37,7 @@ inline std::vector<std::string> Tree(const fs::path& root) {
   std::vector<std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
     const std::string rel = fs::relative(e.path(), root).string();
-    out.push_back(e.is_directory() ? rel + "/" : rel + "=" + test::ReadFile(e.path()));
+    out.push_back(e.is_directory() ? rel + "/" : rel + "=" + vdtest::ReadText(e.path()));
   }
   std::sort(out.begin(), out.end());
   return out;
@@ -80,7 +80,7 @@ inline void ExpectOldOrWhole(const fs::path& dest, const fs::path& source) {
     if (name == "~VDSEND.$$$") continue;  // the stopped send's own file, removed by the next run
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::string bytes = entry.substr(entry.find('=') + 1);
-    EXPECT_TRUE(bytes == "old one" || bytes == test::ReadFile(source / name)) << name;
+    EXPECT_TRUE(bytes == "old one" || bytes == vdtest::ReadText(source / name)) << name;
   }
 }
 

@@ -15,7 +15,7 @@ using test::MountTest;
 TEST_F(MountTest, APalmtopKilledWhileMountedGivesEioAndARemountWorks) {
   test::WriteFile((palmtop / "DOCS" / "A.TXT").string(), "alpha");
   ASSERT_TRUE(Mount({"--cache-seconds", "0"}));
-  ASSERT_EQ(test::ReadFile(At("DOCS/A.TXT")), "alpha");
+  ASSERT_EQ(test::ReadText(At("DOCS/A.TXT")), "alpha");
 
   emulator->Stop();
   const auto start = std::chrono::steady_clock::now();
@@ -28,7 +28,7 @@ TEST_F(MountTest, APalmtopKilledWhileMountedGivesEioAndARemountWorks) {
   EXPECT_FALSE(test::Mounted(point.path().string()));
   StartPalmtop();
   ASSERT_TRUE(Mount());
-  EXPECT_EQ(test::ReadFile(At("DOCS/A.TXT")), "alpha");
+  EXPECT_EQ(test::ReadText(At("DOCS/A.TXT")), "alpha");
 }
 
 }  // namespace

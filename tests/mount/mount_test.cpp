@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::MountTest;
-using test::ReadFile;
+using test::ReadText;
 using test::WriteFile;
 
 std::vector<std::string> List(const std::string& folder) {
@@ -60,21 +60,21 @@ TEST_F(MountTest, ShowsThePalmtopDriveAndCarriesChangesToItByteExact) {
   EXPECT_EQ(st.st_size, 5000);
   ASSERT_EQ(::stat(At("DOCS").c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
-  EXPECT_EQ(ReadFile(At("BIG.BIN")), big);
-  EXPECT_EQ(ReadFile(At("docs/a.txt")), "alpha\r\n") << "names are found ignoring case, as the palmtop finds them";
+  EXPECT_EQ(ReadText(At("BIG.BIN")), big);
+  EXPECT_EQ(ReadText(At("docs/a.txt")), "alpha\r\n") << "names are found ignoring case, as the palmtop finds them";
 
   // In and out again.
   ASSERT_EQ(WriteAsAProgram(At("NEW.BIN"), fresh), 0);
-  EXPECT_EQ(ReadFile((palmtop / "NEW.BIN").string()), fresh);
-  EXPECT_EQ(ReadFile(At("NEW.BIN")), fresh);
+  EXPECT_EQ(ReadText((palmtop / "NEW.BIN").string()), fresh);
+  EXPECT_EQ(ReadText(At("NEW.BIN")), fresh);
   ASSERT_EQ(WriteAsAProgram(At("DOCS/A.TXT"), "beta"), 0);
-  EXPECT_EQ(ReadFile((palmtop / "DOCS" / "A.TXT").string()), "beta");
+  EXPECT_EQ(ReadText((palmtop / "DOCS" / "A.TXT").string()), "beta");
 
   // Folders, renames, deletes.
   ASSERT_EQ(::mkdir(At("D1").c_str(), 0755), 0);
   EXPECT_TRUE(fs::is_directory(palmtop / "D1"));
   ASSERT_EQ(::rename(At("NEW.BIN").c_str(), At("D1/N.BIN").c_str()), 0) << std::strerror(errno);
-  EXPECT_EQ(ReadFile((palmtop / "D1" / "N.BIN").string()), fresh);
+  EXPECT_EQ(ReadText((palmtop / "D1" / "N.BIN").string()), fresh);
   EXPECT_FALSE(fs::exists(palmtop / "NEW.BIN"));
   EXPECT_EQ(::rmdir(At("D1").c_str()), -1);
   EXPECT_EQ(errno, ENOTEMPTY);
@@ -102,11 +102,11 @@ TEST_F(MountTest, AFailedSendKeepsTheOldFileAndTheClosingProgramGetsAnError) {
   ASSERT_TRUE(Mount({"--speed", "57600"}));
   const std::string fresh = test::BinaryBytes(5000);
   EXPECT_EQ(WriteAsAProgram(At("OLD.TXT"), fresh), EIO);
-  EXPECT_EQ(ReadFile((palmtop / "OLD.TXT").string()), "old contents");
+  EXPECT_EQ(ReadText((palmtop / "OLD.TXT").string()), "old contents");
   EXPECT_EQ(List(palmtop.path().string()), std::vector<std::string>{"OLD.TXT"});
   // The next write goes through.
   EXPECT_EQ(WriteAsAProgram(At("OLD.TXT"), fresh), 0);
-  EXPECT_EQ(ReadFile((palmtop / "OLD.TXT").string()), fresh);
+  EXPECT_EQ(ReadText((palmtop / "OLD.TXT").string()), fresh);
 }
 
 TEST_F(MountTest, TwoProgramsReadAtOnce) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "resources/ids.h"
 #include "resources/strings.h"
@@ -323,6 +324,34 @@ TEST_F(TesselPc, RereadAfterActivationShowsFilesMadeMeanwhile) {
   WriteFile(pc_ / "later.txt", "new");
   view.OnCommand(ID_REREAD);
   EXPECT_GE(LineOf(Side::Pc, "later.txt"), 0);
+}
+
+// While an operation runs, or the main window is disabled (a link call, a progress
+// window), the reread after activation waits; it runs once that has ended.
+TEST_F(TesselPc, RereadAfterActivationWaitsForARunningOperation) {
+  CTesselView& view = MakeView();
+  app_.MainWindow = window_;
+  view.RefreshPcPane();
+  for (const bool disabled : {false, true}) {
+    SCOPED_TRACE(disabled ? "main window disabled" : "operation running");
+    const std::string name = disabled ? "second.txt" : "first.txt";
+    WriteFile(pc_ / name, "new");
+    {
+      std::optional<OperationScope> running;
+      if (disabled)
+        EnableWindow(window_, false);
+      else
+        running.emplace(app_);
+      view.OnCommand(ID_REREAD);
+      EXPECT_EQ(LineOf(Side::Pc, name), -1);
+      view.RunPostponedReread();
+      EXPECT_EQ(LineOf(Side::Pc, name), -1);
+      EnableWindow(window_, true);
+    }
+    view.RunPostponedReread();
+    EXPECT_GE(LineOf(Side::Pc, name), 0);
+  }
+  app_.MainWindow = 0;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/settings.h"
+#include "fileops/dropcopy.h"
 #include "fileops/fileoperations.h"
 #include "fileops/fileops_state.h"
 #include "fileops/viewdispatch.h"
@@ -85,6 +86,15 @@ MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
     });
   }
   WireFileCommands();
+  // A drop between the panes runs Move or Copy; files of other programs are copied.
+  form_->Drag().transfer = [this](bool move) {
+    move ? fileOps_->OnMove() : fileOps_->OnCopy();
+    ShowAfterCommand();
+  };
+  form_->Drag().copyFromOutside = [this](const std::vector<std::string>& paths) {
+    CopyDroppedFiles(*fileOps_, *view_, paths);
+    ShowAfterCommand();
+  };
   tools_ = std::make_unique<ToolsMenuUi>(frame, *view_, [this] { form_->Sync(); });
   frame.onMenuHelp = [this](unsigned command) { app_.WinHelp(command, false, true); };
   // View (Return, a double click on a file); its refresh runs the lost-connection rule.
@@ -209,6 +219,7 @@ void MainWindowView::RunCommand(unsigned command) {
 }
 
 void MainWindowView::ShowAfterCommand() {
+  view_->RunPostponedReread();
   // An operation may have changed the active side's selection (a reread clears it).
   view_->UpdateStatus(view_->ActiveSide());
   form_->Sync();
