@@ -24,7 +24,7 @@ namespace vd::cli {
 namespace {
 
 constexpr char kSyncUsage[] =
-    "usage: vardel-cli [options] sync [--dry-run] [--delete] [--newer | --checksum] SOURCE DEST\n";
+    "usage: vardel-cli [options] sync [--dry-run] [--delete] [--newer | --checksum] [--short-names] SOURCE DEST\n";
 
 // Removes the staging folder when the command ends.
 struct Staging {
@@ -171,6 +171,8 @@ int CmdSync(Session& s, const Args& a) {
       options.remove = true;
     } else if (arg == "--newer") {
       newer = true;
+    } else if (arg == "--short-names") {
+      options.shortNames = true;
     } else if (arg == "--checksum") {
       checksum = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
