@@ -210,6 +210,7 @@ int PalmtopFs::Unlink(const std::string& path) {
   if (e.IsDirectory()) return -EISDIR;
   if (e.IsReadOnly()) return -EACCES;
   DropListing(ParentOf(*p));
+  ForgetLocked(*p);
   return ErrnoLocked(drive_.Delete(*p), EACCES);
 }
 
@@ -225,6 +226,8 @@ int PalmtopFs::Rename(const std::string& from, const std::string& to) {
   if (there != 0 && there != -ENOENT) return there;
   DropListing(ParentOf(*a));
   DropListing(ParentOf(b));
+  ForgetLocked(*a);
+  ForgetLocked(b);
   if (there == 0 && *a != b) {
     // A rename over an existing file replaces it, as on a PC; the new contents are complete
     // under the old name, so nothing is lost if the rename then fails.
@@ -262,17 +265,59 @@ int PalmtopFs::Open(const std::string& path, bool write, bool truncate, bool cre
   if (found == 0 && e.IsDirectory()) return -EISDIR;
   if (found == 0 && write && e.IsReadOnly()) return -EACCES;
   if (found == 0 && !truncate) {
-    // Fetched once into the private cache; reads are served from there.
-    if (const int r = ErrnoLocked(drive_.ReadFile(p, f->cacheFile, 0), EIO); r != 0) return r;
+    // Fetched once into the private cache; reads are served from there, and a writer works
+    // on a copy of its own.
+    const std::string* fetched = nullptr;
+    if (const int r = FetchLocked(p, e, fetched); r != 0) return r;
+    if (!write) {
+      f->fd = ::open(fetched->c_str(), O_RDONLY | O_CLOEXEC);
+      if (f->fd < 0) return -errno;
+    } else if (const int r = CopyLocked(*fetched, *f); r != 0) {
+      return r;
+    }
+  } else {
+    f->fd = ::open(f->cacheFile.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (f->fd < 0) return -errno;
+    ::unlink(f->cacheFile.c_str());  // the descriptor keeps it; nothing stays behind
   }
-  f->fd = ::open(f->cacheFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0600);
-  if (f->fd < 0) return -errno;
-  ::unlink(f->cacheFile.c_str());  // the descriptor keeps it; nothing stays behind
   // A new or emptied file is sent on close even when nothing is written into it.
   f->dirty = found != 0 || (truncate && write);
   handle = nextHandle_++;
   open_[handle] = f;
   return 0;
+}
+
+int PalmtopFs::FetchLocked(const std::string& p, const FileEntry& e, const std::string*& out) {
+  auto it = fetched_.find(p);
+  if (it != fetched_.end() && (it->second.size != e.size || it->second.time != e.time)) {
+    ForgetLocked(p);  // changed on the palmtop since
+    it = fetched_.end();
+  }
+  if (it == fetched_.end()) {
+    const std::string file = cacheDir_ + "/" + std::to_string(nextCache_++);
+    if (const int r = ErrnoLocked(drive_.ReadFile(p, file, 0), EIO); r != 0) return r;
+    it = fetched_.emplace(p, Fetched{file, e.size, e.time}).first;
+  }
+  out = &it->second.file;
+  return 0;
+}
+
+int PalmtopFs::CopyLocked(const std::string& from, OpenFile& f) {
+  UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  f.fd = ::open(f.cacheFile.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (!in || f.fd < 0) return -errno;
+  ::unlink(f.cacheFile.c_str());
+  char block[65536];
+  for (long n; (n = ReadFull(in.Get(), block, sizeof block)) != 0;)
+    if (n < 0 || !WriteFull(f.fd, block, static_cast<std::size_t>(n))) return -EIO;
+  return 0;
+}
+
+void PalmtopFs::ForgetLocked(const std::string& p) {
+  const auto it = fetched_.find(p);
+  if (it == fetched_.end()) return;
+  ::unlink(it->second.file.c_str());  // readers still open keep their copy
+  fetched_.erase(it);
 }
 
 int PalmtopFs::Read(std::uint64_t handle, char* buffer, std::size_t size, off_t offset) {
@@ -320,6 +365,7 @@ int PalmtopFs::SendLocked(OpenFile& f) {
   // The descriptor's file has no name; the send reads it through /proc.
   const std::string source = "/proc/self/fd/" + std::to_string(f.fd);
   DropListing(ParentOf(f.palmtopPath));
+  ForgetLocked(f.palmtopPath);
   const int r = ErrnoLocked(drive_.WriteFile(source, f.palmtopPath, 0), EIO);
   if (r == 0) f.dirty = false;
   return r;

@@ -84,6 +84,13 @@ class PalmtopFs {
   // The errno for a link result (lost link: EIO, and the next request connects again).
   int ErrnoLocked(const DriveResult& r, int refused);
   int SendLocked(OpenFile& f);
+  // The cache file of palmtop file `p` (entry `e`), fetched now unless it was fetched before
+  // and the palmtop's size and time are still the same.
+  int FetchLocked(const std::string& p, const FileEntry& e, const std::string*& out);
+  // Fills `f`'s own cache file with a copy of `from`.
+  int CopyLocked(const std::string& from, OpenFile& f);
+  // Forgets the fetched copy of `p` (it changed).
+  void ForgetLocked(const std::string& p);
   void StatOf(const FileEntry& e, struct stat& st) const;
 
   CHPLink& link_;
@@ -94,6 +101,12 @@ class PalmtopFs {
   bool lost_ = false;
   std::map<std::string, Listing> listings_;  // by OEM folder path
   std::map<std::uint64_t, std::shared_ptr<OpenFile>> open_;
+  struct Fetched {
+    std::string file;
+    std::int32_t size = 0;
+    std::time_t time = 0;
+  };
+  std::map<std::string, Fetched> fetched_;  // palmtop files fetched for reading, by OEM path
   std::uint64_t nextHandle_ = 1;
   unsigned nextCache_ = 0;
 };
