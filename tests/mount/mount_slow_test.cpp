@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <string>
 
 #include "mount/mount_fixture.h"
 
@@ -29,6 +31,29 @@ TEST_F(MountTest, APalmtopKilledWhileMountedGivesEioAndARemountWorks) {
   StartPalmtop();
   ASSERT_TRUE(Mount());
   EXPECT_EQ(test::ReadText(At("DOCS/A.TXT")), "alpha");
+}
+
+// cp -r of a 1 MB folder out of the mount, the emulator pacing its bytes as a 57600 bit/s line
+// does (10 bits a byte: 5760 bytes/s), reaches 95% of that rate.
+TEST_F(MountTest, CopyingAFolderOutReachesNinetyFivePercentOfTheLineRate) {
+  constexpr int kFiles = 8;
+  constexpr std::size_t kSize = 128 * 1024;
+  for (int i = 0; i < kFiles; ++i)
+    test::WriteFile((palmtop / "DATA" / ("F" + std::to_string(i) + ".BIN")).string(), test::BinaryBytes(kSize + i));
+  StartPalmtop({"--baud", "57600"});
+  ASSERT_TRUE(Mount({"--speed", "57600"}));
+  test::TempDir out;
+  const auto start = std::chrono::steady_clock::now();
+  const test::RunResult r = test::Run("/bin/cp", {"-r", At("DATA"), (out.path() / "DATA").string()});
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (int i = 0; i < kFiles; ++i)
+    ASSERT_TRUE(test::ReadText(out.path() / "DATA" / ("F" + std::to_string(i) + ".BIN")) ==
+                test::BinaryBytes(kSize + i));
+  const double rate = kFiles * (kSize + kFiles / 2.0) / seconds;
+  RecordProperty("bytes_per_second", std::to_string(rate));
+  std::printf("cp -r: %.0f bytes/s, %.1f%% of 5760\n", rate, rate / 57.6);
+  EXPECT_GE(rate, 0.95 * 5760);
 }
 
 }  // namespace

@@ -63,10 +63,13 @@ TEST_F(MountTest, ShowsThePalmtopDriveAndCarriesChangesToItByteExact) {
   EXPECT_EQ(ReadText(At("BIG.BIN")), big);
   EXPECT_EQ(ReadText(At("docs/a.txt")), "alpha\r\n") << "names are found ignoring case, as the palmtop finds them";
 
-  // In and out again.
-  ASSERT_EQ(WriteAsAProgram(At("NEW.BIN"), fresh), 0);
-  EXPECT_EQ(ReadText((palmtop / "NEW.BIN").string()), fresh);
-  EXPECT_EQ(ReadText(At("NEW.BIN")), fresh);
+  // In and out again with cp.
+  test::TempDir pc;
+  WriteFile((pc / "fresh.bin").string(), fresh);
+  ASSERT_EQ(test::Run("/bin/cp", {(pc / "fresh.bin").string(), At("NEW.BIN")}).status, 0);
+  EXPECT_TRUE(ReadText((palmtop / "NEW.BIN").string()) == fresh);
+  ASSERT_EQ(test::Run("/bin/cp", {At("NEW.BIN"), (pc / "back.bin").string()}).status, 0);
+  EXPECT_TRUE(ReadText((pc / "back.bin").string()) == fresh);
   ASSERT_EQ(WriteAsAProgram(At("DOCS/A.TXT"), "beta"), 0);
   EXPECT_EQ(ReadText((palmtop / "DOCS" / "A.TXT").string()), "beta");
 
@@ -74,7 +77,7 @@ TEST_F(MountTest, ShowsThePalmtopDriveAndCarriesChangesToItByteExact) {
   ASSERT_EQ(::mkdir(At("D1").c_str(), 0755), 0);
   EXPECT_TRUE(fs::is_directory(palmtop / "D1"));
   ASSERT_EQ(::rename(At("NEW.BIN").c_str(), At("D1/N.BIN").c_str()), 0) << std::strerror(errno);
-  EXPECT_EQ(ReadText((palmtop / "D1" / "N.BIN").string()), fresh);
+  EXPECT_TRUE(ReadText((palmtop / "D1" / "N.BIN").string()) == fresh);
   EXPECT_FALSE(fs::exists(palmtop / "NEW.BIN"));
   EXPECT_EQ(::rmdir(At("D1").c_str()), -1);
   EXPECT_EQ(errno, ENOTEMPTY);
