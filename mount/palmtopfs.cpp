@@ -56,6 +56,8 @@ int PalmtopFs::NewPalmtopPath(const std::string& path, std::string& out) const {
 
 bool PalmtopFs::ReadyLocked() {
   if (!lost_) return true;
+  // The port is opened again: the device may have gone and come back.
+  link_.Disconnect();
   link_.Connect();
   lost_ = !link_.IsConnected();
   return !lost_;

@@ -50,7 +50,7 @@ class MountTest : public ::testing::Test {
   // Mounts the emulator's drive C: on `point`; false when it did not appear within 10 s.
   bool Mount(const std::vector<std::string>& options = {}) {
     if (!emulator) StartPalmtop();
-    std::vector<std::string> args = {"--device", emulator->pty()};
+    std::vector<std::string> args = {"--device", device.empty() ? emulator->pty() : device};
     args.insert(args.end(), options.begin(), options.end());
     args.push_back(point.path().string());
     int err[2];
@@ -86,6 +86,7 @@ class MountTest : public ::testing::Test {
 
   TempDir config, palmtop, point;
   std::unique_ptr<Emulator> emulator;
+  std::string device;  // the mount's device when not the emulator's pty itself
   pid_t mountPid = -1;
   int mountErr = -1;
 };

@@ -1,10 +1,12 @@
 // vardel-mount when the palmtop dies under it: requests fail with EIO in bounded time, the
-// mount ends cleanly, and mounting again works once a palmtop answers.
+// mount serves the palmtop again when it answers, and mounting again works; and the speed of
+// a copy out of the mount.
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "mount/mount_fixture.h"
@@ -12,10 +14,16 @@
 namespace vd {
 namespace {
 
+namespace fs = std::filesystem;
 using test::MountTest;
 
-TEST_F(MountTest, APalmtopKilledWhileMountedGivesEioAndARemountWorks) {
+TEST_F(MountTest, APalmtopKilledWhileMountedGivesEioAndTheMountRecovers) {
   test::WriteFile((palmtop / "DOCS" / "A.TXT").string(), "alpha");
+  // The mount's device is a link to the emulator's pty, so that a new palmtop can take its place.
+  test::TempDir links;
+  device = (links.path() / "palmtop").string();
+  StartPalmtop();
+  fs::create_symlink(emulator->pty(), device);
   ASSERT_TRUE(Mount({"--cache-seconds", "0"}));
   ASSERT_EQ(test::ReadText(At("DOCS/A.TXT")), "alpha");
 
@@ -26,9 +34,15 @@ TEST_F(MountTest, APalmtopKilledWhileMountedGivesEioAndARemountWorks) {
   EXPECT_EQ(errno, EIO);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << "no hang";
 
+  // The palmtop answers again: the same mount serves it.
+  StartPalmtop();
+  fs::remove(device);
+  fs::create_symlink(emulator->pty(), device);
+  EXPECT_EQ(test::ReadText(At("DOCS/A.TXT")), "alpha");
+
+  // And a new mount works after this one ended.
   Unmount();
   EXPECT_FALSE(test::Mounted(point.path().string()));
-  StartPalmtop();
   ASSERT_TRUE(Mount());
   EXPECT_EQ(test::ReadText(At("DOCS/A.TXT")), "alpha");
 }
