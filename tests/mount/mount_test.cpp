@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -51,13 +52,37 @@ TEST_F(MountTest, ShowsThePalmtopDriveAndCarriesChangesToItByteExact) {
   const std::string big = test::BinaryBytes(5000), fresh = test::BinaryBytes(7001);
   WriteFile((palmtop / "DOCS" / "A.TXT").string(), "alpha\r\n");
   WriteFile((palmtop / "BIG.BIN").string(), big);
+  WriteFile((palmtop / "CAF\xC3\xA9.TXT").string(), "cp437");
+  WriteFile((palmtop / "RO.TXT").string(), "fixed");
+  fs::permissions(palmtop / "RO.TXT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  std::tm tm{};
+  tm.tm_year = 2026 - 1900;
+  tm.tm_mon = 5;
+  tm.tm_mday = 1;
+  tm.tm_hour = 10;
+  tm.tm_min = 20;
+  tm.tm_sec = 33;
+  tm.tm_isdst = -1;
+  const timespec times[2] = {{std::mktime(&tm), 0}, {std::mktime(&tm), 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (palmtop / "BIG.BIN").c_str(), times, 0), 0);
   ASSERT_TRUE(Mount({"--speed", "57600"}));
 
-  EXPECT_EQ(List(point.path().string()), (std::vector<std::string>{"BIG.BIN", "DOCS"}));
+  // Names as the palmtop has them (code page 437 shown as UTF-8), the read-only attribute as
+  // the mode, the time in steps of two seconds.
+  EXPECT_EQ(List(point.path().string()), (std::vector<std::string>{"BIG.BIN", "CAF\xC3\xA9.TXT", "DOCS", "RO.TXT"}));
+  struct stat ro {};
+  ASSERT_EQ(::stat(At("RO.TXT").c_str(), &ro), 0);
+  EXPECT_EQ(ro.st_mode & 0777, 0444u);
+  EXPECT_EQ(::open(At("RO.TXT").c_str(), O_WRONLY), -1);
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(ReadText(At("CAF\xC3\xA9.TXT")), "cp437");
+  tm.tm_sec = 32;
+  tm.tm_isdst = -1;
   struct stat st {};
   ASSERT_EQ(::stat(At("BIG.BIN").c_str(), &st), 0);
   EXPECT_TRUE(S_ISREG(st.st_mode));
   EXPECT_EQ(st.st_size, 5000);
+  EXPECT_EQ(st.st_mtime, std::mktime(&tm));
   ASSERT_EQ(::stat(At("DOCS").c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(ReadText(At("BIG.BIN")), big);
@@ -93,7 +118,7 @@ TEST_F(MountTest, ShowsThePalmtopDriveAndCarriesChangesToItByteExact) {
   }
   EXPECT_EQ(::rename(At("BIG.BIN").c_str(), At("big file.bin").c_str()), -1);
   EXPECT_EQ(errno, EINVAL);
-  EXPECT_EQ(List(palmtop.path().string()), (std::vector<std::string>{"BIG.BIN", "DOCS"}));
+  EXPECT_EQ(List(palmtop.path().string()), (std::vector<std::string>{"BIG.BIN", "CAF\xC3\xA9.TXT", "DOCS", "RO.TXT"}));
 
   EXPECT_EQ(Unmount(), 0);
   EXPECT_FALSE(test::Mounted(point.path().string()));
