@@ -23,12 +23,12 @@
 #include <sstream>
 #include <string>
 
-#include "support/emulator_process.h"
 #include "platform/msgbox.h"
 #include "platform/profile.h"
 #include "platform/scripted_host.h"
 #include "progedit/print_settings.h"
 #include "resources/ids.h"
+#include "support/emulator_process.h"
 #include "ui/platform/qtsurface.h"
 #include "ui/progedit/printing.h"
 #include "ui/resources/qtdialogs.h"
@@ -269,6 +269,9 @@ TEST(PageSetupDialogUi, OkOnlyWithFourMarginsAndRetryFocusesTheInvalidOne) {
     auto* left = dialog->Control<QLineEdit>(res::IDC_MARGIN_LEFT);
     ASSERT_TRUE(ok && top && left);
     EXPECT_EQ(top->text(), ".39") << "1 cm in inches without the leading zero";
+    const std::filesystem::path shots = std::filesystem::path(vdtest::BuildDir()) / "screenshots";
+    std::filesystem::create_directories(shots);
+    EXPECT_TRUE(dialog->grab().save(QString::fromStdString((shots / "pagesetup.png").string())));
     top->setFocus();
     top->selectAll();
     QTest::keyClick(top, Qt::Key_Delete);

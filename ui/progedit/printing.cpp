@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -224,6 +226,30 @@ void PrintingEditorUi::PrintPreview(const std::function<void(PrinterDevice&)>& r
   dialog.exec();
 }
 
+namespace {
+
+// The four margin edits with their labels go inside the "Margins" group box, two by two
+// (left and top, right and bottom), as the dialog shows them.
+void PutMarginsInTheirGroup(ResourceDialog& dialog, QLineEdit* const (&margins)[CPageSetupDlg::kMarginCount]) {
+  auto* group = dialog.findChild<QGroupBox*>();
+  auto* form = dialog.findChild<QGridLayout*>();
+  if (!group || !group->layout() || !form) return;
+  auto* grid = new QGridLayout;
+  static_cast<QBoxLayout*>(group->layout())->addLayout(grid);
+  for (int m = 0; m < CPageSetupDlg::kMarginCount; ++m) {
+    if (!margins[m]) return;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+      if (label->buddy() != margins[m]) continue;
+      form->removeWidget(label);
+      grid->addWidget(label, m / 2, 2 * (m % 2));
+    }
+    form->removeWidget(margins[m]);
+    grid->addWidget(margins[m], m / 2, 2 * (m % 2) + 1);
+  }
+}
+
+}  // namespace
+
 bool RunPageSetupDialog(QWidget* parent, CPageSetupDlg& logic) {
   ResourceDialog dialog(*res::FindDialog(res::IDD_PAGE_SETUP), parent);
   auto* ok = dialog.Control<QPushButton>(res::IDC_OK);
@@ -234,6 +260,7 @@ bool RunPageSetupDialog(QWidget* parent, CPageSetupDlg& logic) {
     margins[m] = dialog.Control<QLineEdit>(CPageSetupDlg::MarginControl(m));
   }
   if (!ok || !header || !footer) return false;
+  PutMarginsInTheirGroup(dialog, margins);
   logic.OnInitDialog();
   header->setText(Q(logic.header));
   footer->setText(Q(logic.footer));
