@@ -27,6 +27,7 @@ using vd::mount::PalmtopFs;
 
 const char kUsage[] =
     "usage: vardel-mount [--port N | --device PATH] [--speed N] [--drive D:] [--cache-seconds N] MOUNTPOINT\n"
+    "       vardel-mount --help | --version\n"
     "\n"
     "Shows the palmtop's drive (default C:) as the folder MOUNTPOINT until Ctrl+C or\n"
     "\"fusermount3 -u MOUNTPOINT\". --port N: COM1..COM4 (default 1); --device PATH: this serial\n"
@@ -121,6 +122,9 @@ int main(int argc, char** argv) {
     unsigned long n = 0;
     if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a == "--version") {
+      std::printf("vardel-mount %s\n", VARDEL_VERSION);
       return 0;
     } else if (a == "--port") {
       if (!Number(value(), n) || n < 1 || n > 4) return UsageError("--port takes 1 to 4");
