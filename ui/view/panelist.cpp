@@ -116,14 +116,14 @@ void PaneList::paintEvent(QPaintEvent*) {
             if (focused && controls.files.caret == line) item.state |= ODS_FOCUS;
             const FileList& list = view_.Files(side_);
             const FileEntry* entry = line < static_cast<int>(list.size()) ? &list[static_cast<size_t>(line)] : nullptr;
-            DrawFileListLine(surface, item, entry, view_.App().DateFormat, font_, colours);
+            DrawFileListLine(surface, item, entry, side_, view_.App().DateFormat, font_, colours);
         } else {
             if (controls.tree.selected == line) item.state |= ODS_SELECTED | (focused ? ODS_FOCUS : 0);
             if (folders_.pixels.empty() || foldersGround_ != colours.window) {
                 folders_ = CoreBitmap(res::IDB_FOLDERS, 16, colours.window);
                 foldersGround_ = colours.window;
             }
-            DrawTreeLine(surface, item, controls.tree, view_.Tree(side_), font_, colours,
+            DrawTreeLine(surface, item, controls.tree, view_.Tree(side_), side_, font_, colours,
                          folders_.pixels.empty() ? nullptr : &folders_);
         }
     }
