@@ -279,18 +279,31 @@ std::vector<std::string> PaneList::DroppedPaths(const QMimeData* data) const {
     return paths;
 }
 
+namespace {
+
+// Files of another program are only ever copied: the answer is "copy" whatever the other
+// program proposes (a move would let it delete its files, also those not copied), and a
+// drag that cannot copy is refused.
+bool AcceptAsCopy(QDropEvent* event) {
+    if (!(event->possibleActions() & Qt::CopyAction)) return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
+}  // namespace
+
 void PaneList::dragEnterEvent(QDragEnterEvent* event) {
-    if (!DroppedPaths(event->mimeData()).empty()) event->acceptProposedAction();
+    if (!DroppedPaths(event->mimeData()).empty()) AcceptAsCopy(event);
 }
 
 void PaneList::dragMoveEvent(QDragMoveEvent* event) {
-    if (!DroppedPaths(event->mimeData()).empty()) event->acceptProposedAction();
+    if (!DroppedPaths(event->mimeData()).empty()) AcceptAsCopy(event);
 }
 
 void PaneList::dropEvent(QDropEvent* event) {
     const std::vector<std::string> paths = DroppedPaths(event->mimeData());
-    if (paths.empty() || !drag_.copyFromOutside) return;
-    event->acceptProposedAction();
+    if (paths.empty() || !drag_.copyFromOutside || !AcceptAsCopy(event)) return;
     drag_.copyFromOutside(paths);
     emit changed();
 }
