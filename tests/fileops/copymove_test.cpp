@@ -1,5 +1,6 @@
 // Copy and Move with the subdirectory walk, and Delete, against the emulator and real
 // folders.
+#include "fileops/dropcopy.h"
 #include "fileops/fileoperations.h"
 #include "fileops_fixture.h"
 #include "resources/ids.h"
@@ -187,6 +188,20 @@ TEST_F(CopyMoveTest, NotCopiedListAfterACancelledMoveButNotAfterACancelledCopy) 
       EXPECT_TRUE(dialogs_.namesShown.empty());
     }
   }
+}
+
+// Files dropped by another program whose names have no 8.3 form are copied under their
+// short names, as Copy sends them.
+TEST_F(CopyMoveTest, DroppedFilesWithLongNamesTravelUnderTheirShortNames) {
+  WriteText(pc_ / "long-name.txt", "long");
+  WriteText(pc_ / "my letter.txt", "letter");
+  Connect();
+  app_.Confirmation = 1;
+  CopyDroppedFiles(*ops, *view_, {(pc_ / "long-name.txt").string(), (pc_ / "my letter.txt").string()});
+  EXPECT_EQ(Contents(palmtop_.path()),
+            (std::map<std::string, std::string>{{"LONG-NAM.TXT", "long"}, {"MYLETTER.TXT", "letter"}}));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+  EXPECT_TRUE(dialogs_.namesShown.empty());
 }
 
 TEST_F(CopyMoveTest, DirectoriesOnlyWithoutSubdirectoriesTransferNothing) {
