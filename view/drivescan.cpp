@@ -52,7 +52,7 @@ int DriveScanDialog::Run() {
     window_->Close();
     window_->SetCancel(nullptr);
   }
-  return cancel_ ? kStopped : kCompleted;
+  return cancel_ || failure_ != LX_OK ? kStopped : kCompleted;
 }
 
 void DriveScanDialog::AddNode(CDirName node, size_t insertAt, bool append) {
@@ -81,7 +81,7 @@ template <typename EnterFn, typename LeaveFn>
 void DriveScanDialog::Descend(EnterFn enter, LeaveFn leave) {
   level_ = 1;
   index_ = 0;
-  while (!cancel_ && !full_) {
+  while (!cancel_ && !full_ && failure_ == LX_OK) {
     if (window_ != nullptr) window_->ShowName(tree_[index_].name);
     switch (enter(index_)) {
       case Entered::kDrop:
@@ -161,9 +161,13 @@ void DriveScanDialog::ScanPc() {
 
 void DriveScanDialog::ListPalmtop(const std::string& dir, std::int16_t level, size_t insertAt, bool append,
                                   bool inDescent) {
-  if (link_->FindFirst() != LX_OK) return;
+  if (const std::int32_t r = link_->FindFirst(); r != LX_OK) {
+    failure_ = r;
+    return;
+  }
   HPDirEntry entry{};
-  while (link_->FindNext(entry) == LX_OK) {
+  std::int32_t r;
+  while ((r = link_->FindNext(entry)) == LX_OK) {
     const std::string name(entry.name, strnlen(entry.name, sizeof entry.name));
     if (name.empty() || name[0] == '.') continue;
     const std::time_t time = FromDosDateTime(entry.date, entry.time, true);
@@ -187,13 +191,15 @@ void DriveScanDialog::ListPalmtop(const std::string& dir, std::int16_t level, si
     }
     Pump();
   }
+  // Only the palmtop's own end answer ends the listing; anything else breaks it off.
+  if (r != LX_OK && r != LX_NO_MORE_ENTRIES) failure_ = r;
   link_->FindClose();
 }
 
 void DriveScanDialog::ScanPalmtop() {
   if (link_->ChangeDir(startPath_.c_str()) != LX_OK) return;
   ListPalmtop(startPath_, 1, 0, true, false);
-  if (tree_.empty() || !Descends()) return;
+  if (tree_.empty() || !Descends() || failure_ != LX_OK) return;
   std::string path = startPath_;
   Descend(
       [&](size_t i) {

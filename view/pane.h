@@ -30,6 +30,7 @@ struct Pane {
   std::int16_t& treeMode;   // "TreePC" / "TreeOG"
   std::int16_t& sortOrder;  // "SortOrderPC" / "SortOrderOG"
   FileList files;           // line i of the file list box is entry i
+  DriveResult listed;       // the last listing's failure: `files` is not the whole folder
   DirTree tree;
   int driveNumber = 3;  // the drive shown, 1 = A
 };

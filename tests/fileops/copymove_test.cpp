@@ -204,6 +204,25 @@ TEST_F(CopyMoveTest, DroppedFilesWithLongNamesTravelUnderTheirShortNames) {
   EXPECT_TRUE(dialogs_.namesShown.empty());
 }
 
+// A walk whose folder listing breaks off (the palmtop refuses a find-next) stops and says
+// so; it never copies a folder as if its partial listing were all of it.
+TEST_F(CopyMoveTest, AWalkWhoseListingBreaksOffStopsAndSaysSo) {
+  MakeBranch(palmtop_.path());
+  Connect();
+  // The find-nexts up to here; the fault hits the second one of the walk's scan.
+  int before = 0;
+  for (const vdtest::LoggedFrame& f : emulator_->Frames()) before += f.type == 9;
+  link_->Disconnect();
+  Connect({"--fault", "t9#" + std::to_string(before + 2) + ":status=5"});
+  app_.Confirmation = 0;
+  Activate(Side::Palmtop, {"TREE"});
+  ops->OnCopy();
+  ASSERT_EQ(boxes_.Count(), 1u);
+  const std::string text = boxes_.Boxes()[0].text;
+  EXPECT_EQ(text.rfind("The listing of C:\\TREE was broken off (", 0), 0u) << text;
+  EXPECT_EQ(Directories(pc_.path()), std::vector<std::string>{});
+}
+
 TEST_F(CopyMoveTest, DirectoriesOnlyWithoutSubdirectoriesTransferNothing) {
   MakeBranch(pc_.path());
   Connect();
