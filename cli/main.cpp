@@ -45,6 +45,13 @@ const char kUsage[] =
     "                                 write a backup back to its drive (or to D:); existing\n"
     "                                 files are replaced\n"
     "                                 (--password - reads the password from standard input)\n"
+    "  sync [--dry-run] [--delete] [--newer | --checksum] SOURCE DEST\n"
+    "                                 bring folder DEST in step with folder SOURCE (each a PC\n"
+    "                                 folder or a palmtop folder like C:\\DOCS): prints the plan,\n"
+    "                                 then copies what is new or changed; --delete also deletes\n"
+    "                                 what only DEST has; --newer copies only files newer than\n"
+    "                                 DEST's; --checksum compares the contents; exit status 1\n"
+    "                                 when anything was left out\n"
     "  vbk ...                        backup-file tools on the PC (\"vardel-cli vbk\" for help)\n";
 
 int UsageError(const std::string& text) {
@@ -92,6 +99,7 @@ constexpr Command kCommands[] = {
     {"view", CmdView, true},
     {"backup", CmdBackup, true},
     {"restore", CmdRestore, true},
+    {"sync", CmdSync, true},
 };
 
 }  // namespace

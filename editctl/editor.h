@@ -158,6 +158,7 @@ class Editor {
   void InsertBlockSelected(std::int32_t offset, const std::string& block, bool cursorAtEnd);
   void AfterUndo(int line);
   void MoveVertical(int delta);
+  int PageStep() const;
   int ColumnAtX(int line, int x) const;
 
   EditState s_;

@@ -144,12 +144,17 @@ void Editor::MoveVertical(int delta) {
 void Editor::MoveUp() { MoveVertical(-1); }
 void Editor::MoveDown() { MoveVertical(1); }
 
+// A page moves by the visible lines less two, and by at least one line: in a
+// window of fewer than three lines (or of none, before its first size) the
+// page keys still move towards their end of the text and never past it.
+int Editor::PageStep() const { return std::max<int>(s_.visibleLines - 2, 1); }
+
 void Editor::PageDown() {
   int last = s_.lineCount - 1;
   if (s_.cursorLine == last) return;
   int visible = std::max<int>(s_.visibleLines, 1);
   int x = s_.caretX - s_.horizontalScroll;
-  int top = std::max(std::min(s_.lineCount - visible, s_.cursorLine + visible - 2), 0);
+  int top = std::max(std::min(s_.lineCount - visible, s_.cursorLine + PageStep()), 0);
   if (top == s_.firstVisibleLine) {
     SetCursor({last, ColumnAtX(last, x)});
     return;
@@ -160,10 +165,9 @@ void Editor::PageDown() {
 
 void Editor::PageUp() {
   if (s_.cursorLine == 0) return;
-  int visible = std::max<int>(s_.visibleLines, 1);
   int x = s_.caretX - s_.horizontalScroll;
   int from = s_.cursorLine == s_.lineCount - 1 ? s_.firstVisibleLine : s_.cursorLine;
-  int top = std::max(from - visible + 2, 0);
+  int top = std::max(from - PageStep(), 0);
   s_.firstVisibleLine = static_cast<std::int16_t>(top);
   SetCursor({top, ColumnAtX(top, x)});
 }

@@ -135,7 +135,11 @@ bool Editor::EdReformat(int firstLine, bool full, bool stopAtWindow) {
   const bool busy = full;
   if (busy) BeginBusyCursor();
 
-  int first = std::clamp(s_.wordWrap != 0 ? firstLine - 1 : firstLine, 0, s_.lineCount - 1);
+  // A change at the start of a line can give the line before it room to
+  // pull characters: the run starts one line earlier when that line ends
+  // soft (in word-wrap mode always).
+  int first = std::clamp(firstLine, 0, s_.lineCount - 1);
+  if (first > 0 && (s_.wordWrap != 0 || !EndsHard(first - 1))) --first;
   // Progress is measured in line capacities: those before the run and those
   // from its first line to the end, as they were when it started. The total
   // is kept as lines change; the part before the run is added up only once

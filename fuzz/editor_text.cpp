@@ -1,7 +1,8 @@
 // libFuzzer target: the editor's text load followed by edits and undo. The first byte picks
-// the wrap width, the next half of the input is the text loaded, the rest a script of
-// edits (each byte one key: characters, Enter, Tab, Delete, Backspace, motions, selection,
-// undo). Nothing may crash, and the counts the editor keeps agree with its text.
+// the wrap width and the window's height (0 to 20 lines), the next half of the input is the
+// text loaded, the rest a script of edits (each byte one key: characters, Enter, Tab, Delete,
+// Backspace, motions, pages, selection, undo). Nothing may crash, and the counts the editor
+// keeps agree with its text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!editor.MemInit()) return 0;
   editor.State().wrapWidth = 8 * (1 + data[0] % 64);
   editor.State().readOnly = 0;
-  // A window of 20 lines of 60 columns.
-  editor.State().visibleLines = 20;
+  // A window of 60 columns and 0, 1, 2 or 20 lines (the top bits of the first byte).
+  constexpr std::int16_t kHeights[] = {0, 1, 2, 20};
+  editor.State().visibleLines = kHeights[data[0] >> 6];
   editor.State().visibleColumns = 60;
   const std::size_t textSize = (size - 1) / 2;
   const std::string text(reinterpret_cast<const char*>(data + 1), textSize);
@@ -79,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         editor.Undo();
         break;
       case 13:
-        key(vd::VK_PRIOR);
+        key(k & 0x10 ? vd::VK_NEXT : vd::VK_PRIOR);
         break;
       default:
         editor.TypeCharacter(static_cast<unsigned char>(k >= 0x20 ? k : 'a' + k), 1 + k % 3);

@@ -92,13 +92,17 @@ bool CProgEdit::Create() {
   return false;
 }
 
-void CProgEdit::OnInitDialog() {
+LOGFONT CProgEdit::ScreenFontRequest() {
   LOGFONT request;
   request.faceName = "Courier New";
   request.height = (GetSystemMetrics(SM_CYCAPTION) * 85 + 50) / 100;
   request.weight = 400;
   request.fixedPitch = true;
-  font_ = CreateFontIndirect(request);
+  return request;
+}
+
+void CProgEdit::OnInitDialog() {
+  font_ = CreateFontIndirect(ScreenFontRequest());
   Send(WM_SETFONT, font_, 0);
   SetUpControl();
   column_ = row_ = 0;
@@ -241,10 +245,6 @@ bool CProgEdit::IsEnabled(unsigned command) const {
       return pcFile_;
     case res::ID_EDITOR_SAVE:
       return Modified();
-    case res::ID_EDITOR_PRINT:  // printing is not built yet
-    case res::ID_EDITOR_PAGE_LAYOUT:
-    case res::ID_EDITOR_PRINT_SETUP:
-      return false;
     case res::ID_EDITOR_SEND_TO_HP:
       return PalmtopReachable();
     case res::ID_EDIT_UNDO:
@@ -293,6 +293,18 @@ void CProgEdit::OnCommand(unsigned command) {
       break;
     case res::ID_EDITOR_SEND_TO_HP:
       OnSendToHp();
+      break;
+    case res::ID_EDITOR_PRINT:
+      OnPrint();
+      break;
+    case res::ID_EDITOR_PRINT_PREVIEW:
+      OnPrintPreview();
+      break;
+    case res::ID_EDITOR_PAGE_LAYOUT:
+      OnPageSetup();
+      break;
+    case res::ID_EDITOR_PRINT_SETUP:
+      ui_.PrintSetup();
       break;
     case res::ID_EDITOR_EXIT:
       Close(kExitEditor);

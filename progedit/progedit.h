@@ -28,6 +28,7 @@
 #include "platform/types.h"
 #include "progedit/editorui.h"
 #include "progedit/memoeditor.h"
+#include "progedit/print_job.h"
 #include "view/fileentry.h"
 
 namespace vd {
@@ -98,6 +99,8 @@ class CProgEdit {
   // Menu help: the message pane's text while a menu is open (command, or popup by
   // position when `popup`), and after it closed.
   static std::string MenuHelp(unsigned commandOrPosition, bool popup);
+  // The request of the editor's screen font ("Courier New" at 85 % of a caption's height).
+  static LOGFONT ScreenFontRequest();
   void SetMessageText(std::string text);
 
   // What the window shows.
@@ -147,6 +150,13 @@ class CProgEdit {
   void OnSendToHp();
   bool PalmtopReachable() const;
   std::string ShortName() const;
+
+  // Printing (progedit_print.cpp).
+  void OnPrint();
+  void OnPageSetup();
+  void OnPrintPreview();
+  // The text (the selection, or all) and the settings for a print.
+  PrintRequest MakePrintRequest(bool selection) const;
 
   // Search (progedit_search.cpp).
   void OpenSearch(bool replace);

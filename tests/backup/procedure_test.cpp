@@ -202,7 +202,7 @@ TEST_F(ProcedureTest, RestoreOverExistingFiles) {
     const RunOutcome out = Restore(pc_ / "R.VBK");
     EXPECT_EQ(out.status, c.status);
     EXPECT_EQ(view_.asked, std::vector<std::string>{"C:\\" + order[1]});
-    const std::string second(ReadFile(palmtop_ / order[1]).begin(), ReadFile(palmtop_ / order[1]).end());
+    const std::string second = vdtest::ReadText(palmtop_ / order[1]);
     EXPECT_EQ(second.substr(0, 3), c.second);
     EXPECT_EQ(fs::exists(palmtop_ / order[2]), c.thirdWritten);
     EXPECT_EQ(out.notHandled.size(), c.answer == IDNO ? 1u : 0u);

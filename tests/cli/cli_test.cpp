@@ -20,7 +20,7 @@ namespace {
 
 using test::CliTest;
 using test::Names;
-using test::ReadFile;
+using test::ReadText;
 using test::RunResult;
 using test::SetLocalTime;
 using test::WriteFile;
@@ -59,26 +59,26 @@ TEST_F(CliTest, GetAndPutCopyFilesByteForByte) {
   RunResult r = Cli({"get", "C:\\_DAT\\DATA.BIN", pc / "copy.bin"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");  // no progress when standard error is no terminal
-  EXPECT_EQ(ReadFile(pc / "copy.bin"), content);
+  EXPECT_EQ(ReadText(pc / "copy.bin"), content);
   r = Cli({"get", "c:/_dat/data.bin", pc / "in"});  // into a folder, under its own name
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadFile(pc / "in/DATA.BIN"), content);
+  EXPECT_EQ(ReadText(pc / "in/DATA.BIN"), content);
   // An existing PC file is replaced.
   r = Cli({"get", "C:\\_DAT\\DATA.BIN", pc / "up.bin"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadFile(pc / "up.bin"), content);
+  EXPECT_EQ(ReadText(pc / "up.bin"), content);
   EXPECT_EQ(Names(pc.path()), (std::vector<std::string>{"copy.bin", "in", "up.bin"}));
 
   WriteFile(pc / "up.bin", content + "tail");
   r = Cli({"put", pc / "up.bin"});  // to the root of C:, upper case
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadFile(palmtop / "UP.BIN"), content + "tail");
+  EXPECT_EQ(ReadText(palmtop / "UP.BIN"), content + "tail");
   r = Cli({"put", pc / "up.bin", "C:\\_DAT"});  // into a directory
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadFile(palmtop / "_DAT/UP.BIN"), content + "tail");
+  EXPECT_EQ(ReadText(palmtop / "_DAT/UP.BIN"), content + "tail");
   r = Cli({"put", pc / "copy.bin", "C:/_DAT/OTHER.BIN"});  // under a new name
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadFile(palmtop / "_DAT/OTHER.BIN"), content);
+  EXPECT_EQ(ReadText(palmtop / "_DAT/OTHER.BIN"), content);
 }
 
 TEST_F(CliTest, FileAndDirectoryCommandsChangeThePalmtop) {
@@ -153,9 +153,9 @@ TEST_F(CliTest, PutOfANameWithoutAnEightThreeFormSendsItUnderItsShortName) {
     const RunResult r = Cli(args);
     ASSERT_EQ(r.status, 0) << c.pc << ": " << r.err;
     EXPECT_EQ(r.out, c.out) << c.pc;
-    EXPECT_EQ(ReadFile(palmtop / c.palmtop), c.pc);
+    EXPECT_EQ(vdtest::ReadText(palmtop / c.palmtop), c.pc);
   }
-  EXPECT_EQ(ReadFile(palmtop / "LONG-NAM.TXT"), "the palmtop's own");
+  EXPECT_EQ(vdtest::ReadText(palmtop / "LONG-NAM.TXT"), "the palmtop's own");
 }
 
 TEST_F(CliTest, TypedNamesTravelInTheOemCodePage) {
@@ -188,10 +188,10 @@ TEST_F(CliTest, NamesWithCodePage437LettersGoBothWaysByteForByte) {
     WriteFile(pc / f.pc, content);
     RunResult r = Cli({"put", pc / f.pc});
     ASSERT_EQ(r.status, 0) << f.pc << ": " << r.err;
-    EXPECT_EQ(ReadFile(palmtop / f.palmtop), content) << f.pc;
+    EXPECT_EQ(ReadText(palmtop / f.palmtop), content) << f.pc;
     r = Cli({"get", std::string("C:\\") + f.palmtop, pc / "back"});
     ASSERT_EQ(r.status, 0) << f.pc << ": " << r.err;
-    EXPECT_EQ(ReadFile(pc / "back"), content) << f.pc;
+    EXPECT_EQ(ReadText(pc / "back"), content) << f.pc;
   }
   const RunResult r = Cli({"dir"});
   EXPECT_NE(r.out.find("ÄPFEL   .TXT"), std::string::npos) << r.out;
@@ -381,7 +381,7 @@ TEST_F(CliTest, CtrlCStopsATransferAndLeavesNoPartialFile) {
   EXPECT_NE(r.err.find("BIG.BIN"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("bytes/s"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("cancelled"), std::string::npos) << r.err;
-  EXPECT_EQ(ReadFile(pc / "keep.bin"), "old contents");
+  EXPECT_EQ(ReadText(pc / "keep.bin"), "old contents");
   EXPECT_EQ(Names(pc.path()), (std::vector<std::string>{"big.bin", "keep.bin"}));
 
   r = InterruptAfterProgress({"--device", emulator->pty(), "--speed", "9600", "put", pc / "big.bin", "C:\\UP.BIN"},
@@ -418,9 +418,9 @@ TEST_F(CliTest, BackupAndRestoreAWholeDrive) {
   emulator = std::make_unique<test::Emulator>(empty.path());
   r = Cli({"--speed", "57600", "restore", file});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadFile(empty / "_DAT" / "NOTES.TXT"), test::BinaryBytes(9000));
-  EXPECT_EQ(ReadFile(empty / "_DAT" / "LOCKED.TXT"), "cannot be read");
-  EXPECT_EQ(ReadFile(empty / "AUTOEXEC.BAT"), "@ECHO OFF\r\n");
+  EXPECT_EQ(ReadText(empty / "_DAT" / "NOTES.TXT"), test::BinaryBytes(9000));
+  EXPECT_EQ(ReadText(empty / "_DAT" / "LOCKED.TXT"), "cannot be read");
+  EXPECT_EQ(ReadText(empty / "AUTOEXEC.BAT"), "@ECHO OFF\r\n");
   EXPECT_TRUE(fs::is_directory(empty / "_DAT" / "EMPTY"));
   // A file that is no backup is refused.
   WriteFile(pc / "bad.vbk", "not a backup at all, not at all, not at all, not at all");
@@ -438,7 +438,7 @@ TEST_F(CliTest, CtrlCInABackupKeepsTheOlderOneAndInARestoreTheOldFile) {
   RunResult r = InterruptAfterProgress(
       {"--device", emulator->pty(), "--speed", "9600", "backup", "C:", (pc / "HP200_C.VBK").string()}, env, "bytes");
   EXPECT_EQ(r.status, 130) << r.err;
-  EXPECT_EQ(ReadFile(pc / "HP200_C.VBK"), "an older backup");
+  EXPECT_EQ(ReadText(pc / "HP200_C.VBK"), "an older backup");
   EXPECT_EQ(Names(pc.path()), std::vector<std::string>{"HP200_C.VBK"});
 
   // A whole backup, then a restore over a changed file stopped in the middle of it.
@@ -449,7 +449,7 @@ TEST_F(CliTest, CtrlCInABackupKeepsTheOlderOneAndInARestoreTheOldFile) {
   r = InterruptAfterProgress({"--device", emulator->pty(), "--speed", "9600", "restore", (pc / "HP200_C.VBK").string()},
                              env, "bytes");
   EXPECT_EQ(r.status, 130) << r.err;
-  EXPECT_EQ(ReadFile(palmtop / "BIG.BIN"), "changed since");
+  EXPECT_EQ(ReadText(palmtop / "BIG.BIN"), "changed since");
   EXPECT_EQ(Names(palmtop.path()), std::vector<std::string>{"BIG.BIN"});
 }
 

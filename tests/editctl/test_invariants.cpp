@@ -3,8 +3,11 @@
 // keeps the buffer's rules, and the cursor stays on a valid place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "editctl/editor.h"
 #include "editctl/wndproc.h"
@@ -27,6 +30,42 @@ struct Session {
 };
 
 class RandomEditing : public ::testing::TestWithParam<Session> {};
+
+// The display lines of `s` are exactly those a full re-wrap of the same
+// lines gives: copied into a control with the same widths, limits and wrap
+// mode and re-wrapped from the top to the end, they stay as they are. (A tab
+// counts one pixel in the test for a line too wide, so a line holding tabs
+// may stay wider than the wrap width: the check compares with a full re-wrap
+// of these lines rather than with a fresh load of the text.)
+void CheckFullRewrap(const EditState& s) {
+  Editor fresh(0, 0, 0);
+  ASSERT_TRUE(fresh.MemInit());
+  EditState& f = fresh.State();
+  f.readOnly = 0;
+  f.wrapWidth = s.wrapWidth;
+  f.lineLengthLimit = s.lineLengthLimit;
+  f.wordWrap = s.wordWrap;
+  f.spaceWidth = s.spaceWidth;
+  std::copy(std::begin(s.charWidths), std::end(s.charWidths), std::begin(f.charWidths));
+  std::copy(std::begin(s.tabStops), std::end(s.tabStops), std::begin(f.tabStops));
+  std::vector<std::string> have;
+  for (int i = 0; i < s.lineCount; ++i) have.emplace_back(s.lines[i].text);
+  ASSERT_TRUE(fresh.SetLineText(0, have[0]));
+  for (int i = 1; i < s.lineCount; ++i) ASSERT_TRUE(fresh.InsertLine(i, have[i], s.lines[i].flags));
+  fresh.Recount();
+  fresh.EdReformat(0, true, false);
+  std::vector<std::string> want;
+  for (int i = 0; i < f.lineCount; ++i) want.emplace_back(f.lines[i].text);
+  std::size_t i = 0;
+  while (i < have.size() && i < want.size() && have[i] == want[i]) ++i;
+  auto around = [i](const std::vector<std::string>& lines) {
+    std::string shown;
+    for (std::size_t k = i > 0 ? i - 1 : 0; k < std::min(lines.size(), i + 3); ++k) shown += "[" + lines[k] + "] ";
+    return shown;
+  };
+  ASSERT_EQ(have, want) << "the display lines differ from a full re-wrap from line " << i << ": " << around(have)
+                        << "instead of " << around(want);
+}
 
 void CheckRules(const EditState& s, const std::string& model) {
   std::string stored;
@@ -54,6 +93,7 @@ void CheckRules(const EditState& s, const std::string& model) {
   int length = static_cast<int>(std::string(s.lines[s.cursorLine].text).size());
   bool hard = length > 0 && s.lines[s.cursorLine].text[length - 1] == '\r';
   ASSERT_LE(s.cursorColumn, hard ? length - 1 : length);
+  ASSERT_NO_FATAL_FAILURE(CheckFullRewrap(s));
 }
 
 TEST_P(RandomEditing, KeepsTheTextAndTheLineRules) {

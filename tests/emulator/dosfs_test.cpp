@@ -15,6 +15,7 @@
 #include "emulator/filer.h"
 #include "link/catalogue.h"
 #include "link/frame.h"
+#include "support/files.h"
 
 namespace {
 
@@ -25,8 +26,6 @@ using Bytes = std::vector<std::uint8_t>;
 class DosFsTest : public ::testing::Test {
  protected:
   DosFsTest() {
-    std::string tmpl = (fs::temp_directory_path() / "vdemu-XXXXXX").string();
-    root_ = ::mkdtemp(tmpl.data());
     fs::create_directories(root_ / "C" / "_DAT" / "DEEP");
     fs::create_directories(root_ / "D");
     std::ofstream(root_ / "C" / "readme.txt") << "hello";
@@ -36,10 +35,7 @@ class DosFsTest : public ::testing::Test {
     fs_ = std::make_unique<DosFs>(
         std::map<char, DriveConfig>{{'C', {(root_ / "C").string(), 1000}}, {'D', {(root_ / "D").string(), 2000}}});
   }
-  ~DosFsTest() override {
-    fs_.reset();
-    fs::remove_all(root_);
-  }
+  ~DosFsTest() override { fs_.reset(); }
   std::vector<std::string> List(const std::string& pattern) {
     std::vector<std::string> names;
     EXPECT_EQ(fs_->FindFirst(pattern), 0) << pattern;
@@ -47,7 +43,8 @@ class DosFsTest : public ::testing::Test {
     while (fs_->FindNext(e) == 0) names.push_back(e.name);
     return names;
   }
-  fs::path root_;
+  vdtest::TempDir temp_;
+  const fs::path root_ = temp_.path();
   std::unique_ptr<DosFs> fs_;
 };
 
@@ -95,12 +92,8 @@ TEST_F(DosFsTest, PathFormsResolveAsDosReadsThem) {
     const char* path;
     const char* dir;
   } cases[] = {
-      {"DEEP", "C:\\_DAT\\DEEP"},
-      {"C:DEEP", "C:\\_DAT\\DEEP"},
-      {"\\_DAT\\DEEP", "C:\\_DAT\\DEEP"},
-      {"/_DAT/./DEEP/", "C:\\_DAT\\DEEP"},
-      {"C:\\\\_DAT\\..\\_DAT", "C:\\_DAT"},
-      {"C:\\", "C:\\"},
+      {"DEEP", "C:\\_DAT\\DEEP"},          {"C:DEEP", "C:\\_DAT\\DEEP"},         {"\\_DAT\\DEEP", "C:\\_DAT\\DEEP"},
+      {"/_DAT/./DEEP/", "C:\\_DAT\\DEEP"}, {"C:\\\\_DAT\\..\\_DAT", "C:\\_DAT"}, {"C:\\", "C:\\"},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(fs_->ChangeDir("C:\\_DAT"), 0);

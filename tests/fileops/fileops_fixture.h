@@ -18,8 +18,6 @@
 #include "fileops/copyprogress.h"
 #include "fileops/dialogs.h"
 #include "fileops/fileops_state.h"
-#include "view/viewservices.h"
-#include "support/emulator_process.h"
 #include "palmtop/hplink.h"
 #include "platform/dos.h"
 #include "platform/dospath.h"
@@ -27,24 +25,19 @@
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "resources/strings.h"
+#include "support/emulator_process.h"
 #include "view/drivescan.h"
 #include "view/filelist.h"
 #include "view/treecache.h"
+#include "view/viewservices.h"
 
 namespace vd::test {
 
 namespace fs = std::filesystem;
+using vdtest::ReadText;
 using vdtest::TempDir;
 
-inline void WriteText(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+inline void WriteText(const fs::path& path, const std::string& bytes) { vdtest::WriteFile(path, bytes); }
 
 // Every regular file below `root` with its bytes, by relative path.
 inline std::map<std::string, std::string> Contents(const fs::path& root) {

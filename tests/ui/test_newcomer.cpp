@@ -441,6 +441,9 @@ TEST_F(Newcomer, DialogEditsKeepTheirKeysAndTypingReplacesTheSelection) {
       &frame_, IDC_SEARCH_PATTERN,
       [&](ResourceDialog& dialog) {
         auto* edit = dialog.Control<QLineEdit>(IDC_SEARCH_PATTERN);
+        // Keys go to the active window: make sure the dialog is it before typing.
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
         edit->setFocus();
         edit->deselect();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -450,7 +453,8 @@ TEST_F(Newcomer, DialogEditsKeepTheirKeysAndTypingReplacesTheSelection) {
         QTest::keyClick(edit, Qt::Key_Tab);
         auto* startEdit = dialog.Control<QLineEdit>(IDC_SEARCH_START);
         EXPECT_EQ(QApplication::focusWidget(), startEdit);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("C:\\NOSUCH"));
+        if (QApplication::focusWidget() != startEdit) return dialog.reject();
+        QTest::keyClicks(startEdit, QStringLiteral("C:\\NOSUCH"));
         start = startEdit->text();
         QTest::mouseClick(dialog.Control<QPushButton>(IDC_OK), Qt::LeftButton);
       },

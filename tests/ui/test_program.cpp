@@ -29,11 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // One run of a program of the build with the environment of the test less the display
 // variables, plus `env`; its standard output and error go to files in `dir`.
 class ProgramRun {
@@ -83,8 +78,8 @@ class ProgramRun {
     return -1;
   }
   void Signal(int signal) const { ::kill(pid_, signal); }
-  std::string Out() const { return ReadAll(out_); }
-  std::string Err() const { return ReadAll(err_); }
+  std::string Out() const { return vdtest::ReadText(out_); }
+  std::string Err() const { return vdtest::ReadText(err_); }
 
  private:
   pid_t pid_ = -1;
@@ -164,7 +159,7 @@ TEST(Programs, TerminationSignalsEndTheProgramAsExitDoes) {
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     run.Signal(c.signal);
     EXPECT_EQ(run.Wait(), 0) << run.Err();
-    const std::string written = ReadAll(ini);
+    const std::string written = vdtest::ReadText(ini);
     if (c.readOnly) {
       EXPECT_EQ(written, settings);
       EXPECT_NE(run.Err().find("vardel: The settings were not saved: " + ini.string()), std::string::npos) << run.Err();

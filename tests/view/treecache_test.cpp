@@ -13,7 +13,7 @@
 namespace vd {
 namespace {
 
-using test::ReadFile;
+using test::ReadText;
 using test::TempDir;
 using test::WriteFile;
 
@@ -117,7 +117,7 @@ TEST(TreeCacheFiles, SaveLoadDeletePerSideAndDrive) {
   const TreeCache cache(folder);
   DirTree tree{Node("DOS", 1, 1), Node("SUB", 2, 1)};
   cache.Save(Side::Pc, 'C', tree);
-  EXPECT_EQ(ReadFile(folder + "/~PCC.VTD"), *EncodeTreeCache(tree));
+  EXPECT_EQ(ReadText(folder + "/~PCC.VTD"), *EncodeTreeCache(tree));
   EXPECT_FALSE(std::filesystem::exists(folder + "/~OGC.VTD"));
 
   const auto loaded = cache.Load(Side::Pc, 'c');  // the letter of "c:\..." is the same drive

@@ -212,7 +212,7 @@ void ProgEditWindow::resizeEvent(QResizeEvent* event) {
 
 // ---- the front end's services -------------------------------------------------------------
 
-QtEditorUi::QtEditorUi(QWidget* owner) : owner_(owner) {}
+QtEditorUi::QtEditorUi(QWidget* owner) : PrintingEditorUi(owner), owner_(owner) {}
 
 QtEditorUi::~QtEditorUi() {
   if (search_) delete search_.data();
@@ -220,6 +220,7 @@ QtEditorUi::~QtEditorUi() {
 
 void QtEditorUi::Open(CProgEdit& editor, bool maximized) {
   window_ = std::make_unique<ProgEditWindow>(editor, owner_);
+  SetOwner(window_.get());  // the print dialogs open over the editor
   if (const std::optional<RECT> r = editor.SavedRect()) {
     window_->move(r->left, r->top);
     window_->resize(r->right - r->left, r->bottom - r->top);
@@ -239,6 +240,7 @@ void QtEditorUi::Close() {
   if (search_) search_->close();
   if (!window_) return;
   window_->AllowClose();
+  SetOwner(owner_);
   window_->hide();
   window_.release()->deleteLater();
   if (owner_) owner_->activateWindow();
