@@ -258,7 +258,7 @@ TEST_F(TesselPc, TreeModeScansNavigatesExpandsAndCaches) {
   EXPECT_EQ(app_.TreePC, 0);
   EXPECT_TRUE(pc.filesShown);
   EXPECT_EQ(Names(Side::Pc), (std::vector<std::string>{"..", "deep.txt"}));
-  EXPECT_TRUE(std::filesystem::exists(cache_ / "~PCC.VTD"));
+  EXPECT_TRUE(std::filesystem::exists(TreeCachePath(Side::Pc, 'C', cache_.path())));
   std::filesystem::create_directory(pc_ / "NEWDIR");
   view.OnCommand(ID_TREE);
   EXPECT_EQ(pc.summary, "3 directories");
@@ -394,7 +394,7 @@ TEST_F(TesselServices, TheFileOperationsReachTheViewThroughItsServices) {
   EXPECT_TRUE(services.InTreeMode(Side::Pc));
   EXPECT_TRUE(view.Form().pc.treeShown);
   EXPECT_EQ(services.TreeBox(Side::Pc).Count(), 3);
-  const std::filesystem::path cacheFile = cache_ / "~PCC.VTD";
+  const std::filesystem::path cacheFile = TreeCachePath(Side::Pc, 'C', cache_.path());
   services.RemoveTreeCache(Side::Pc);
   EXPECT_FALSE(std::filesystem::exists(cacheFile));
   services.SaveTreeCache(Side::Pc);
