@@ -3,11 +3,13 @@
 // a line. Everything is drawn on the platform's Surface; the front end supplies it.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/surface.h"
 #include "view/dirtree.h"
 #include "view/fileentry.h"
+#include "view/treecache.h"
 
 namespace vd {
 
@@ -42,19 +44,25 @@ LOGFONT ListFontRequest(int listOuterWidth, int borderWidth, int scrollBarWidth)
 int FileListLineHeight(Surface& surface, HFONT listFont);
 int TreeLineHeight(Surface& surface);
 
-// One line of a file list: the entry's display line (FormatEntryLine in `dateFormat`,
-// shown in the ANSI character set) on the window or highlight colour, and the focus
-// rectangle. Nothing without an entry.
+// A name or path of `side` in the ANSI character set the lists and labels are drawn in: a
+// palmtop name from code page 437; a PC host name from UTF-8 (a character without an ANSI
+// form shows as '?'), or from code page 437 when it is not valid UTF-8.
+std::string DisplayText(Side side, std::string_view name);
+
+// One line of a file list of `side`: the entry's display line (FormatEntryLine in
+// `dateFormat` over its DisplayText, so the columns count characters) on the window or
+// highlight colour, and the focus rectangle. Nothing without an entry.
 void DrawFileListLine(Surface& surface, const DrawItem& item, const FileEntry* entry, std::string_view dateFormat,
-                      HFONT listFont, const ListColours& colours = {});
+                      HFONT listFont, const ListColours& colours = {}, Side side = Side::Palmtop);
 
 // The folder images: 16 x 32, the upper half for a node without children, the lower one
 // for a node with children.
 const Bitmap& FolderBitmap();
 
-// One line of a tree list: folder image, name and the tree lines of its level. `folders`
-// are the folder images in FolderBitmap's layout (null: FolderBitmap()).
-void DrawTreeLine(Surface& surface, const DrawItem& item, const TreeList& list, const DirTree& tree,
-                  HFONT listFont, const ListColours& colours = {}, const Bitmap* folders = nullptr);
+// One line of a tree list of `side`: folder image, name (its DisplayText) and the tree
+// lines of its level. `folders` are the folder images in FolderBitmap's layout (null:
+// FolderBitmap()).
+void DrawTreeLine(Surface& surface, const DrawItem& item, const TreeList& list, const DirTree& tree, HFONT listFont,
+                  const ListColours& colours = {}, const Bitmap* folders = nullptr, Side side = Side::Palmtop);
 
 }  // namespace vd

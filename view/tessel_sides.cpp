@@ -10,6 +10,7 @@
 #include "resources/ids.h"
 #include "resources/strings.h"
 #include "view/filelist.h"
+#include "view/listdraw.h"
 #include "view/tesselview.h"
 #include "view/treeside.h"
 
@@ -54,7 +55,7 @@ void CTesselView::ShowPathLabel(const std::string& path, Side side) {
   std::string text = path;
   if (text.empty() || text.back() != '\\') text += '\\';
   text += app_.Filter;
-  text = OemToAnsi(text);
+  text = DisplayText(side, text);
   SideControls& controls = form_.Of(side);
   if (controls.pathLabelWidth > 0) {
     Surface& screen = ScreenSurface();

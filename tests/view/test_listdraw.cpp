@@ -29,11 +29,14 @@ TEST_F(ListDraw, FileListLinesShowTheEntryWithSelectionAndFocus) {
   ASSERT_EQ(text.substr(0, 24), "README  *TXT      1234 0");
   const RECT rect{0, 17, 320, 34};
   const FileLineCase cases[] = {
-      {"plain", ODA_DRAWENTIRE, 0,
-       {"fill 0,17,320,34 #FFFFFF", "text 0,18 \"" + text + "\" #000000 transparent"}},
-      {"selected with focus", ODA_DRAWENTIRE, ODS_SELECTED | ODS_FOCUS,
+      {"plain", ODA_DRAWENTIRE, 0, {"fill 0,17,320,34 #FFFFFF", "text 0,18 \"" + text + "\" #000000 transparent"}},
+      {"selected with focus",
+       ODA_DRAWENTIRE,
+       ODS_SELECTED | ODS_FOCUS,
        {"fill 0,17,320,34 #000080", "text 0,18 \"" + text + "\" #FFFFFF transparent", "focus 0,17,320,34"}},
-      {"selection change", ODA_SELECT, ODS_SELECTED,
+      {"selection change",
+       ODA_SELECT,
+       ODS_SELECTED,
        {"fill 0,17,320,34 #000080", "text 0,18 \"" + text + "\" #FFFFFF transparent"}},
       {"focus change only", ODA_FOCUS, 0, {"focus 0,17,320,34"}},
   };
@@ -54,10 +57,50 @@ TEST_F(ListDraw, FileListLinesShowTheEntryWithSelectionAndFocus) {
   EXPECT_TRUE(surface_.Lines().empty());
 }
 
+// PC host names are UTF-8 and palmtop names code page 437: each side's names are drawn in
+// the lists' ANSI set from their own, and the columns count characters, not bytes.
+TEST_F(ListDraw, EachSidesNamesAreDrawnFromTheirOwnCharacterSet) {
+  struct Case {
+    Side side;
+    const char* name;  // as the side holds it
+    const char* ansi;  // the drawn line's name columns
+  };
+  const Case cases[] = {
+      {Side::Pc, "M\xC3\xBCsik.txt", "M\xFCsik   .txt"},
+      {Side::Pc, "T\xC3\xA9l\xC3\xA9", "T\xE9l\xE9        "},
+      {Side::Pc, "\xE6\x97\xA5.txt", "?       .txt"},  // no ANSI form
+      {Side::Pc,
+       "\x81"
+       "ber.txt",
+       "\xFC"
+       "ber    .txt"},                                     // not UTF-8: taken as code page 437
+      {Side::Palmtop, "\x8EPFEL.TXT", "\xC4PFEL   .TXT"},  // code page 437
+  };
+  const RECT rect{0, 0, 320, 17};
+  for (const Case& c : cases) {
+    const FileEntry entry(c.name, std::time_t{0}, 1, 0);
+    surface_.Clear();
+    DrawFileListLine(surface_, DrawItem{0, rect, ODA_DRAWENTIRE, 0}, &entry, "%d.%m.%y %H:%M ", font_, {}, c.side);
+    ASSERT_EQ(surface_.Entries().size(), 2u) << c.name;
+    EXPECT_EQ(surface_.Entries()[1].text.substr(0, 12), c.ansi) << c.name;
+  }
+  const DirTree tree = {{"T\xC3\xA9l\xC3\xA9", 1, 1, {}, 0x10}};
+  TreeList list;
+  FillTreeList(list, tree);
+  surface_.Clear();
+  DrawTreeLine(surface_, DrawItem{1, rect, ODA_DRAWENTIRE, 0}, list, tree, font_, {}, nullptr, Side::Pc);
+  bool drawn = false;
+  for (const auto& e : surface_.Entries()) drawn = drawn || e.text == "T\xE9l\xE9";
+  EXPECT_TRUE(drawn);
+}
+
 TEST_F(ListDraw, TreeLinesShowLevelImagesAndBranches) {
   // \ ; DOS (children SUB, SUB2 shown) ; GAMES (child hidden).
-  DirTree tree = {{"DOS", 1, 1, {}, 0x10}, {"SUB", 2, 1, {}, 0x10}, {"SUB2", 2, 1, {}, 0x10},
-                  {"GAMES", 1, 1, {}, 0x10}, {"CARDS", 2, 0, {}, 0x10}};
+  DirTree tree = {{"DOS", 1, 1, {}, 0x10},
+                  {"SUB", 2, 1, {}, 0x10},
+                  {"SUB2", 2, 1, {}, 0x10},
+                  {"GAMES", 1, 1, {}, 0x10},
+                  {"CARDS", 2, 0, {}, 0x10}};
   TreeList list;
   FillTreeList(list, tree);
   ASSERT_EQ(list.Count(), 5);
@@ -65,9 +108,9 @@ TEST_F(ListDraw, TreeLinesShowLevelImagesAndBranches) {
   struct Case {
     int line;
     unsigned state;
-    int imageTop;                     // 0: no children, 16: with children
-    std::vector<std::string> lines;   // the tree lines drawn
-    std::string textFill;             // the text rectangle's fill when selected
+    int imageTop;                    // 0: no children, 16: with children
+    std::vector<std::string> lines;  // the tree lines drawn
+    std::string textFill;            // the text rectangle's fill when selected
   };
   const Case cases[] = {
       {0, ODS_SELECTED, 16, {}, "fill 21,0,33,17 #000080"},
@@ -93,7 +136,8 @@ TEST_F(ListDraw, TreeLinesShowLevelImagesAndBranches) {
         << "line " << c.line;
     const std::vector<std::string> fills = surface_.Lines("fill");
     ASSERT_FALSE(fills.empty());
-    EXPECT_EQ(fills[0], "fill 0," + std::to_string(c.line * h) + ",200," + std::to_string((c.line + 1) * h) + " #FFFFFF");
+    EXPECT_EQ(fills[0],
+              "fill 0," + std::to_string(c.line * h) + ",200," + std::to_string((c.line + 1) * h) + " #FFFFFF");
     if (!c.textFill.empty()) {
       ASSERT_EQ(fills.size(), 2u) << "line " << c.line;
       EXPECT_EQ(fills[1], c.textFill);

@@ -116,7 +116,7 @@ void PaneList::paintEvent(QPaintEvent*) {
             if (focused && controls.files.caret == line) item.state |= ODS_FOCUS;
             const FileList& list = view_.Files(side_);
             const FileEntry* entry = line < static_cast<int>(list.size()) ? &list[static_cast<size_t>(line)] : nullptr;
-            DrawFileListLine(surface, item, entry, view_.App().DateFormat, font_, colours);
+            DrawFileListLine(surface, item, entry, view_.App().DateFormat, font_, colours, side_);
         } else {
             if (controls.tree.selected == line) item.state |= ODS_SELECTED | (focused ? ODS_FOCUS : 0);
             if (folders_.pixels.empty() || foldersGround_ != colours.window) {
@@ -124,7 +124,7 @@ void PaneList::paintEvent(QPaintEvent*) {
                 foldersGround_ = colours.window;
             }
             DrawTreeLine(surface, item, controls.tree, view_.Tree(side_), font_, colours,
-                         folders_.pixels.empty() ? nullptr : &folders_);
+                         folders_.pixels.empty() ? nullptr : &folders_, side_);
         }
     }
     // The drop target: a one-pixel frame in the highlight colour, its bottom edge inside
