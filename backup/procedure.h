@@ -47,6 +47,9 @@ class BackupRunView {
   virtual void EnterDirectory(const std::string& path) { (void)path; }
   // Dispatches waiting window messages (before each file).
   virtual void Pump() {}
+  // Asked before each directory and record: true stops the run as Cancel does (Ctrl+C on
+  // the command line between transfers).
+  virtual bool StopRequested() { return false; }
 
   // Palmtop file `path` could not be read: IDABORT, IDRETRY or IDIGNORE.
   virtual int CannotRead(const std::string& path) = 0;
@@ -108,7 +111,9 @@ struct BackupOptions {
 };
 
 struct RunOutcome {
-  enum class Status { kFinished, kCancelled, kFailed };
+  // kCancelled: stopped by the progress dialog's Cancel (or Abort); kEnded: ended by Cancel
+  // in the overwrite question, which keeps what was done and still lists what was not.
+  enum class Status { kFinished, kCancelled, kEnded, kFailed };
   Status status = Status::kFinished;
   std::vector<std::string> notHandled;  // OEM paths: not saved / not restored
   std::uint32_t files = 0;              // file records written / files restored

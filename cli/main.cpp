@@ -15,6 +15,7 @@ using namespace vd::cli;
 
 const char kUsage[] =
     "usage: vardel-cli [--port N | --device PATH] [--speed N] COMMAND [ARGS]\n"
+    "       vardel-cli --help | --version\n"
     "\n"
     "Options (defaults: the port and speed stored in VARDEL.INI, else COM1 at 19200):\n"
     "  --port N       serial port COM1..COM4 (through the port map)\n"
@@ -112,6 +113,10 @@ int main(int argc, char** argv) {
     unsigned long number = 0;
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(kUsage, stdout);
+      return kExitOk;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::puts("vardel-cli " VARDEL_VERSION);
       return kExitOk;
     }
     if (OptionValue("--port", argc, argv, i, value)) {

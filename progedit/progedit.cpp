@@ -6,7 +6,6 @@
 
 #include "app/mainapp.h"
 #include "editctl/messages.h"
-#include "view/viewservices.h"
 #include "palmtop/hplink.h"
 #include "platform/eventhost.h"
 #include "platform/messages.h"
@@ -19,6 +18,7 @@
 #include "resources/ids.h"
 #include "resources/keywords.h"
 #include "resources/strings.h"
+#include "view/viewservices.h"
 
 namespace vd {
 
@@ -271,7 +271,7 @@ bool CProgEdit::IsChecked(unsigned command) const {
 }
 
 bool CProgEdit::PalmtopReachable() const {
-  return view_ && view_->Link().IsConnected() && !view_->InTreeMode(Side::Palmtop);
+  return view_ && view_->Link().IsConnected() && !view_->PaneOf(Side::Palmtop).InTreeMode();
 }
 
 void CProgEdit::OnCommand(unsigned command) {

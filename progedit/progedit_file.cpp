@@ -11,7 +11,6 @@
 #include "fileops/copyprogress.h"
 #include "fileops/dialogs.h"
 #include "fileops/fileops_state.h"
-#include "view/viewservices.h"
 #include "palmtop/hplink.h"
 #include "platform/codepage.h"
 #include "platform/dos.h"
@@ -24,6 +23,7 @@
 #include "resources/ids.h"
 #include "resources/strings.h"
 #include "view/filelist.h"
+#include "view/viewservices.h"
 
 namespace vd {
 
@@ -49,8 +49,8 @@ unsigned NewFileMode() {
 
 // The full DOS path of a name as the editor holds it (relative names lie in the PC pane's
 // folder).
-static std::string FullName(const ViewServices* view, const std::string& name) {
-  if (view && IsRelative(name)) return JoinPath(view->CurrentPath(Side::Pc), name);
+static std::string FullName(ViewServices* view, const std::string& name) {
+  if (view && IsRelative(name)) return JoinPath(view->PaneOf(Side::Pc).path, name);
   return DosFullPath(name).value_or(name);
 }
 

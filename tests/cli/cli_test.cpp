@@ -427,6 +427,19 @@ TEST_F(CliTest, BackupAndRestoreAWholeDrive) {
   r = Cli({"restore", (pc / "bad.vbk").string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("File has not valid VARDEL backup format."), std::string::npos) << r.err;
+  // A protected backup is not restored without its password, nor with a wrong one (standard
+  // input is empty here), and the password is never printed.
+  const std::string locked = (pc / "LOCKED.VBK").string();
+  ASSERT_EQ(
+      CliOnly({"vbk", "create", "--password", "secret", "--drive", "C", (palmtop / "_DAT").string(), locked}).status,
+      0);
+  r = Cli({"restore", locked});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("protected by a password"), std::string::npos) << r.err;
+  r = Cli({"restore", "--password", "-", locked});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Invalid Password!"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("secret"), std::string::npos) << r.err;
 }
 
 TEST_F(CliTest, CtrlCInABackupKeepsTheOlderOneAndInARestoreTheOldFile) {

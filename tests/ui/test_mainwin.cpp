@@ -119,6 +119,8 @@ TEST_F(MainWindow, StartConnectBrowseAndScreenshot) {
   EXPECT_EQ(form.PathLabel(Side::Pc)->text(), QStringLiteral("C:\\*.*"));
   EXPECT_FALSE(s.frame.QueryCommand(ID_DISCONNECT).enabled);
   EXPECT_TRUE(s.frame.QueryCommand(ID_CONNECT).enabled);
+  EXPECT_FALSE(s.frame.QueryCommand(ID_BACKUP).enabled);
+  EXPECT_FALSE(s.frame.QueryCommand(ID_RESTORE).enabled);
   EXPECT_TRUE(s.frame.grab().save(QString::fromStdString(ShotPath("mainwin-disconnected.png"))));
 
   s.app.Speed = 57600;
@@ -126,6 +128,8 @@ TEST_F(MainWindow, StartConnectBrowseAndScreenshot) {
   ASSERT_TRUE(s.frame.SendCommand(ID_CONNECT));
   ASSERT_TRUE(s.view().Link().IsConnected());
   EXPECT_TRUE(s.frame.QueryCommand(ID_CONNECT_TOGGLE).checked);
+  EXPECT_TRUE(s.frame.QueryCommand(ID_BACKUP).enabled);
+  EXPECT_TRUE(s.frame.QueryCommand(ID_RESTORE).enabled);
   EXPECT_TRUE(form.FileList(Side::Palmtop)->isVisible());
   EXPECT_TRUE(form.PalmtopIcon(true)->isVisible());
   EXPECT_EQ(form.Drives(Side::Palmtop)->currentText(), QStringLiteral("[-C-]"));

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/settings.h"
+#include "backup/commands.h"
 #include "fileops/dropcopy.h"
 #include "fileops/fileoperations.h"
 #include "fileops/fileops_state.h"
@@ -21,6 +22,7 @@
 #include "ui/app/idledriver.h"
 #include "ui/app/infocommands.h"
 #include "ui/app/mainframe.h"
+#include "ui/backup/backupdialogs.h"
 #include "ui/fileops/fileopsdialogs.h"
 #include "ui/progedit/editorwindow.h"
 #include "ui/resources/qtresources.h"
@@ -43,8 +45,8 @@ const std::vector<unsigned>& MainWindowView::Commands() {
 }
 
 const std::vector<unsigned>& MainWindowView::FileCommands() {
-  static const std::vector<unsigned> commands = {ID_COPY,   ID_COPY_NO_MENU, ID_MOVE,       ID_DELETE,
-                                                 ID_RENAME, ID_CREATE_DIR,   ID_SEARCH_FILE};
+  static const std::vector<unsigned> commands = {ID_COPY,       ID_COPY_NO_MENU, ID_MOVE,   ID_DELETE, ID_RENAME,
+                                                 ID_CREATE_DIR, ID_SEARCH_FILE,  ID_BACKUP, ID_RESTORE};
   return commands;
 }
 
@@ -68,6 +70,18 @@ void MainWindowView::WireFileCommands() {
   wire(ID_RENAME, &FileOperations::OnRename, &FileOperations::CanRename);
   wire(ID_CREATE_DIR, &FileOperations::OnCreateDirectory, &FileOperations::CanCreateDirectory);
   wire(ID_SEARCH_FILE, &FileOperations::OnSearchFile, nullptr);
+  backupDialogs_ = std::make_unique<QtBackupDialogs>(&frame_, frame_.Handle());
+  backup_ = std::make_unique<BackupCommands>(*view_, *backupDialogs_);
+  frame_.SetCommandHandler(ID_BACKUP, [this] {
+    backup_->OnBackup();
+    ShowAfterCommand();
+  });
+  frame_.SetCommandHandler(ID_RESTORE, [this] {
+    backup_->OnRestore();
+    ShowAfterCommand();
+  });
+  for (const unsigned command : {ID_BACKUP, ID_RESTORE})
+    frame_.SetUpdateHandler(command, [this](CommandState& state) { state.enabled = backup_->CanRun(); });
 }
 
 MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
