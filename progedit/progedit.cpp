@@ -237,8 +237,9 @@ bool CProgEdit::HasMenuItem(unsigned command) const {
          command != res::ID_EDITOR_SEND_TO_HP;
 }
 
+// The rules hold for the keys also where the File menu lost an item (a staged palmtop
+// file): F7 and F8 still save under a new name and send.
 bool CProgEdit::IsEnabled(unsigned command) const {
-  if (!HasMenuItem(command)) return false;
   switch (command) {
     case res::ID_EDITOR_NEW:
     case res::ID_EDITOR_OPEN:

@@ -11,9 +11,9 @@ namespace {
 
 constexpr int kCharsPerLine = 37;
 constexpr int kImageSize = 16;
-constexpr int kIndent = 16;    // pixels per tree level
-constexpr int kTextLeft = 21;  // the text of level 0 starts here
-constexpr int kTextExtra = 4;  // the text rectangle is this much wider than the name
+constexpr int kIndent = 16;     // pixels per tree level
+constexpr int kTextLeft = 21;   // the text of level 0 starts here
+constexpr int kTextExtra = 4;   // the text rectangle is this much wider than the name
 
 bool WholeOrSelection(unsigned action) { return (action & (ODA_DRAWENTIRE | ODA_SELECT)) != 0; }
 
@@ -52,18 +52,12 @@ int TreeLineHeight(Surface& surface) {
   return height;
 }
 
-std::string DisplayText(Side side, std::string_view name) {
-  if (side == Side::Pc) {
-    std::size_t pos = 0;
-    while (pos < name.size() && DecodeUtf8(name, pos)) {
-    }
-    if (pos >= name.size()) return Utf8ToAnsiLossy(name);
-  }
-  return OemToAnsi(name);
+std::string AnsiName(std::string_view name, Side side) {
+  return side == Side::Palmtop ? OemToAnsi(name) : Utf8ToAnsiLossy(name);
 }
 
-void DrawFileListLine(Surface& surface, const DrawItem& item, const FileEntry* entry, std::string_view dateFormat,
-                      HFONT listFont, const ListColours& colours, Side side) {
+void DrawFileListLine(Surface& surface, const DrawItem& item, const FileEntry* entry, Side side,
+                      std::string_view dateFormat, HFONT listFont, const ListColours& colours) {
   if (!entry) return;
   if (WholeOrSelection(item.action)) {
     const bool selected = (item.state & ODS_SELECTED) != 0;
@@ -74,8 +68,8 @@ void DrawFileListLine(Surface& surface, const DrawItem& item, const FileEntry* e
     surface.SetBkMode(TRANSPARENT);
     // Not clipped: a low glyph such as "_" may reach below the line's rectangle.
     FileEntry shown = *entry;
-    shown.name = DisplayText(side, entry->name);
-    shown.extension = DisplayText(side, entry->extension);
+    shown.name = AnsiName(entry->name, side);
+    shown.extension = AnsiName(entry->extension, side);
     surface.DrawText(FormatEntryLine(shown, dateFormat), item.rect,
                      DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP);
     surface.Restore(saved);
@@ -103,25 +97,22 @@ const Bitmap& FolderBitmap() {
     for (const char* row : rows)
       for (int x = 0; x < kImageSize; ++x) {
         const char c = row[x];
-        b.pixels.push_back(c == 'k'   ? RGB(0, 0, 0)
-                           : c == 'y' ? RGB(255, 255, 0)
-                           : c == 'w' ? RGB(255, 255, 255)
-                                      : RGB(192, 192, 192));
+        b.pixels.push_back(c == 'k' ? RGB(0, 0, 0) : c == 'y' ? RGB(255, 255, 0) : c == 'w' ? RGB(255, 255, 255) : RGB(192, 192, 192));
       }
     return b;
   }();
   return bitmap;
 }
 
-void DrawTreeLine(Surface& surface, const DrawItem& item, const TreeList& list, const DirTree& tree, HFONT listFont,
-                  const ListColours& colours, const Bitmap* folders, Side side) {
+void DrawTreeLine(Surface& surface, const DrawItem& item, const TreeList& list, const DirTree& tree, Side side,
+                  HFONT listFont, const ListColours& colours, const Bitmap* folders) {
   if (item.line < 0 || item.line >= list.Count()) return;
   const bool rootLine = item.line == 0;
   const int node = list.lines[static_cast<size_t>(item.line)];
   if (!rootLine && (node < 0 || node >= static_cast<int>(tree.size()))) return;
   const CDirName* dir = rootLine ? nullptr : &tree[static_cast<size_t>(node)];
   const int level = rootLine ? 0 : dir->level;
-  const std::string name = rootLine ? std::string("\\") : DisplayText(side, dir->name);
+  const std::string name = rootLine ? std::string("\\") : AnsiName(dir->name, side);
   const RECT& line = item.rect;
   const int height = line.bottom - line.top;
   const int saved = surface.Save();
@@ -133,8 +124,8 @@ void DrawTreeLine(Surface& surface, const DrawItem& item, const TreeList& list, 
     surface.FillRect(line, colours.window);
     if (selected) surface.FillRect(textRect, colours.highlight);
     const bool children = rootLine ? !tree.empty() : HasChildren(tree, static_cast<size_t>(node));
-    surface.DrawBitmap(folders ? *folders : FolderBitmap(), line.left + kIndent * level + 2,
-                       line.top + (height - kImageSize) / 2, 0, children ? kImageSize : 0, kImageSize, kImageSize);
+    surface.DrawBitmap(folders ? *folders : FolderBitmap(), line.left + kIndent * level + 2, line.top + (height - kImageSize) / 2, 0,
+                       children ? kImageSize : 0, kImageSize, kImageSize);
     surface.SetTextColor(selected ? colours.highlightText : colours.windowText);
     surface.SetBkColor(selected ? colours.highlight : colours.window);
     surface.SetBkMode(OPAQUE);

@@ -3,7 +3,6 @@
 // a line. Everything is drawn on the platform's Surface; the front end supplies it.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "platform/surface.h"
@@ -44,25 +43,24 @@ LOGFONT ListFontRequest(int listOuterWidth, int borderWidth, int scrollBarWidth)
 int FileListLineHeight(Surface& surface, HFONT listFont);
 int TreeLineHeight(Surface& surface);
 
-// A name or path of `side` in the ANSI character set the lists and labels are drawn in: a
-// palmtop name from code page 437; a PC host name from UTF-8 (a character without an ANSI
-// form shows as '?'), or from code page 437 when it is not valid UTF-8.
-std::string DisplayText(Side side, std::string_view name);
+// A name of `side` in the display (ANSI) character set: a palmtop name is OEM, a PC name
+// is the host's UTF-8.
+std::string AnsiName(std::string_view name, Side side);
 
 // One line of a file list of `side`: the entry's display line (FormatEntryLine in
-// `dateFormat` over its DisplayText, so the columns count characters) on the window or
-// highlight colour, and the focus rectangle. Nothing without an entry.
-void DrawFileListLine(Surface& surface, const DrawItem& item, const FileEntry* entry, std::string_view dateFormat,
-                      HFONT listFont, const ListColours& colours = {}, Side side = Side::Palmtop);
+// `dateFormat`, with the name and extension in the ANSI character set, so the columns
+// stay in place) on the window or highlight colour, and the focus rectangle. Nothing
+// without an entry.
+void DrawFileListLine(Surface& surface, const DrawItem& item, const FileEntry* entry, Side side,
+                      std::string_view dateFormat, HFONT listFont, const ListColours& colours = {});
 
 // The folder images: 16 x 32, the upper half for a node without children, the lower one
 // for a node with children.
 const Bitmap& FolderBitmap();
 
-// One line of a tree list of `side`: folder image, name (its DisplayText) and the tree
-// lines of its level. `folders` are the folder images in FolderBitmap's layout (null:
-// FolderBitmap()).
-void DrawTreeLine(Surface& surface, const DrawItem& item, const TreeList& list, const DirTree& tree, HFONT listFont,
-                  const ListColours& colours = {}, const Bitmap* folders = nullptr, Side side = Side::Palmtop);
+// One line of a tree list of `side`: folder image, name and the tree lines of its level.
+// `folders` are the folder images in FolderBitmap's layout (null: FolderBitmap()).
+void DrawTreeLine(Surface& surface, const DrawItem& item, const TreeList& list, const DirTree& tree, Side side,
+                  HFONT listFont, const ListColours& colours = {}, const Bitmap* folders = nullptr);
 
 }  // namespace vd

@@ -55,7 +55,7 @@ void CTesselView::ShowPathLabel(const std::string& path, Side side) {
   std::string text = path;
   if (text.empty() || text.back() != '\\') text += '\\';
   text += PaneOf(side).filter;
-  text = DisplayText(side, text);
+  text = AnsiName(text, side);
   SideControls& controls = form_.Of(side);
   if (controls.pathLabelWidth > 0) {
     Surface& screen = ScreenSurface();

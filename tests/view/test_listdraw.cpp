@@ -29,78 +29,69 @@ TEST_F(ListDraw, FileListLinesShowTheEntryWithSelectionAndFocus) {
   ASSERT_EQ(text.substr(0, 24), "README  *TXT      1234 0");
   const RECT rect{0, 17, 320, 34};
   const FileLineCase cases[] = {
-      {"plain", ODA_DRAWENTIRE, 0, {"fill 0,17,320,34 #FFFFFF", "text 0,18 \"" + text + "\" #000000 transparent"}},
-      {"selected with focus",
-       ODA_DRAWENTIRE,
-       ODS_SELECTED | ODS_FOCUS,
+      {"plain", ODA_DRAWENTIRE, 0,
+       {"fill 0,17,320,34 #FFFFFF", "text 0,18 \"" + text + "\" #000000 transparent"}},
+      {"selected with focus", ODA_DRAWENTIRE, ODS_SELECTED | ODS_FOCUS,
        {"fill 0,17,320,34 #000080", "text 0,18 \"" + text + "\" #FFFFFF transparent", "focus 0,17,320,34"}},
-      {"selection change",
-       ODA_SELECT,
-       ODS_SELECTED,
+      {"selection change", ODA_SELECT, ODS_SELECTED,
        {"fill 0,17,320,34 #000080", "text 0,18 \"" + text + "\" #FFFFFF transparent"}},
       {"focus change only", ODA_FOCUS, 0, {"focus 0,17,320,34"}},
   };
   for (const FileLineCase& c : cases) {
     surface_.Clear();
-    DrawFileListLine(surface_, DrawItem{1, rect, c.action, c.state}, &entry, "%d.%m.%y %H:%M ", font_);
+    DrawFileListLine(surface_, DrawItem{1, rect, c.action, c.state}, &entry, Side::Palmtop, "%d.%m.%y %H:%M ", font_);
     EXPECT_EQ(surface_.Lines(), c.drawn) << c.what;
   }
   // The text is drawn in the list font.
   surface_.Clear();
-  DrawFileListLine(surface_, DrawItem{1, rect, ODA_DRAWENTIRE, 0}, &entry, "%d.%m.%y %H:%M ", font_);
+  DrawFileListLine(surface_, DrawItem{1, rect, ODA_DRAWENTIRE, 0}, &entry, Side::Palmtop, "%d.%m.%y %H:%M ", font_);
   ASSERT_EQ(surface_.Entries().size(), 2u);
   EXPECT_TRUE(surface_.Entries()[1].font.fixedPitch);
   EXPECT_EQ(surface_.Entries()[1].font.faceName, "Courier New");
   // A line without an entry draws nothing.
   surface_.Clear();
-  DrawFileListLine(surface_, DrawItem{1, rect, ODA_DRAWENTIRE, ODS_FOCUS}, nullptr, "", font_);
+  DrawFileListLine(surface_, DrawItem{1, rect, ODA_DRAWENTIRE, ODS_FOCUS}, nullptr, Side::Palmtop, "", font_);
   EXPECT_TRUE(surface_.Lines().empty());
 }
 
-// PC host names are UTF-8 and palmtop names code page 437: each side's names are drawn in
-// the lists' ANSI set from their own, and the columns count characters, not bytes.
-TEST_F(ListDraw, EachSidesNamesAreDrawnFromTheirOwnCharacterSet) {
+// Palmtop names are OEM, PC names the host's UTF-8; both are shown in ANSI, and the name
+// and extension columns keep their width.
+TEST_F(ListDraw, NamesAreShownInAnsiFromTheirSidesCharacterSet) {
+  const RECT rect{0, 0, 320, 17};
   struct Case {
     Side side;
-    const char* name;  // as the side holds it
-    const char* ansi;  // the drawn line's name columns
+    const char* fileName;
+    const char* ansiName;  // the whole name in ANSI
+    const char* line;      // the start of the file-list line, ANSI
   };
   const Case cases[] = {
-      {Side::Pc, "M\xC3\xBCsik.txt", "M\xFCsik   .txt"},
-      {Side::Pc, "T\xC3\xA9l\xC3\xA9", "T\xE9l\xE9        "},
-      {Side::Pc, "\xE6\x97\xA5.txt", "?       .txt"},  // no ANSI form
-      {Side::Pc,
-       "\x81"
-       "ber.txt",
-       "\xFC"
-       "ber    .txt"},                                     // not UTF-8: taken as code page 437
-      {Side::Palmtop, "\x8EPFEL.TXT", "\xC4PFEL   .TXT"},  // code page 437
+      {Side::Palmtop, "CAF\x82.TXT", "CAF\xE9.TXT", "CAF\xE9    .TXT         5 "},
+      {Side::Pc, "caf\xC3\xA9.t\xC3\xA9", "caf\xE9.t\xE9", "caf\xE9    .t\xE9          5 "},
+      {Side::Pc, "\xE2\x82\xAC.txt", "\x80.txt", "\x80       .txt         5 "},  // the euro sign is ANSI 0x80
   };
-  const RECT rect{0, 0, 320, 17};
   for (const Case& c : cases) {
-    const FileEntry entry(c.name, std::time_t{0}, 1, 0);
+    const FileEntry entry(c.fileName, std::time_t{0}, 5, 0);
     surface_.Clear();
-    DrawFileListLine(surface_, DrawItem{0, rect, ODA_DRAWENTIRE, 0}, &entry, "%d.%m.%y %H:%M ", font_, {}, c.side);
-    ASSERT_EQ(surface_.Entries().size(), 2u) << c.name;
-    EXPECT_EQ(surface_.Entries()[1].text.substr(0, 12), c.ansi) << c.name;
+    DrawFileListLine(surface_, DrawItem{0, rect, ODA_DRAWENTIRE, 0}, &entry, c.side, "%d.%m.%y %H:%M ", font_);
+    const std::vector<std::string> texts = surface_.Lines("text");
+    ASSERT_EQ(texts.size(), 1u) << c.fileName;
+    EXPECT_EQ(texts[0].rfind("text 0,1 \"" + std::string(c.line), 0), 0u) << texts[0];
+
+    const DirTree tree = {{c.fileName, 1, 1, {}, 0x10}};
+    TreeList list;
+    FillTreeList(list, tree);
+    surface_.Clear();
+    DrawTreeLine(surface_, DrawItem{1, rect, ODA_DRAWENTIRE, 0}, list, tree, c.side, font_);
+    const std::vector<std::string> names = surface_.Lines("text");
+    ASSERT_EQ(names.size(), 1u) << c.fileName;
+    EXPECT_NE(names[0].find(" \"" + std::string(c.ansiName) + "\" "), std::string::npos) << names[0];
   }
-  const DirTree tree = {{"T\xC3\xA9l\xC3\xA9", 1, 1, {}, 0x10}};
-  TreeList list;
-  FillTreeList(list, tree);
-  surface_.Clear();
-  DrawTreeLine(surface_, DrawItem{1, rect, ODA_DRAWENTIRE, 0}, list, tree, font_, {}, nullptr, Side::Pc);
-  bool drawn = false;
-  for (const auto& e : surface_.Entries()) drawn = drawn || e.text == "T\xE9l\xE9";
-  EXPECT_TRUE(drawn);
 }
 
 TEST_F(ListDraw, TreeLinesShowLevelImagesAndBranches) {
   // \ ; DOS (children SUB, SUB2 shown) ; GAMES (child hidden).
-  DirTree tree = {{"DOS", 1, 1, {}, 0x10},
-                  {"SUB", 2, 1, {}, 0x10},
-                  {"SUB2", 2, 1, {}, 0x10},
-                  {"GAMES", 1, 1, {}, 0x10},
-                  {"CARDS", 2, 0, {}, 0x10}};
+  DirTree tree = {{"DOS", 1, 1, {}, 0x10}, {"SUB", 2, 1, {}, 0x10}, {"SUB2", 2, 1, {}, 0x10},
+                  {"GAMES", 1, 1, {}, 0x10}, {"CARDS", 2, 0, {}, 0x10}};
   TreeList list;
   FillTreeList(list, tree);
   ASSERT_EQ(list.Count(), 5);
@@ -108,9 +99,9 @@ TEST_F(ListDraw, TreeLinesShowLevelImagesAndBranches) {
   struct Case {
     int line;
     unsigned state;
-    int imageTop;                    // 0: no children, 16: with children
-    std::vector<std::string> lines;  // the tree lines drawn
-    std::string textFill;            // the text rectangle's fill when selected
+    int imageTop;                     // 0: no children, 16: with children
+    std::vector<std::string> lines;   // the tree lines drawn
+    std::string textFill;             // the text rectangle's fill when selected
   };
   const Case cases[] = {
       {0, ODS_SELECTED, 16, {}, "fill 21,0,33,17 #000080"},
@@ -126,7 +117,7 @@ TEST_F(ListDraw, TreeLinesShowLevelImagesAndBranches) {
   for (const Case& c : cases) {
     surface_.Clear();
     const RECT rect{0, c.line * h, 200, (c.line + 1) * h};
-    DrawTreeLine(surface_, DrawItem{c.line, rect, ODA_DRAWENTIRE, c.state}, list, tree, font_);
+    DrawTreeLine(surface_, DrawItem{c.line, rect, ODA_DRAWENTIRE, c.state}, list, tree, Side::Palmtop, font_);
     EXPECT_EQ(surface_.Lines("line"), c.lines) << "line " << c.line;
     const int level = c.line == 0 ? 0 : tree[static_cast<size_t>(list.lines[static_cast<size_t>(c.line)])].level;
     const std::vector<std::string> images = surface_.Lines("bitmap");
@@ -136,8 +127,7 @@ TEST_F(ListDraw, TreeLinesShowLevelImagesAndBranches) {
         << "line " << c.line;
     const std::vector<std::string> fills = surface_.Lines("fill");
     ASSERT_FALSE(fills.empty());
-    EXPECT_EQ(fills[0],
-              "fill 0," + std::to_string(c.line * h) + ",200," + std::to_string((c.line + 1) * h) + " #FFFFFF");
+    EXPECT_EQ(fills[0], "fill 0," + std::to_string(c.line * h) + ",200," + std::to_string((c.line + 1) * h) + " #FFFFFF");
     if (!c.textFill.empty()) {
       ASSERT_EQ(fills.size(), 2u) << "line " << c.line;
       EXPECT_EQ(fills[1], c.textFill);
@@ -149,12 +139,12 @@ TEST_F(ListDraw, TreeLinesShowLevelImagesAndBranches) {
   const DirTree empty;
   TreeList emptyList;
   FillTreeList(emptyList, empty);
-  DrawTreeLine(surface_, DrawItem{0, RECT{0, 0, 200, h}, ODA_DRAWENTIRE, 0}, emptyList, empty, font_);
+  DrawTreeLine(surface_, DrawItem{0, RECT{0, 0, 200, h}, ODA_DRAWENTIRE, 0}, emptyList, empty, Side::Palmtop, font_);
   EXPECT_EQ(surface_.Lines("bitmap"), std::vector<std::string>{"bitmap 2,0 src 0,0,16,16"});
   surface_.Clear();
-  DrawTreeLine(surface_, DrawItem{0, RECT{0, 0, 200, h}, ODA_FOCUS, 0}, list, tree, font_);
+  DrawTreeLine(surface_, DrawItem{0, RECT{0, 0, 200, h}, ODA_FOCUS, 0}, list, tree, Side::Palmtop, font_);
   EXPECT_TRUE(surface_.Lines().empty());
-  DrawTreeLine(surface_, DrawItem{1, RECT{0, h, 200, 2 * h}, ODA_FOCUS, ODS_FOCUS}, list, tree, font_);
+  DrawTreeLine(surface_, DrawItem{1, RECT{0, h, 200, 2 * h}, ODA_FOCUS, ODS_FOCUS}, list, tree, Side::Palmtop, font_);
   EXPECT_EQ(surface_.Lines(), std::vector<std::string>{"focus 37,17,65,34"});
 }
 

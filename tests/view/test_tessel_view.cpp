@@ -327,6 +327,14 @@ TEST_F(TesselPc, RereadAfterActivationShowsFilesMadeMeanwhile) {
   EXPECT_GE(LineOf(Side::Pc, "later.txt"), 0);
 }
 
+// The PC path label shows host names from UTF-8 in the labels' ANSI set.
+TEST_F(TesselPc, ThePcPathLabelShowsHostNamesFromUtf8) {
+  std::filesystem::create_directories(pc_ / "T\xC3\xA9l\xC3\xA9");
+  CTesselView& view = MakeView();
+  ASSERT_TRUE(view.ChangeDirAndShow(Side::Pc, "C:\\T\xC3\xA9l\xC3\xA9"));
+  EXPECT_EQ(view.Form().pc.path, "C:\\T\xE9l\xE9\\*.*");
+}
+
 // While an operation runs, or the main window is disabled (a link call, a progress
 // window), the reread after activation waits; it runs once that has ended.
 TEST_F(TesselPc, RereadAfterActivationWaitsForARunningOperation) {
