@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "platform/dospath.h"
 #include "platform/drivemap.h"
+#include "platform/shortname.h"
 #include "view/viewservices.h"
 
 namespace vd {
@@ -28,15 +29,7 @@ std::pair<std::string, std::string> SplitHostPath(std::string path) {
 
 }  // namespace
 
-bool HasPalmtopForm(std::string_view hostName) {
-  const std::optional<std::string> oem = Utf8ToOem(hostName);
-  if (!oem) return false;
-  // The palmtop's letters above ASCII count as letters of the name.
-  std::string shape = AsciiUpperCopy(*oem);
-  for (char& c : shape)
-    if (static_cast<unsigned char>(c) >= 0x80) c = 'A';
-  return IsDosName(shape);
-}
+bool HasPalmtopForm(std::string_view hostName) { return PalmtopShortName(hostName, nullptr).has_value(); }
 
 void CopyDroppedFiles(FileOperations& ops, ViewServices& view, const std::vector<std::string>& hostPaths) {
   DirTree notCopied;
@@ -47,7 +40,9 @@ void CopyDroppedFiles(FileOperations& ops, ViewServices& view, const std::vector
   };
   std::vector<DroppedFolder> folders;
   for (const std::string& path : hostPaths) {
-    auto [folder, name] = SplitHostPath(path);
+    const auto split = SplitHostPath(path);
+    const std::string& folder = split.first;
+    const std::string& name = split.second;
     if (folder.empty() || name.empty() || !HasPalmtopForm(name)) {
       listed(path);
       continue;
@@ -58,17 +53,17 @@ void CopyDroppedFiles(FileOperations& ops, ViewServices& view, const std::vector
   }
 
   const Side active = view.ActiveSide();
-  const std::string pcPath = view.CurrentPath(Side::Pc);
-  const bool pcTree = view.InTreeMode(Side::Pc);
+  const std::string pcPath = view.PaneOf(Side::Pc).path;
+  const bool pcTree = view.PaneOf(Side::Pc).InTreeMode();
   if (pcTree) view.SetTreeMode(Side::Pc, false);
   for (size_t f = 0; f < folders.size(); ++f) {
     const DroppedFolder& folder = folders[f];
     const std::optional<std::string> dos = PcDriveMap().ToDos(folder.host);
     bool opened = dos && view.ChangeDirAndShow(Side::Pc, *dos);
     if (opened) view.RefreshPane(Side::Pc);
-    FileListBox& box = view.FileBox(Side::Pc);
+    FileListBox& box = view.PaneOf(Side::Pc).controls.files;
     box.ClearSelection();
-    const FileList& files = view.Files(Side::Pc);
+    const FileList& files = view.PaneOf(Side::Pc).files;
     for (const std::string& name : folder.names) {
       auto it = std::find_if(files.begin(), files.end(), [&](const FileEntry& e) { return EntryFileName(e) == name; });
       if (opened && it != files.end())
@@ -87,7 +82,7 @@ void CopyDroppedFiles(FileOperations& ops, ViewServices& view, const std::vector
   }
   if (!notCopied.empty()) {  // nothing could be looked for
     view.SetActiveSide(Side::Pc);
-    view.FileBox(Side::Pc).ClearSelection();
+    view.PaneOf(Side::Pc).controls.files.ClearSelection();
     ops.CopyAndList(std::move(notCopied));
   }
   view.ChangeDirAndShow(Side::Pc, pcPath);
