@@ -89,21 +89,22 @@ void Transport::ShortPause(std::uint32_t deadline, bool forOutput) {
 
 ByteResult Transport::ReadByte(std::uint8_t& byte) {
   if (!line_) return kByteNone;
-  const std::uint32_t start = counter_.CatchUp(Now());
-  const std::uint32_t deadline = start + settings_.replyTimeout;
-  for (;;) {
-    const ByteResult rc = line_->ReadByte(&byte);
-    if (rc != kByteNone && expected_ > 1) --expected_;
-    if (rc == kByteOk) return kByteOk;
-    if (rc != kByteNone) {
-      // A line error stands in for the byte; the damaged frame fails its checksum.
-      byte = static_cast<std::uint8_t>(LineErrorCode(rc));
-      return kByteOk;
-    }
-    if (DeadlineReached(counter_.Step(Now()), start, deadline)) return kByteNone;
-    IdleStep();
-    ShortPause(deadline, false);
+  ByteResult rc = line_->ReadByte(&byte);
+  if (rc == kByteNone) {
+    // Nothing waits: wait for it with the reply time-out (a byte already received is taken
+    // without reading the clock).
+    const std::uint32_t start = counter_.CatchUp(Now());
+    const std::uint32_t deadline = start + settings_.replyTimeout;
+    do {
+      if (DeadlineReached(counter_.Step(Now()), start, deadline)) return kByteNone;
+      IdleStep();
+      ShortPause(deadline, false);
+    } while ((rc = line_->ReadByte(&byte)) == kByteNone);
   }
+  if (expected_ > 1) --expected_;
+  // A line error stands in for the byte; the damaged frame fails its checksum.
+  if (rc != kByteOk) byte = static_cast<std::uint8_t>(LineErrorCode(rc));
+  return kByteOk;
 }
 
 ByteResult Transport::WriteByte(std::uint8_t byte) {
