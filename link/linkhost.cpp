@@ -25,9 +25,12 @@ void PumpOnce(vd::HWND linkWindow) {
   vd::PumpMessageLoopOnce();
 }
 
-bool PumpMayFindWork() { return vd::PumpPassMayFindWork(); }
+bool PumpMayFindWork(vd::HWND linkWindow) { return vd::PumpPassMayFindWork(linkWindow, kLinkTimerId); }
 
-std::int64_t MillisecondsToNextTimer() { return vd::TimeUntilNextMessage(); }
+std::int64_t MillisecondsToNextTimer(vd::HWND linkWindow) {
+  // The link's own ticks are discarded at the next pump: they need not wake the link.
+  return vd::TimeUntilNextMessageExcept(linkWindow, kLinkTimerId);
+}
 
 void StartLinkTimer(vd::HWND linkWindow) {
   if (linkWindow) vd::SetTimer(linkWindow, kLinkTimerId, kLinkTimerPeriod);

@@ -48,7 +48,7 @@ std::uint32_t Transport::Now() const { return SystemMilliseconds(); }
 std::uint32_t Transport::UntilPump(std::uint32_t now, bool regardless) const {
   // A host whose only events are the platform queue's gets nothing new while the link
   // sleeps, except timers falling due, which end the sleep themselves.
-  if (!regardless && !PumpMayFindWork()) return UINT32_MAX;
+  if (!regardless && !PumpMayFindWork(window_)) return UINT32_MAX;
   const std::uint32_t sincePump = now - lastPump_;
   return sincePump < settings_.pumpInterval ? settings_.pumpInterval - sincePump : 0;
 }
@@ -72,7 +72,7 @@ void Transport::ShortPause(std::uint32_t deadline, bool forOutput) {
   // line reports the moment it can take more.
   wait = std::min(wait, UntilPump(now, forOutput));
   // A timer already due waits for the next pump; one due sooner ends the sleep.
-  const std::int64_t timer = MillisecondsToNextTimer();
+  const std::int64_t timer = MillisecondsToNextTimer(window_);
   if (timer > 0 && timer < wait) wait = static_cast<std::uint32_t>(timer);
   if (!line_) return;
   // While a reply's bytes are on their way, sleep until they can all have arrived (10 bit

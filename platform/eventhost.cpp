@@ -29,7 +29,9 @@ EventHost* GetEventHost() { return g_host != nullptr ? g_host : &BuiltIn(); }
 
 void PumpMessageLoopOnce() { GetEventHost()->PumpOnce(); }
 
-bool PumpPassMayFindWork() { return GetEventHost()->HasOwnEvents() || TimeUntilNextMessage() == 0; }
+bool PumpPassMayFindWork(HWND ignoredWindow, UINT ignoredTimer) {
+  return GetEventHost()->HasOwnEvents() || TimeUntilNextMessageExcept(ignoredWindow, ignoredTimer) == 0;
+}
 
 void BeginBusyCursor() {
   if (++g_busy == 1) GetEventHost()->ShowBusyCursor(true);

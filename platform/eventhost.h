@@ -128,8 +128,10 @@ EventHost* GetEventHost();
 // One pass of the application's message loop through the installed host.
 void PumpMessageLoopOnce();
 // Whether a pump pass may find something to do now: the installed host has
-// events of its own, or a message of the platform queue waits (a timer is due).
-bool PumpPassMayFindWork();
+// events of its own, or a message of the platform queue waits (a timer is
+// due). A tick of timer `ignoredTimer` of `ignoredWindow`, which the caller
+// discards itself, does not count.
+bool PumpPassMayFindWork(HWND ignoredWindow = 0, UINT ignoredTimer = 0);
 
 // Nested busy periods: the busy cursor is shown when the count goes from 0 to
 // 1 and hidden when it comes back to 0. EndBusyCursor at 0 does nothing.

@@ -105,22 +105,27 @@ TEST_F(TransportTest, WaitsWakeToPumpOnlyWhenAPumpCanFindWork) {
     const char* what;
     bool ownEvents;
     vd::UINT timerMs;  // 0: no timer
+    bool linkTimer;    // the link's own timer runs on the window (its ticks are discarded)
     int minWaits, maxWaits;
   } cases[] = {
-      {"plain host, nothing queued", false, 0, 2, 20},
-      {"plain host, a 100 ms timer", false, 100, 6000 / 100, 6000 / 100 * 2 + 20},
-      {"host with events of its own", true, 0, 6000 / 30 - 10, 6000 / 30 * 2 + 20},
+      {"plain host, nothing queued", false, 0, false, 2, 8},
+      {"plain host, the link timer", false, 0, true, 2, 8},
+      {"plain host, a 100 ms timer", false, 100, true, 6000 / 100, 6000 / 100 * 2 + 20},
+      {"host with events of its own", true, 0, false, 6000 / 30 - 10, 6000 / 30 * 2 + 20},
   };
   for (const Case& c : cases) {
     vd::ScriptedEventHost scripted;
     vd::PlainEventHost plain;
     vd::ScopedEventHost host(c.ownEvents ? static_cast<vd::EventHost&>(scripted) : plain);
     std::vector<std::uint32_t> ticks;
-    const vd::HWND w = vd::CreateWindowHandle([&](vd::HWND, vd::UINT m, vd::WPARAM, vd::LPARAM) -> vd::LRESULT {
-      if (m == vd::WM_TIMER) ticks.push_back(clock_.Now());
+    int linkTicks = 0;
+    const vd::HWND w = vd::CreateWindowHandle([&](vd::HWND, vd::UINT m, vd::WPARAM id, vd::LPARAM) -> vd::LRESULT {
+      if (m == vd::WM_TIMER) id == kLinkTimerId ? ++linkTicks : (ticks.push_back(clock_.Now()), 0);
       return 0;
     });
     if (c.timerMs) vd::SetTimer(w, 1, c.timerMs);
+    if (c.linkTimer) vd::SetTimer(w, kLinkTimerId, kLinkTimerPeriod);
+    t_.SetLinkWindow(c.linkTimer ? w : 0);
     vdtest::FakeLine line(clock_);
     t_.Attach(&line, 19200);
     t_.ResetPump();
@@ -131,14 +136,15 @@ TEST_F(TransportTest, WaitsWakeToPumpOnlyWhenAPumpCanFindWork) {
     if (c.ownEvents) {
       EXPECT_GE(scripted.Pumps(), 6000u / 30 - 10) << c.what;
     }
+    EXPECT_EQ(linkTicks, 0) << c.what << ": the link's ticks reached the window";
     if (c.timerMs) {
       ASSERT_GE(ticks.size(), 6000u / c.timerMs - 2) << c.what;
-      // Each tick falls due one period after the previous one was collected, at the latest
-      // when it was dispatched.
-      std::uint32_t latestDue = start + c.timerMs;
+      // Each tick falls due one period after the previous one was taken, and is dispatched
+      // within a pump interval of that.
+      std::uint32_t previous = start;
       for (std::uint32_t at : ticks) {
-        EXPECT_LE(at - latestDue, 30u) << c.what;
-        latestDue = at + c.timerMs;
+        EXPECT_LE(at - previous, c.timerMs + 30) << c.what;
+        previous = at;
       }
     }
     vd::DestroyWindow(w);
