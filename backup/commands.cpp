@@ -154,7 +154,7 @@ void BackupCommands::OnBackup() {
   {
     PaneRun pane(view_, dialogs_.Progress());
     if (!pane.SelectDrive(options.drive)) return;
-    outcome = BackupPalmtopDrive(view_.Link(), view_.DriveOf(Side::Palmtop), options, pane,
+    outcome = BackupPalmtopDrive(view_.Link(), view_.PaneOf(Side::Palmtop).drive, options, pane,
                                  [&](CBackupProgressDlg* d) { pane.SetDialog(d); });
   }
   view_.RefreshPane(Side::Pc);
@@ -191,7 +191,7 @@ void BackupCommands::OnRestore() {
   {
     PaneRun pane(view_, dialogs_.Progress());
     if (!pane.SelectDrive(options.drive)) return;
-    outcome = RestorePalmtopDrive(view_.Link(), view_.DriveOf(Side::Palmtop), options, pane,
+    outcome = RestorePalmtopDrive(view_.Link(), view_.PaneOf(Side::Palmtop).drive, options, pane,
                                   [&](CBackupProgressDlg* d) { pane.SetDialog(d); });
     view_.RemoveTreeCache(Side::Palmtop);
   }

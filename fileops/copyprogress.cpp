@@ -61,7 +61,7 @@ CCopyProgressDlg::~CCopyProgressDlg() {
 }
 
 void CCopyProgressDlg::Fill(std::vector<int> indices, Side source, bool move, unsigned captionId) {
-  const FileList& files = view_.Files(source);
+  const FileList& files = view_.PaneOf(source).files;
   entries_.clear();
   for (const int i : indices)
     if (i >= 0 && static_cast<size_t>(i) < files.size()) entries_.push_back(files[static_cast<size_t>(i)]);
@@ -208,7 +208,7 @@ void CCopyProgressDlg::SendLoop() {
 
 std::optional<std::string> CCopyProgressDlg::PalmtopNameOfCurrent() {
   CHPLink& link = view_.Link();
-  const std::string folder = view_.CurrentPath(Side::Palmtop);
+  const std::string folder = view_.PaneOf(Side::Palmtop).path;
   bool lost = false;
   const auto taken = [&](const std::string& name) {
     if (givenNames_.count(name) != 0) return true;
@@ -221,7 +221,7 @@ std::optional<std::string> CCopyProgressDlg::PalmtopNameOfCurrent() {
   const std::optional<std::string> name = PalmtopShortName(LastComponent(currentName_), taken);
   if (lost) {
     link.ReportError(LX_NO_CONNECTION);
-    StopOnFault(JoinPath(view_.CurrentPath(Side::Pc), currentName_), Side::Pc);
+    StopOnFault(JoinPath(view_.PaneOf(Side::Pc).path, currentName_), Side::Pc);
   }
   return name;
 }
@@ -230,7 +230,7 @@ void CCopyProgressDlg::StopOnFault(const std::string& path, Side side) {
   op_.bCancel = 1;
   op_.stoppedOnFault = true;
   op_.AddNotCopied(path, side);
-  const std::string folder = view_.CurrentPath(side);
+  const std::string folder = view_.PaneOf(side).path;
   for (size_t i = static_cast<size_t>(position_) + 1; i < entries_.size(); ++i)
     if (!entries_[i].IsDirectory()) op_.AddNotCopied(JoinPath(folder, EntryFileName(entries_[i])), side);
 }
@@ -249,7 +249,7 @@ void CCopyProgressDlg::CouldNotOpen(const std::string& path, Side side) {
 
 void CCopyProgressDlg::Send() {
   CHPLink& link = view_.Link();
-  const std::string pcPath = view_.CurrentPath(Side::Pc);
+  const std::string pcPath = view_.PaneOf(Side::Pc).path;
   const std::string source =
       currentName_.find('\\') != std::string::npos ? currentName_ : JoinPath(pcPath, currentName_);
   const std::optional<std::string> hostSource = DosToHostPath(source);
@@ -265,7 +265,7 @@ void CCopyProgressDlg::Send() {
     return;
   }
   givenNames_.insert(sendName_);
-  const std::string destination = JoinPath(view_.CurrentPath(Side::Palmtop), sendName_);
+  const std::string destination = JoinPath(view_.PaneOf(Side::Palmtop).path, sendName_);
   const std::string shownDestination = ShownName(Side::Palmtop, destination);
   if (view_.App().Confirmation) {
     // The palmtop is asked, case ignored as it ignores case: a file the pane's filter
@@ -339,8 +339,8 @@ void CCopyProgressDlg::ReceiveLoop() {
 
 void CCopyProgressDlg::Receive() {
   CHPLink& link = view_.Link();
-  const std::string destination = JoinPath(view_.CurrentPath(Side::Pc), ShownName(Side::Palmtop, currentName_));
-  const std::string source = JoinPath(view_.CurrentPath(Side::Palmtop), currentName_);
+  const std::string destination = JoinPath(view_.PaneOf(Side::Pc).path, ShownName(Side::Palmtop, currentName_));
+  const std::string source = JoinPath(view_.PaneOf(Side::Palmtop).path, currentName_);
   const std::optional<std::string> hostDestination = DosToHostPath(destination);
   if (view_.App().Confirmation && hostDestination && CanOpenForReading(*hostDestination) &&
       Box(res::FormatString(res::IDS_FILE_EXISTS_OVERWRITE, destination), res::IDS_CONFIRMATION, MB_YESNO) == IDNO) {

@@ -47,7 +47,9 @@ void CopyDroppedFiles(FileOperations& ops, ViewServices& view, const std::vector
   };
   std::vector<DroppedFolder> folders;
   for (const std::string& path : hostPaths) {
-    auto [folder, name] = SplitHostPath(path);
+    const auto split = SplitHostPath(path);
+    const std::string& folder = split.first;
+    const std::string& name = split.second;
     if (folder.empty() || name.empty() || !HasPalmtopForm(name)) {
       listed(path);
       continue;
@@ -58,17 +60,17 @@ void CopyDroppedFiles(FileOperations& ops, ViewServices& view, const std::vector
   }
 
   const Side active = view.ActiveSide();
-  const std::string pcPath = view.CurrentPath(Side::Pc);
-  const bool pcTree = view.InTreeMode(Side::Pc);
+  const std::string pcPath = view.PaneOf(Side::Pc).path;
+  const bool pcTree = view.PaneOf(Side::Pc).InTreeMode();
   if (pcTree) view.SetTreeMode(Side::Pc, false);
   for (size_t f = 0; f < folders.size(); ++f) {
     const DroppedFolder& folder = folders[f];
     const std::optional<std::string> dos = PcDriveMap().ToDos(folder.host);
     bool opened = dos && view.ChangeDirAndShow(Side::Pc, *dos);
     if (opened) view.RefreshPane(Side::Pc);
-    FileListBox& box = view.FileBox(Side::Pc);
+    FileListBox& box = view.PaneOf(Side::Pc).controls.files;
     box.ClearSelection();
-    const FileList& files = view.Files(Side::Pc);
+    const FileList& files = view.PaneOf(Side::Pc).files;
     for (const std::string& name : folder.names) {
       auto it = std::find_if(files.begin(), files.end(), [&](const FileEntry& e) { return EntryFileName(e) == name; });
       if (opened && it != files.end())
@@ -87,7 +89,7 @@ void CopyDroppedFiles(FileOperations& ops, ViewServices& view, const std::vector
   }
   if (!notCopied.empty()) {  // nothing could be looked for
     view.SetActiveSide(Side::Pc);
-    view.FileBox(Side::Pc).ClearSelection();
+    view.PaneOf(Side::Pc).controls.files.ClearSelection();
     ops.CopyAndList(std::move(notCopied));
   }
   view.ChangeDirAndShow(Side::Pc, pcPath);

@@ -88,25 +88,35 @@ DriveResult PcDrive::ChangeDir(const std::string& dir) {
   return ChangePcDir(dir) == 0 ? DriveResult{} : DriveResult{DriveError::kNotFound, ENOENT};
 }
 
-DriveResult PcDrive::List(FileList& out, const FileFilter& keep) {
-  const bool root = DosPath(dir_).IsRoot();
-  bool parentSeen = false;
+std::optional<std::string> PcDrive::CurrentDir() const { return DosGetCurDir(); }
+
+DriveResult PcDrive::ListEach(const EntryVisitor& visit) {
   DosFind find;
   FindData data;
   int r = find.First(JoinPath(dir_, "*.*"), 0x31, data);
   const DriveResult result = r == 0 ? DriveResult{} : DriveResult{DriveError::kNotFound, ENOENT};
   for (; r == 0; r = find.Next(data)) {
     if (data.name == ".") continue;
-    std::int32_t size = static_cast<std::int32_t>(data.size);
-    if (data.name == "..") {
+    if (!visit({data.name, data.date, data.time, data.size, data.attrib})) break;
+  }
+  return result;
+}
+
+DriveResult PcDrive::List(FileList& out, const FileFilter& keep) {
+  const bool root = DosPath(dir_).IsRoot();
+  bool parentSeen = false;
+  const DriveResult result = ListEach([&](const ListedEntry& e) {
+    std::int32_t size = static_cast<std::int32_t>(e.size);
+    if (e.name == "..") {
       parentSeen = true;
       size = -1;
-      if (root) continue;
-    } else if ((data.attrib & kAttrDirectory) == 0 && keep && !keep(data.name)) {
-      continue;
+      if (root) return true;
+    } else if (!e.IsDirectory() && keep && !keep(e.name)) {
+      return true;
     }
-    out.emplace_back(data.name, data.date, data.time, size, static_cast<std::int16_t>(data.attrib));
-  }
+    out.emplace_back(e.name, e.date, e.time, size, static_cast<std::int16_t>(e.attribute));
+    return true;
+  });
   if (!parentSeen && !root) out.emplace_back("..", std::time_t{0}, -1, std::int16_t{0x10});
   return result;
 }
@@ -141,7 +151,7 @@ DriveResult PcDrive::WriteFile(const std::string& hostFile, const std::string& p
 
 DriveResult PalmtopDrive::ChangeDir(const std::string& dir) { return FromLink(link_.ChangeDir(dir.c_str())); }
 
-DriveResult PalmtopDrive::List(FileList& out, const FileFilter& keep) {
+DriveResult PalmtopDrive::ListEach(const EntryVisitor& visit) {
   const DriveResult started = FromLink(link_.FindFirst());
   if (!started.Ok()) return started;
   HPDirEntry entry{};
@@ -149,12 +159,20 @@ DriveResult PalmtopDrive::List(FileList& out, const FileFilter& keep) {
   while ((r = link_.FindNext(entry)) == LX_OK) {
     const std::string_view name(entry.name, strnlen(entry.name, sizeof entry.name));
     if (name == ".") continue;
-    if ((entry.attribute & HP_ATTR_DIRECTORY) == 0 && keep && !keep(name)) continue;
-    out.emplace_back(name, entry.date, entry.time, static_cast<std::int32_t>(entry.size),
-                     static_cast<std::int16_t>(entry.attribute), true);
+    if (!visit({name, entry.date, entry.time, entry.size, entry.attribute})) break;
   }
   link_.FindClose();
-  return r == LX_NO_MORE_ENTRIES ? DriveResult{} : FromLink(r);
+  // A listing its visitor ended is complete as far as it was wanted.
+  return r == LX_NO_MORE_ENTRIES || r == LX_OK ? DriveResult{} : FromLink(r);
+}
+
+DriveResult PalmtopDrive::List(FileList& out, const FileFilter& keep) {
+  return ListEach([&](const ListedEntry& e) {
+    if (!e.IsDirectory() && keep && !keep(e.name)) return true;
+    out.emplace_back(e.name, e.date, e.time, static_cast<std::int32_t>(e.size), static_cast<std::int16_t>(e.attribute),
+                     true);
+    return true;
+  });
 }
 
 DriveResult PalmtopDrive::MakeDir(const std::string& path) { return FromLink(link_.MakeDir(path.c_str())); }

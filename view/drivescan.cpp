@@ -3,17 +3,17 @@
 #include <cstring>
 #include <optional>
 
-#include "palmtop/hplink.h"
 #include "platform/dos.h"
 #include "platform/dosdir.h"
 #include "platform/eventhost.h"
+#include "view/drive.h"
 #include "view/filelist.h"
 
 namespace vd {
 
 void PlainScanWindow::Pump() { PumpMessageLoopOnce(); }
 
-DriveScanDialog::DriveScanDialog(ScanWindow* window, CHPLink* link) : window_(window), link_(link) {
+DriveScanDialog::DriveScanDialog(ScanWindow* window, Drive* palmtop) : window_(window), palmtop_(palmtop) {
   tree_.reserve(100);
 }
 
@@ -44,7 +44,7 @@ int DriveScanDialog::Run() {
   }
   if (side_ == Side::Pc) {
     ScanPc();
-  } else if (link_ != nullptr) {
+  } else if (palmtop_ != nullptr) {
     ScanPalmtop();
   }
   if (window_ != nullptr) {
@@ -161,14 +161,12 @@ void DriveScanDialog::ScanPc() {
 
 void DriveScanDialog::ListPalmtop(const std::string& dir, std::int16_t level, size_t insertAt, bool append,
                                   bool inDescent) {
-  if (link_->FindFirst() != LX_OK) return;
-  HPDirEntry entry{};
-  while (link_->FindNext(entry) == LX_OK) {
-    const std::string name(entry.name, strnlen(entry.name, sizeof entry.name));
-    if (name.empty() || name[0] == '.') continue;
+  palmtop_->ListEach([&](const ListedEntry& entry) {
+    const std::string name(entry.name);
+    if (name.empty() || name[0] == '.') return true;
     const std::time_t time = FromDosDateTime(entry.date, entry.time, true);
     const auto attribute = static_cast<std::int16_t>(entry.attribute);
-    if ((entry.attribute & HP_ATTR_DIRECTORY) != 0) {
+    if (entry.IsDirectory()) {
       CDirName node;
       node.name = name;
       node.level = level;
@@ -182,23 +180,23 @@ void DriveScanDialog::ListPalmtop(const std::string& dir, std::int16_t level, si
         // In the start directory only the listing stops; the descent still runs and
         // ends at its first collected file.
         if (!inDescent) full_ = false;
-        break;
+        return false;
       }
     }
     Pump();
-  }
-  link_->FindClose();
+    return true;
+  });
 }
 
 void DriveScanDialog::ScanPalmtop() {
-  if (link_->ChangeDir(startPath_.c_str()) != LX_OK) return;
+  if (!palmtop_->ChangeDir(startPath_).Ok()) return;
   ListPalmtop(startPath_, 1, 0, true, false);
   if (tree_.empty() || !Descends()) return;
   std::string path = startPath_;
   Descend(
       [&](size_t i) {
         std::string next = JoinPath(path, tree_[i].name);
-        if (link_->ChangeDir(next.c_str()) != LX_OK) return Entered::kStop;
+        if (!palmtop_->ChangeDir(next).Ok()) return Entered::kStop;
         path = std::move(next);
         ++level_;
         ListPalmtop(path, static_cast<std::int16_t>(level_), i + 1, false, true);

@@ -21,8 +21,8 @@
 
 namespace vd {
 
-class CHPLink;
 class DosDir;
+class Drive;
 
 // The dialog's window: text 141 shows the directory being read; its Cancel button (and
 // Escape, and closing it) calls RequestCancel while messages are dispatched.
@@ -65,8 +65,9 @@ class DriveScanDialog {
  public:
   enum Result { kCompleted = 1, kStopped = 2 };
 
-  // `link` is needed for the palmtop side; `window` may be null (no window).
-  explicit DriveScanDialog(ScanWindow* window = nullptr, CHPLink* link = nullptr);
+  // `palmtop` is the drive the palmtop side is read from (the PC side is read through the
+  // platform's folders directly); `window` may be null (no window).
+  explicit DriveScanDialog(ScanWindow* window = nullptr, Drive* palmtop = nullptr);
 
   void SetSide(Side side) { side_ = side; }
   void SetStartPath(std::string_view path) { startPath_.assign(path.substr(0, 299)); }
@@ -105,7 +106,7 @@ class DriveScanDialog {
   void Pump();
 
   ScanWindow* window_;
-  CHPLink* link_;
+  Drive* palmtop_;
   Side side_ = Side::Pc;
   std::string startPath_ = "\\";
   std::string pattern_ = "*.*";

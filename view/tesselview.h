@@ -95,14 +95,8 @@ class CTesselView : public ConnectionView, public ViewServices {
   bool OnCharToItem(Side side, char ch);
 
   // Services of the view.
-  void RefreshPcPane();
-  void RefreshPalmtopPane();
   void FocusActivePane() override;
   void ShowPathLabel(const std::string& path, Side side);
-  bool ChangePcDirAndShow(const std::string& path);
-  bool ChangePalmtopDirAndShow(const std::string& path);
-  // Reread the PC file list without touching its label.
-  void RereadPcList();
   // Runs the reread after activation that waited for an operation, once none runs.
   void RunPostponedReread() {
     if (rereadPending_ && app_.MayRereadLists()) OnReread();
@@ -119,13 +113,13 @@ class CTesselView : public ConnectionView, public ViewServices {
   void ShowConnecting() override;
   void SetPalmtopDriveItems(const std::vector<std::string>& items) override;
   void SelectPalmtopDriveItem(const std::string& item) override;
+  void RefreshPalmtopPane() override { RefreshPane(Side::Palmtop); }
   void FocusPcPane() override;
   std::string PalmtopPath() const override { return app_.PathOG; }
 
   // ViewServices (the file operations' access to the view).
   CMainApp& App() override { return app_; }
   CHPLink& Link() override { return *link_; }
-  Drive& DriveOf(Side side) override { return PaneOf(side).drive; }
   HWND Window() const override { return window_; }
   // The front end sets the file operations' dialogs before any file operation runs.
   FileOpsDialogs& OpsDialogs() override { return *opsDialogs_; }
@@ -134,13 +128,11 @@ class CTesselView : public ConnectionView, public ViewServices {
   Side ActiveSide() const override { return activeSide_ ? Side::Pc : Side::Palmtop; }
   // The palmtop side becomes active only while connected.
   void SetActiveSide(Side side) override;
-  FileList& Files(Side side) override { return PaneOf(side).files; }
-  FileListBox& FileBox(Side side) override { return form_.Of(side).files; }
-  DirTree& Tree(Side side) override { return PaneOf(side).tree; }
-  TreeList& TreeBox(Side side) override { return form_.Of(side).tree; }
-  bool InTreeMode(Side side) const override;
+  // A side's pane, and the pane of the other side.
+  Pane& PaneOf(Side side) override { return side == Side::Pc ? pc_ : hp_; }
+  const Pane& PaneOf(Side side) const { return side == Side::Pc ? pc_ : hp_; }
+  Pane& Other(Side side) { return PaneOf(OtherSide(side)); }
   void SetTreeMode(Side side, bool tree) override;
-  std::string CurrentPath(Side side) const override { return PaneOf(side).path; }
   bool ChangeDirAndShow(Side side, const std::string& path) override;
   void ShowPathLabel(Side side, const std::string& path) override { ShowPathLabel(path, side); }
   void OpenCaretEntry(Side side) override { OnFileDoubleClick(side); }
@@ -158,14 +150,11 @@ class CTesselView : public ConnectionView, public ViewServices {
   CConnection& Connection() { return connection_; }
   const std::string& StatusText() const { return status_; }
   int DriveNumber(Side side) const { return PaneOf(side).driveNumber; }
-  // A side's pane, and the pane of the other side.
-  Pane& PaneOf(Side side) { return side == Side::Pc ? pc_ : hp_; }
-  const Pane& PaneOf(Side side) const { return side == Side::Pc ? pc_ : hp_; }
-  Pane& Other(Side side) { return PaneOf(OtherSide(side)); }
-  // Free-space figures of the status lines.
-  float PcCapacityMb() const { return pcCapacityMb_; }
-  int PcPercentFree() const { return pcPercentFree_; }
-  float PalmtopFreeKb() const { return hpFreeKb_; }
+  // The side's file list, its list box and its tree (the pane's parts).
+  FileList& Files(Side side) { return PaneOf(side).files; }
+  DirTree& Tree(Side side) { return PaneOf(side).tree; }
+  bool InTreeMode(Side side) const { return PaneOf(side).InTreeMode(); }
+  std::string CurrentPath(Side side) const { return PaneOf(side).path; }
 
   // The font of the path labels (for the shortening) and the hooks of the front end.
   HFONT labelFont = 0;
@@ -192,6 +181,11 @@ class CTesselView : public ConnectionView, public ViewServices {
   // The side in tree mode reads its tree (cache, else a scan).
   void ReadTree(Side side);
   void FillFileList(Side side);
+  // The drive chosen in the side's drive list becomes current and its folder is shown; the
+  // PC side warns about a drive that is not ready and falls back to a usable one, the
+  // palmtop side falls back silently. Both read the free space into the pane.
+  void EnterSelectedPcDrive();
+  void EnterSelectedPalmtopDrive();
   void Changed() { ++form_.revision; }
   void SetStatus(std::string text);
   bool PalmtopUsable();  // connected and the connection check succeeds
@@ -210,9 +204,6 @@ class CTesselView : public ConnectionView, public ViewServices {
   CConnection connection_;
   TesselForm form_;
   std::uint16_t activeSide_ = 1;  // 1 = PC
-  float pcCapacityMb_ = 0;
-  int pcPercentFree_ = 0;
-  float hpFreeKb_ = 0;
   bool inPcDriveChange_ = false;
   std::string status_;
   Pane pc_, hp_;  // after the drives, the form and the settings they refer to

@@ -14,14 +14,14 @@ std::string DirectoriesText(size_t count) {
   return format.substr(0, at) + std::to_string(count) + format.substr(at + 2);
 }
 
-TreeSide ReadTreeSide(Side side, std::string_view currentPath, const TreeCache& cache,
-                      ScanWindow* window, CHPLink* link) {
+TreeSide ReadTreeSide(Side side, std::string_view currentPath, const TreeCache& cache, ScanWindow* window,
+                      Drive* palmtop) {
   TreeSide result;
   const char drive = currentPath.empty() ? '\0' : currentPath[0];
   if (std::optional<DirTree> cached = cache.Load(side, drive)) {
     result.tree = std::move(*cached);
   } else {
-    DriveScanDialog scan(window, link);
+    DriveScanDialog scan(window, palmtop);
     scan.SetSide(side);
     scan.SetStartPath("\\");
     scan.SetPattern("*.*");

@@ -12,7 +12,7 @@
 
 namespace vd {
 
-class CHPLink;
+class Drive;
 
 struct TreeSide {
   DirTree tree;
@@ -21,11 +21,11 @@ struct TreeSide {
   std::string summary;   // string 43, "%d directories"
 };
 
-// The side's drive must be current already (the PC drive, or the palmtop drive through
-// the adapter). `currentPath` is "PathPC" or "PathOG"; its first character names the
+// The side's drive must be current already (the PC drive, or the palmtop drive, which
+// `palmtop` reads). `currentPath` is "PathPC" or "PathOG"; its first character names the
 // drive of the cache file. A scanned tree is collapsed to its level-1 nodes.
-TreeSide ReadTreeSide(Side side, std::string_view currentPath, const TreeCache& cache,
-                      ScanWindow* window, CHPLink* link = nullptr);
+TreeSide ReadTreeSide(Side side, std::string_view currentPath, const TreeCache& cache, ScanWindow* window,
+                      Drive* palmtop = nullptr);
 
 // String 43 with the number of directories.
 std::string DirectoriesText(size_t count);

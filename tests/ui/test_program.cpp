@@ -90,8 +90,8 @@ TEST(Programs, HelpVersionAndNoDisplay) {
   vdtest::TempDir dir;
   const std::optional<vd::FileVersion> v = vd::ProgramFileVersion();
   ASSERT_TRUE(v.has_value());
-  const std::string version = "vardel " + std::to_string(v->ms >> 16) + "." + std::to_string(v->ms & 0xFFFF) + "." +
-                              std::to_string(v->ls >> 16) + "\n";
+  const std::string number =
+      std::to_string(v->ms >> 16) + "." + std::to_string(v->ms & 0xFFFF) + "." + std::to_string(v->ls >> 16);
   struct Case {
     const char* program;
     std::vector<std::string> args;
@@ -101,10 +101,13 @@ TEST(Programs, HelpVersionAndNoDisplay) {
   };
   const Case cases[] = {
       {"vardel", {"--help"}, 0, "usage: vardel [--help | --version]\n", ""},
-      {"vardel", {"--version"}, 0, version, ""},
+      {"vardel", {"--version"}, 0, "vardel " + number + "\n", ""},
       {"vardel", {}, 1, "", "no display: set DISPLAY or WAYLAND_DISPLAY, or use vardel-cli\n"},
       {"vardel", {"-platform", "xcb"}, 1, "", "no display: set DISPLAY or WAYLAND_DISPLAY, or use vardel-cli\n"},
       {"vardel-palmtop", {"--help"}, 0, "usage: vardel-palmtop [--pty", ""},
+      // Every program prints the one version the About box shows.
+      {"vardel-palmtop", {"--version"}, 0, "vardel-palmtop " + number + "\n", ""},
+      {"vardel-cli", {"--version"}, 0, "vardel-cli " + number + "\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.program) + (c.args.empty() ? "" : " " + c.args[0]));

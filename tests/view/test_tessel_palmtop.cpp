@@ -82,9 +82,9 @@ TEST_F(TesselPalmtop, BrowsingSortingAndTheStatusLineOfThePalmtopSide) {
   view.OnFileSelChange(Side::Palmtop);
   char expected[120];
   std::snprintf(expected, sizeof expected, "%4.1f KB free, %d file(s) selected, %ld Bytes",
-                static_cast<double>(view.PalmtopFreeKb()), 1, 6L);
+                static_cast<double>(FreeKb(view.PaneOf(Side::Palmtop).space)), 1, 6L);
   EXPECT_EQ(view.StatusText(), expected);
-  EXPECT_GT(view.PalmtopFreeKb(), 0.0f);
+  EXPECT_GT(FreeKb(view.PaneOf(Side::Palmtop).space), 0.0f);
 
   box.caret = LineOf(Side::Palmtop, "BASIC");
   view.OnFileDoubleClick(Side::Palmtop);

@@ -54,7 +54,7 @@ TEST_F(TesselPc, FirstDisplayShowsThePcSideAndTheDisconnectedPalmtop) {
 
 TEST_F(TesselPc, CommandStatesFollowModeSelectionAndSettings) {
   CTesselView& view = MakeView();
-  view.RefreshPcPane();
+  view.RefreshPane(Side::Pc);
   struct Case {
     unsigned id;
     bool enabled, checked;
@@ -107,7 +107,7 @@ TEST_F(TesselPc, CommandStatesFollowModeSelectionAndSettings) {
 
 TEST_F(TesselPc, SortByNameTwiceSwitchesSortingOff) {
   CTesselView& view = MakeView();
-  view.RefreshPcPane();
+  view.RefreshPane(Side::Pc);
   view.OnCommand(ID_SORT_BY_NAME);
   EXPECT_EQ(app_.SortOrderPC, kSortName);
   EXPECT_EQ(Names(Side::Pc),
@@ -128,7 +128,7 @@ TEST_F(TesselPc, SortByNameTwiceSwitchesSortingOff) {
 
 TEST_F(TesselPc, FilterKeepsDirectoriesAndMatchingFilesAndShowsInTheLabel) {
   CTesselView& view = MakeView();
-  view.RefreshPcPane();
+  view.RefreshPane(Side::Pc);
   app_.SortOrderPC = kSortName;
   dialogs_.filterAnswers = {std::string("*.TXT"), std::string("A*.["), std::nullopt};
   view.OnCommand(ID_FILTER);
@@ -147,7 +147,7 @@ TEST_F(TesselPc, FilterKeepsDirectoriesAndMatchingFilesAndShowsInTheLabel) {
 TEST_F(TesselPc, SelectAddsMatchingFilesAndTheStatusLineCountsThem) {
   CTesselView& view = MakeView();
   app_.SortOrderPC = kSortName;
-  view.RefreshPcPane();
+  view.RefreshPane(Side::Pc);
   view.Form().pc.files.ClearSelection();
   view.Form().pc.files.SetSelected(LineOf(Side::Pc, "alpha.doc"), true);
   dialogs_.selectAnswers = {std::string("*.TXT"), std::string("D*.*")};
@@ -158,9 +158,10 @@ TEST_F(TesselPc, SelectAddsMatchingFilesAndTheStatusLineCountsThem) {
   EXPECT_EQ(SelectedNames(Side::Pc), (std::vector<std::string>{"alpha.doc", "dart.bas", "Delta.txt", "zeta.txt"}));
   char expected[160];
   std::snprintf(expected, sizeof expected, "%4.1f MB capacity, %d%% free, %d file(s) selected, %ld Bytes",
-                static_cast<double>(view.PcCapacityMb()), view.PcPercentFree(), 4, 650L);
+                static_cast<double>(CapacityMb(view.PaneOf(Side::Pc).space)), PercentFree(view.PaneOf(Side::Pc).space),
+                4, 650L);
   EXPECT_EQ(view.StatusText(), expected);
-  EXPECT_GT(view.PcCapacityMb(), 0.0f);
+  EXPECT_GT(CapacityMb(view.PaneOf(Side::Pc).space), 0.0f);
   view.OnCommand(ID_DESELECT_ALL);
   EXPECT_TRUE(SelectedNames(Side::Pc).empty());
   EXPECT_NE(view.StatusText().find(", 0 file(s) selected, 0 Bytes"), std::string::npos);
@@ -169,7 +170,7 @@ TEST_F(TesselPc, SelectAddsMatchingFilesAndTheStatusLineCountsThem) {
 TEST_F(TesselPc, TypeAheadFindsTheNextLineWithTheLetterAndWraps) {
   CTesselView& view = MakeView();
   app_.SortOrderPC = kSortName;
-  view.RefreshPcPane();
+  view.RefreshPane(Side::Pc);
   // DOCS, GAMES, alpha.doc, dart.bas, Delta.txt, zeta.txt
   struct Case {
     int caret;
@@ -197,7 +198,7 @@ TEST_F(TesselPc, TypeAheadFindsTheNextLineWithTheLetterAndWraps) {
 TEST_F(TesselPc, OpeningADirectoryChangesIntoItAndRereads) {
   CTesselView& view = MakeView();
   app_.SortOrderPC = kSortName;
-  view.RefreshPcPane();
+  view.RefreshPane(Side::Pc);
   view.Form().pc.files.caret = LineOf(Side::Pc, "DOCS");
   view.OnFileDoubleClick(Side::Pc);
   EXPECT_EQ(app_.PathPC, "C:\\DOCS");
@@ -217,7 +218,7 @@ TEST_F(TesselPc, OpeningADirectoryChangesIntoItAndRereads) {
 
 TEST_F(TesselPc, TreeModeScansNavigatesExpandsAndCaches) {
   CTesselView& view = MakeView();
-  view.RefreshPcPane();
+  view.RefreshPane(Side::Pc);
   view.Form().pc.files.caret = LineOf(Side::Pc, "DOCS");
   view.OnFileDoubleClick(Side::Pc);
   ASSERT_EQ(app_.PathPC, "C:\\DOCS");
@@ -271,7 +272,7 @@ TEST_F(TesselPc, TreeModeScansNavigatesExpandsAndCaches) {
 TEST_F(TesselPc, SelectDriveSwitchesToTheChosenLine) {
   WriteFile(pcD_ / "ON_D.TXT", "d");
   CTesselView& view = MakeView();
-  view.RefreshPcPane();
+  view.RefreshPane(Side::Pc);
   dialogs_.driveLines = {1, -1};
   view.OnCommand(ID_SELECT_DRIVE);
   // The list box shows the drives in letter order; C: is preselected.
@@ -287,7 +288,7 @@ TEST_F(TesselPc, SelectDriveSwitchesToTheChosenLine) {
 
 TEST_F(TesselPc, ADriveThatIsNotReadyWarnsAndGoesBack) {
   CTesselView& view = MakeView();
-  view.RefreshPcPane();
+  view.RefreshPane(Side::Pc);
   ASSERT_EQ(::rmdir(pcD_.path().c_str()), 0);
   boxes_.Clear();
   view.OnDriveSelChange(Side::Pc, view.Form().pc.drives.Find("[-D-]"));
@@ -319,7 +320,7 @@ TEST_F(TesselPc, PcOnLeftSideSwapsAndAStartWithZeroShowsThePcOnTheRight) {
 
 TEST_F(TesselPc, RereadAfterActivationShowsFilesMadeMeanwhile) {
   CTesselView& view = MakeView();
-  view.RefreshPcPane();
+  view.RefreshPane(Side::Pc);
   ASSERT_EQ(LineOf(Side::Pc, "later.txt"), -1);
   WriteFile(pc_ / "later.txt", "new");
   view.OnCommand(ID_REREAD);
@@ -331,7 +332,7 @@ TEST_F(TesselPc, RereadAfterActivationShowsFilesMadeMeanwhile) {
 TEST_F(TesselPc, RereadAfterActivationWaitsForARunningOperation) {
   CTesselView& view = MakeView();
   app_.MainWindow = window_;
-  view.RefreshPcPane();
+  view.RefreshPane(Side::Pc);
   for (const bool disabled : {false, true}) {
     SCOPED_TRACE(disabled ? "main window disabled" : "operation running");
     const std::string name = disabled ? "second.txt" : "first.txt";
@@ -388,28 +389,28 @@ using TesselServices = TesselPc;
 
 TEST_F(TesselServices, TheFileOperationsReachTheViewThroughItsServices) {
   CTesselView& view = MakeView();
-  view.RefreshPcPane();
+  view.RefreshPane(Side::Pc);
   ViewServices& services = view;
   services.SetTreeMode(Side::Pc, true);
-  EXPECT_TRUE(services.InTreeMode(Side::Pc));
+  EXPECT_TRUE(services.PaneOf(Side::Pc).InTreeMode());
   EXPECT_TRUE(view.Form().pc.treeShown);
-  EXPECT_EQ(services.TreeBox(Side::Pc).Count(), 3);
+  EXPECT_EQ(services.PaneOf(Side::Pc).controls.tree.Count(), 3);
   const std::filesystem::path cacheFile = cache_ / "~PCC.VTD";
   services.RemoveTreeCache(Side::Pc);
   EXPECT_FALSE(std::filesystem::exists(cacheFile));
   services.SaveTreeCache(Side::Pc);
   EXPECT_TRUE(std::filesystem::exists(cacheFile));
   services.SetTreeMode(Side::Pc, false);
-  EXPECT_FALSE(services.InTreeMode(Side::Pc));
-  EXPECT_EQ(services.FileBox(Side::Pc).Count(), static_cast<int>(services.Files(Side::Pc).size()));
+  EXPECT_FALSE(services.PaneOf(Side::Pc).InTreeMode());
+  EXPECT_EQ(services.PaneOf(Side::Pc).controls.files.Count(), static_cast<int>(services.PaneOf(Side::Pc).files.size()));
   EXPECT_TRUE(services.ChangeDirAndShow(Side::Pc, "C:\\DOCS"));
-  EXPECT_EQ(services.CurrentPath(Side::Pc), "C:\\DOCS");
+  EXPECT_EQ(services.PaneOf(Side::Pc).path, "C:\\DOCS");
   // Without a connection the palmtop side neither changes nor becomes active.
   EXPECT_FALSE(services.ChangeDirAndShow(Side::Palmtop, "C:\\"));
   services.SetActiveSide(Side::Palmtop);
   EXPECT_EQ(services.ActiveSide(), Side::Pc);
   services.SetTreeMode(Side::Palmtop, true);
-  EXPECT_FALSE(services.InTreeMode(Side::Palmtop));
+  EXPECT_FALSE(services.PaneOf(Side::Palmtop).InTreeMode());
   // A box keeps the active side.
   boxes_.Clear();
   boxes_.Answer(IDNO);
