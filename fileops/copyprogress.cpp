@@ -76,6 +76,14 @@ int CCopyProgressDlg::Box(const std::string& text, unsigned captionId, unsigned 
 
 void CCopyProgressDlg::Changed(CopyProgressWindow::Change what) {
   if (window_) window_->Update(*this, what);
+  if (what == CopyProgressWindow::Change::kProgress) view_.ShowRun(&rate_);
+}
+
+void CCopyProgressDlg::BeginFile() {
+  const auto file = std::count_if(entries_.begin(), entries_.begin() + position_ + 1,
+                                  [](const FileEntry& e) { return !e.IsDirectory(); });
+  rate_.BeginFile(static_cast<std::uint32_t>(file), static_cast<std::uint32_t>(std::max<std::int32_t>(fileSize_, 0)));
+  view_.ShowRun(&rate_);
 }
 
 void CCopyProgressDlg::InitDialog() {
@@ -130,6 +138,15 @@ int CCopyProgressDlg::Run() {
   // Shown at once while the program is active, else by the idle work; the main window is
   // disabled while it is shown.
   if (window_) view_.App().SetProgressDialog(window_);
+  std::uint64_t bytes = 0;
+  std::uint32_t files = 0;
+  for (const FileEntry& e : entries_)
+    if (!e.IsDirectory()) {
+      ++files;
+      bytes += static_cast<std::uint32_t>(std::max<std::int32_t>(e.size, 0));
+    }
+  rate_.Start(files, bytes);
+  view_.ShowRun(&rate_);
   if (source_ == Side::Pc)
     SendLoop();
   else
@@ -144,6 +161,7 @@ void CCopyProgressDlg::Finish(bool finished) {
     window_->Destroy();
     window_->SetCancel(nullptr);
   }
+  view_.ShowRun(nullptr);
   cancelEnabled_ = false;
   result_ = finished ? kFinished : kCancelled;
   finished_ = true;
@@ -156,6 +174,7 @@ void CCopyProgressDlg::OnCancel() {
 }
 
 LRESULT CCopyProgressDlg::OnStatus(std::int32_t bytes) {
+  if (bytes > 0) rate_.Moved(static_cast<std::uint32_t>(bytes));
   totalBytes_ += bytes;
   fileBytes_ += bytes;
   if (bytes == 0) {
@@ -202,6 +221,7 @@ void CCopyProgressDlg::SendLoop() {
     // The window shows the name the file is sent under.
     fileText_ = name ? ShownName(Side::Palmtop, *name) : LastComponent(currentName_);
     Changed(CopyProgressWindow::Change::kFile);
+    BeginFile();
     Send();
   }
 }
@@ -333,6 +353,7 @@ void CCopyProgressDlg::ReceiveLoop() {
     Changed(CopyProgressWindow::Change::kFile);
     if (entry.IsDirectory()) continue;
     fileSize_ = entry.size;
+    BeginFile();
     Receive();
   }
 }
