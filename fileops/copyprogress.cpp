@@ -146,6 +146,11 @@ int CCopyProgressDlg::Run() {
       bytes += static_cast<std::uint32_t>(std::max<std::int32_t>(e.size, 0));
     }
   rate_.Start(files, bytes);
+  // The status line shows the batch until the run ends, also by an exception.
+  struct Shown {
+    ViewServices& view;
+    ~Shown() { view.ShowRun(nullptr); }
+  } shown{view_};
   view_.ShowRun(&rate_);
   if (source_ == Side::Pc)
     SendLoop();
@@ -161,7 +166,6 @@ void CCopyProgressDlg::Finish(bool finished) {
     window_->Destroy();
     window_->SetCancel(nullptr);
   }
-  view_.ShowRun(nullptr);
   cancelEnabled_ = false;
   result_ = finished ? kFinished : kCancelled;
   finished_ = true;
