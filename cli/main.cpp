@@ -46,13 +46,14 @@ const char kUsage[] =
     "                                 write a backup back to its drive (or to D:); existing\n"
     "                                 files are replaced\n"
     "                                 (--password - reads the password from standard input)\n"
-    "  sync [--dry-run] [--delete] [--newer | --checksum] SOURCE DEST\n"
+    "  sync [--dry-run] [--delete] [--newer | --checksum] [--short-names] SOURCE DEST\n"
     "                                 bring folder DEST in step with folder SOURCE (each a PC\n"
     "                                 folder or a palmtop folder like C:\\DOCS): prints the plan,\n"
     "                                 then copies what is new or changed; --delete also deletes\n"
     "                                 what only DEST has; --newer copies only files newer than\n"
-    "                                 DEST's; --checksum compares the contents; exit status 1\n"
-    "                                 when anything was left out\n"
+    "                                 DEST's; --checksum compares the contents; --short-names\n"
+    "                                 gives PC names without an 8.3 form their FAT short names\n"
+    "                                 on the palmtop; exit status 1 when anything was left out\n"
     "  vbk ...                        backup-file tools on the PC (\"vardel-cli vbk\" for help)\n";
 
 int UsageError(const std::string& text) {

@@ -24,7 +24,7 @@ namespace vd::cli {
 namespace {
 
 constexpr char kSyncUsage[] =
-    "usage: vardel-cli [options] sync [--dry-run] [--delete] [--newer | --checksum] SOURCE DEST\n";
+    "usage: vardel-cli [options] sync [--dry-run] [--delete] [--newer | --checksum] [--short-names] SOURCE DEST\n";
 
 // Removes the staging folder when the command ends.
 struct Staging {
@@ -71,6 +71,7 @@ class Runner {
   // Carries out the plan; the exit status.
   int Run(const SyncPlan& plan) {
     int leftOut = 0, copied = 0, deleted = 0, made = 0;
+    for (const SyncItem& item : plan.items) toCopy_ += item.kind == SyncKind::kNew || item.kind == SyncKind::kChanged;
     for (const SyncItem& item : plan.items) {
       if (Interrupted()) break;
       DriveResult r;
@@ -128,7 +129,10 @@ class Runner {
  private:
   DriveResult Copy(const SyncItem& item) {
     const Drive::Stopped stopped = [] { return Interrupted(); };
-    ProgressWindow progress(RegisterWindowMessage(kHpStatusCallbackName), item.shown,
+    // "3/12 DOCS/A.TXT": the file's place in the run, then its own progress.
+    ++copying_;
+    ProgressWindow progress(RegisterWindowMessage(kHpStatusCallbackName),
+                            std::to_string(copying_) + "/" + std::to_string(toCopy_) + " " + item.shown,
                             static_cast<std::uint64_t>(item.size < 0 ? 0 : item.size));
     DriveResult r;
     if (!src_.Palmtop()) {
@@ -156,6 +160,7 @@ class Runner {
   SyncSide& src_;
   SyncSide& dst_;
   const std::string& staging_;
+  int toCopy_ = 0, copying_ = 0;
 };
 
 }  // namespace
@@ -171,6 +176,8 @@ int CmdSync(Session& s, const Args& a) {
       options.remove = true;
     } else if (arg == "--newer") {
       newer = true;
+    } else if (arg == "--short-names") {
+      options.shortNames = true;
     } else if (arg == "--checksum") {
       checksum = true;
     } else if (arg.size() > 1 && arg[0] == '-') {

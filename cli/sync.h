@@ -4,7 +4,8 @@
 // The plan comes first: every source entry is new, changed or the same at the destination,
 // and every destination entry without a source is only there (deleted with --delete, else
 // kept). A name that cannot be carried over (no code page 437 form, no 8.3 form on the
-// palmtop, a file against a folder) is left out and said so. Then the plan is carried out
+// palmtop unless --short-names gives it the FAT short name, a file against a folder) is left
+// out and said so. Then the plan is carried out
 // through the drives' transfers, which never replace a file with a partial one, so a run
 // stopped by Ctrl+C or a lost link is simply run again.
 #pragma once
@@ -53,7 +54,8 @@ struct SyncItem {
   std::string dest;        // the DOS path at the destination
   std::int64_t stamp = 0;  // the source file's DOS date and time, in seconds of its wall clock
   std::int32_t size = 0;
-  std::string reason;  // why it is left out
+  std::string reason;   // why it is left out
+  std::string renamed;  // the short name it gets on the palmtop (--short-names), in UTF-8
 };
 
 struct SyncPlan {
@@ -64,7 +66,8 @@ struct SyncPlan {
 
 struct SyncOptions {
   bool dryRun = false;
-  bool remove = false;  // --delete
+  bool remove = false;      // --delete
+  bool shortNames = false;  // --short-names: a PC name without an 8.3 form gets its FAT short name
   SyncCompare compare = SyncCompare::kSizeOrDate;
 };
 

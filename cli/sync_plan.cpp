@@ -7,12 +7,14 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "cli/commands.h"
 #include "cli/sync.h"
 #include "palmtop/safesend.h"
 #include "platform/codepage.h"
 #include "platform/dos.h"
+#include "platform/shortname.h"
 
 namespace vd::cli {
 
@@ -133,8 +135,9 @@ class Planner {
 
   std::string Key(const std::string& name) const { return foldCase_ ? Upper(name) : name; }
 
-  // The destination's name for a source name, or nothing (the reason in `why`).
-  std::optional<std::string> DestName(const std::string& name, std::string& why) const {
+  // The destination's name for a source name that goes over as it is, or nothing (the reason
+  // in `why`).
+  std::optional<std::string> DirectName(const std::string& name, std::string& why) const {
     if (src_.Palmtop() == dst_.Palmtop()) return name;
     if (src_.Palmtop()) return OemToUtf8(name);
     const std::optional<std::string> oem = Utf8ToOem(name);
@@ -143,11 +146,32 @@ class Planner {
       return std::nullopt;
     }
     const std::string upper = Upper(*oem);
-    if (!IsDosName(upper)) {
-      why = "this name has no 8.3 form on the palmtop; rename it";
+    if (!IsPalmtopName(upper)) {
+      why = "this name has no 8.3 form on the palmtop; rename it, or give --short-names";
       return std::nullopt;
     }
     return upper;
+  }
+
+  // The destination names of a level's source entries, in their order: the names that go
+  // over as they are, then with --short-names the FAT short names of the others, unique in
+  // the level (so a second run gives every file the same name again).
+  std::vector<std::optional<std::string>> DestNames(const FileList& here, std::vector<std::string>& why) const {
+    std::vector<std::optional<std::string>> names(here.size());
+    why.assign(here.size(), "");
+    std::set<std::string> used;
+    for (std::size_t i = 0; i < here.size(); ++i) {
+      names[i] = DirectName(EntryFileName(here[i]), why[i]);
+      if (names[i]) used.insert(Key(*names[i]));
+    }
+    if (!options_.shortNames || !dst_.Palmtop() || src_.Palmtop()) return names;
+    for (std::size_t i = 0; i < here.size(); ++i) {
+      if (names[i]) continue;
+      names[i] =
+          PalmtopShortName(EntryFileName(here[i]), [&](const std::string& n) { return used.count(Upper(n)) != 0; });
+      if (names[i]) used.insert(Key(*names[i]));
+    }
+    return names;
   }
 
   // One folder level: `here` lists the source folder, `there` the destination folder.
@@ -162,15 +186,21 @@ class Planner {
     };
     std::vector<Folder> folders;
 
-    for (const FileEntry& e : here) {
+    std::vector<std::string> whyNot;
+    const std::vector<std::optional<std::string>> destNames = DestNames(here, whyNot);
+    for (std::size_t index = 0; index < here.size(); ++index) {
+      const FileEntry& e = here[index];
       const std::string name = EntryFileName(e);
       const std::string shown = prefix + Shown(src_, name) + (e.IsDirectory() ? "/" : "");
-      std::string why;
-      std::optional<std::string> destName = DestName(name, why);
+      std::optional<std::string> destName = destNames[index];
       if (!destName) {
-        LeaveOut(shown, why);
+        LeaveOut(shown, whyNot[index]);
         continue;
       }
+      // A short name is shown with the entry.
+      const std::optional<std::string> oemName = Utf8ToOem(name);
+      const bool shortened = !src_.Palmtop() && dst_.Palmtop() && (!oemName || Upper(*oemName) != *destName);
+      const std::string renamed = shortened ? *destName : "";
       const std::string key = Key(*destName);
       if (auto [it, fresh] = taken.emplace(key, shown); !fresh) {
         LeaveOut(shown, "the same destination name as " + it->second);
@@ -190,11 +220,12 @@ class Planner {
         continue;
       }
       if (e.IsDirectory()) {
-        if (!other) Add(SyncKind::kNewFolder, shown, source, dest);
+        if (!other) Add(SyncKind::kNewFolder, shown, source, dest).renamed = OemToUtf8(renamed);
         folders.push_back({source, dest, shown, other == nullptr});
         continue;
       }
       SyncItem& item = Add(other ? Compare(e, *other, source, dest) : SyncKind::kNew, shown, source, dest);
+      item.renamed = OemToUtf8(renamed);
       item.stamp = EntryStamp(e);
       item.size = e.size;
       if (item.kind == SyncKind::kLeftOut) item.reason = compareWhy_;
@@ -360,6 +391,7 @@ std::string SyncLine(const SyncItem& item) {
       break;
   }
   std::string line = std::string(word) + " " + item.shown;
+  if (!item.renamed.empty()) line += " as " + item.renamed;
   if (item.kind == SyncKind::kLeftOut) line += " (" + item.reason + ")";
   return line;
 }

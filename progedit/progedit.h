@@ -68,7 +68,8 @@ class CProgEdit {
 
   // A command of the menu, the toolbar or the accelerators.
   void OnCommand(unsigned command);
-  // Whether a command is enabled, checked or present (the palmtop-file menu removals).
+  // Whether a command is enabled or checked (its update rule, also for a removed menu
+  // item), and whether its menu item is present (the palmtop-file menu removals).
   bool IsEnabled(unsigned command) const;
   bool IsChecked(unsigned command) const;
   bool HasMenuItem(unsigned command) const;
@@ -171,6 +172,7 @@ class CProgEdit {
   EditorUi& ui_;
   std::string fileName_;
   bool pcFile_ = true;
+  std::string stagedName_;  // a palmtop file's staged copy (removed after editing)
   HWND hwnd_ = 0;
   CQVMemoEditor memo_;
   HFONT font_ = 0;

@@ -154,7 +154,7 @@ check_completion() {
     "vardel-cli view --|--all --page --raw"
     "vardel-cli backup --|--description --no-compress --password"
     "vardel-cli vbk |create extract list"
-    "vardel-cli sync --dry-run --|--checksum --delete --dry-run --newer"
+    "vardel-cli sync --dry-run --|--checksum --delete --dry-run --newer --short-names"
     "vardel-cli vbk create --f|--force"
   )
   local c line want got

@@ -338,5 +338,43 @@ TEST_F(DragDrop, FilesDroppedByAnotherProgramAreCopiedToThePalmtop) {
   EXPECT_GE(LineOf(Side::Pc, "letter.txt"), 0);
 }
 
+// A drop from another program is always a copy: the program answers "copy" even when the
+// other program proposes a move (it would delete its files, also those listed as not
+// copied), and refuses a drag that can only move.
+TEST_F(DragDrop, FilesOfAnotherProgramAreCopiedNeverMoved) {
+  Connect();
+  const fs::path desk = pc_ / "Desktop";
+  Write(desk / "keep.txt", "keep");
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString((desk / "keep.txt").string()))});
+  QWidget* target = Files(Side::Palmtop)->viewport();
+  const QPoint at = BelowTheLines(Files(Side::Palmtop));
+
+  QDragEnterEvent moveOnly(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &moveOnly);
+  EXPECT_FALSE(moveOnly.isAccepted());
+  QDropEvent moveOnlyDrop(QPointF(at), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &moveOnlyDrop);
+  EXPECT_FALSE(moveOnlyDrop.isAccepted());
+  EXPECT_FALSE(fs::exists(palmtop_ / "KEEP.TXT"));
+
+  const Qt::DropActions both = Qt::CopyAction | Qt::MoveAction;
+  QDragEnterEvent enter(at, both, &mime, Qt::LeftButton, Qt::ShiftModifier);
+  ASSERT_EQ(enter.proposedAction(), Qt::MoveAction);
+  QApplication::sendEvent(target, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+  QDragMoveEvent move(at, both, &mime, Qt::LeftButton, Qt::ShiftModifier);
+  QApplication::sendEvent(target, &move);
+  EXPECT_TRUE(move.isAccepted());
+  EXPECT_EQ(move.dropAction(), Qt::CopyAction);
+  QDropEvent drop(QPointF(at), both, &mime, Qt::LeftButton, Qt::ShiftModifier);
+  QApplication::sendEvent(target, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+  EXPECT_EQ(Read(palmtop_ / "KEEP.TXT"), "keep");
+  EXPECT_EQ(Read(desk / "keep.txt"), "keep");
+}
+
 }  // namespace
 }  // namespace vd::ui

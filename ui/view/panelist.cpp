@@ -116,14 +116,14 @@ void PaneList::paintEvent(QPaintEvent*) {
             if (focused && controls.files.caret == line) item.state |= ODS_FOCUS;
             const FileList& list = view_.Files(side_);
             const FileEntry* entry = line < static_cast<int>(list.size()) ? &list[static_cast<size_t>(line)] : nullptr;
-            DrawFileListLine(surface, item, entry, view_.App().DateFormat, font_, colours);
+            DrawFileListLine(surface, item, entry, side_, view_.App().DateFormat, font_, colours);
         } else {
             if (controls.tree.selected == line) item.state |= ODS_SELECTED | (focused ? ODS_FOCUS : 0);
             if (folders_.pixels.empty() || foldersGround_ != colours.window) {
                 folders_ = CoreBitmap(res::IDB_FOLDERS, 16, colours.window);
                 foldersGround_ = colours.window;
             }
-            DrawTreeLine(surface, item, controls.tree, view_.Tree(side_), font_, colours,
+            DrawTreeLine(surface, item, controls.tree, view_.Tree(side_), side_, font_, colours,
                          folders_.pixels.empty() ? nullptr : &folders_);
         }
     }
@@ -279,18 +279,31 @@ std::vector<std::string> PaneList::DroppedPaths(const QMimeData* data) const {
     return paths;
 }
 
+namespace {
+
+// Files of another program are only ever copied: the answer is "copy" whatever the other
+// program proposes (a move would let it delete its files, also those not copied), and a
+// drag that cannot copy is refused.
+bool AcceptAsCopy(QDropEvent* event) {
+    if (!(event->possibleActions() & Qt::CopyAction)) return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
+}  // namespace
+
 void PaneList::dragEnterEvent(QDragEnterEvent* event) {
-    if (!DroppedPaths(event->mimeData()).empty()) event->acceptProposedAction();
+    if (!DroppedPaths(event->mimeData()).empty()) AcceptAsCopy(event);
 }
 
 void PaneList::dragMoveEvent(QDragMoveEvent* event) {
-    if (!DroppedPaths(event->mimeData()).empty()) event->acceptProposedAction();
+    if (!DroppedPaths(event->mimeData()).empty()) AcceptAsCopy(event);
 }
 
 void PaneList::dropEvent(QDropEvent* event) {
     const std::vector<std::string> paths = DroppedPaths(event->mimeData());
-    if (paths.empty() || !drag_.copyFromOutside) return;
-    event->acceptProposedAction();
+    if (paths.empty() || !drag_.copyFromOutside || !AcceptAsCopy(event)) return;
     drag_.copyFromOutside(paths);
     emit changed();
 }
