@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -118,6 +119,9 @@ class CCopyProgressDlg {
   void Receive();
   // Handles the answer of "Could not open %1" for `path` (of `side`).
   void CouldNotOpen(const std::string& path, Side side);
+  // Whether the palmtop folder the batch sends to holds `name` (case ignored): LX_OK (and
+  // whether it is a folder), LX_NO_MORE_ENTRIES, or the result that kept it from telling.
+  std::int32_t LookUpInDestination(const std::string& name, bool* isDirectory = nullptr);
   // The palmtop name the current PC file is sent under; nothing when none can be made.
   std::optional<std::string> PalmtopNameOfCurrent();
   // A fault that ends the batch (`path` of `side` was not done): the batch stops, and that
@@ -135,7 +139,9 @@ class CCopyProgressDlg {
   HWND hwnd_ = 0;
   std::vector<FileEntry> entries_;
   std::set<std::string> givenNames_;  // palmtop names given in this batch
-  std::string sendName_;              // OEM palmtop name of the file being sent
+  // The names of the palmtop folder sent to (capitals, true for a folder), read once.
+  std::optional<std::map<std::string, bool>> destinationNames_;
+  std::string sendName_;  // OEM palmtop name of the file being sent
   Side source_ = Side::Pc;
   int position_ = -1;
   std::string currentName_;  // EntryFileName of the entry being handled

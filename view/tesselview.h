@@ -137,6 +137,7 @@ class CTesselView : public ConnectionView, public ViewServices {
   void ShowPathLabel(Side side, const std::string& path) override { ShowPathLabel(path, side); }
   void OpenCaretEntry(Side side) override { OnFileDoubleClick(side); }
   void EnterInTree(Side side) override { OnTreeDoubleClick(side, form_.Of(side).tree.selected); }
+  DriveResult LastListing(Side side) const override { return PaneOf(side).listed; }
   void RefreshPane(Side side) override;
   void UpdateStatus(Side side) override;
   void ShowRun(const BatchRate* run) override;

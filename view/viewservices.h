@@ -67,6 +67,9 @@ class ViewServices {
   virtual void EnterInTree(Side side) = 0;
   // Rereads one side: its drive, path label, free space and its list or tree.
   virtual void RefreshPane(Side side) = 0;
+  // How the side's last listing went: a failure means its file list is not the whole
+  // folder (the view has said so), and a walk stops there.
+  virtual DriveResult LastListing(Side) const { return {}; }
   // Gives the focus to the active side's visible list.
   virtual void FocusActivePane() = 0;
   // The side's status line.
