@@ -236,6 +236,10 @@ bool FileOperations::SubdirWalk(SubdirMode mode, Side side, int count, const std
     scan.SetStartPath(path);
     scan.SetPattern("*.*");
     if (scan.Run() != DriveScanDialog::kCompleted) {
+      // A folder that could not be listed to its end is not walked (and says so).
+      if (scan.Failure() != LX_OK)
+        view_.ShowBox(ListingFailureText(side, ShownName(side, path), scan.Failure()), res::IDS_ERROR,
+                      MB_OK | MB_ICONEXCLAMATION);
       op_.bCancel = 1;
       break;
     }
@@ -327,6 +331,8 @@ bool FileOperations::WalkDirectoryList(SubdirMode mode, DirTree list, Side side)
       view_.RefreshPane(destination);
       if (!view_.ChangeDirAndShow(side, JoinPath(sourceBase, relative))) return false;
       view_.RefreshPane(side);
+      // A folder whose listing broke off is not walked on (the view said so).
+      if (!view_.LastListing(side).Ok()) return false;
       view_.SetActiveSide(side);
       SelectAll(view_, side);
       TransferSelection(mode == SubdirMode::kMove, false);
@@ -335,6 +341,7 @@ bool FileOperations::WalkDirectoryList(SubdirMode mode, DirTree list, Side side)
       const std::string dir = JoinPath(sourceBase, relative);
       if (!view_.ChangeDirAndShow(side, dir)) return false;
       view_.RefreshPane(side);
+      if (!view_.LastListing(side).Ok()) return false;
       SelectAll(view_, side);
       view_.SetActiveSide(side);
       DeleteSelection(side);

@@ -76,6 +76,14 @@ int CCopyProgressDlg::Box(const std::string& text, unsigned captionId, unsigned 
 
 void CCopyProgressDlg::Changed(CopyProgressWindow::Change what) {
   if (window_) window_->Update(*this, what);
+  if (what == CopyProgressWindow::Change::kProgress) view_.ShowRun(&rate_);
+}
+
+void CCopyProgressDlg::BeginFile() {
+  const auto file = std::count_if(entries_.begin(), entries_.begin() + position_ + 1,
+                                  [](const FileEntry& e) { return !e.IsDirectory(); });
+  rate_.BeginFile(static_cast<std::uint32_t>(file), static_cast<std::uint32_t>(std::max<std::int32_t>(fileSize_, 0)));
+  view_.ShowRun(&rate_);
 }
 
 void CCopyProgressDlg::InitDialog() {
@@ -94,6 +102,7 @@ void CCopyProgressDlg::InitDialog() {
   caption_ = std::string(res::LoadString(caption));
   op_.bCancel = 0;
   givenNames_.clear();
+  destinationNames_.reset();
   // The gauge: a square beside the "File:" value, one value height wide.
   const RECT r = window_ ? window_->FileValueRect() : PlainCopyProgressWindow().FileValueRect();
   const int h = r.bottom - r.top;
@@ -130,6 +139,20 @@ int CCopyProgressDlg::Run() {
   // Shown at once while the program is active, else by the idle work; the main window is
   // disabled while it is shown.
   if (window_) view_.App().SetProgressDialog(window_);
+  std::uint64_t bytes = 0;
+  std::uint32_t files = 0;
+  for (const FileEntry& e : entries_)
+    if (!e.IsDirectory()) {
+      ++files;
+      bytes += static_cast<std::uint32_t>(std::max<std::int32_t>(e.size, 0));
+    }
+  rate_.Start(files, bytes);
+  // The status line shows the batch until the run ends, also by an exception.
+  struct Shown {
+    ViewServices& view;
+    ~Shown() { view.ShowRun(nullptr); }
+  } shown{view_};
+  view_.ShowRun(&rate_);
   if (source_ == Side::Pc)
     SendLoop();
   else
@@ -156,6 +179,7 @@ void CCopyProgressDlg::OnCancel() {
 }
 
 LRESULT CCopyProgressDlg::OnStatus(std::int32_t bytes) {
+  if (bytes > 0) rate_.Moved(static_cast<std::uint32_t>(bytes));
   totalBytes_ += bytes;
   fileBytes_ += bytes;
   if (bytes == 0) {
@@ -202,25 +226,44 @@ void CCopyProgressDlg::SendLoop() {
     // The window shows the name the file is sent under.
     fileText_ = name ? ShownName(Side::Palmtop, *name) : LastComponent(currentName_);
     Changed(CopyProgressWindow::Change::kFile);
+    BeginFile();
     Send();
   }
 }
 
+std::int32_t CCopyProgressDlg::LookUpInDestination(const std::string& name, bool* isDirectory) {
+  // The whole folder, unfiltered, is read once per batch and kept up to date by the sends.
+  if (!destinationNames_) {
+    Drive& palmtop = view_.PaneOf(Side::Palmtop).drive;
+    std::map<std::string, bool> names;
+    DriveResult r = palmtop.ChangeDir(view_.PaneOf(Side::Palmtop).path);
+    if (r.Ok())
+      r = palmtop.ListEach([&names](const ListedEntry& e) {
+        names[AsciiUpperCopy(e.name)] = e.IsDirectory();
+        return true;
+      });
+    if (!r.Ok()) return r.code != 0 ? r.code : LX_NO_CONNECTION;
+    destinationNames_ = std::move(names);
+  }
+  const auto it = destinationNames_->find(AsciiUpperCopy(name));
+  if (it == destinationNames_->end()) return LX_NO_MORE_ENTRIES;
+  if (isDirectory) *isDirectory = it->second;
+  return LX_OK;
+}
+
 std::optional<std::string> CCopyProgressDlg::PalmtopNameOfCurrent() {
-  CHPLink& link = view_.Link();
-  const std::string folder = view_.PaneOf(Side::Palmtop).path;
-  bool lost = false;
+  std::int32_t failure = LX_OK;
   const auto taken = [&](const std::string& name) {
     if (givenNames_.count(name) != 0) return true;
-    if (lost) return false;
-    const std::int32_t r = link.LookUp(JoinPath(folder, name).c_str());
-    lost = CHPLink::IsLinkLost(r);
+    if (failure != LX_OK) return false;
+    const std::int32_t r = LookUpInDestination(name);
+    if (r != LX_OK && r != LX_NO_MORE_ENTRIES) failure = r;
     // A name the palmtop could not be asked about is tried (the send then says why it failed).
     return r == LX_OK;
   };
   const std::optional<std::string> name = PalmtopShortName(LastComponent(currentName_), taken);
-  if (lost) {
-    link.ReportError(LX_NO_CONNECTION);
+  if (CHPLink::IsLinkLost(failure)) {
+    view_.Link().ReportError(failure);
     StopOnFault(JoinPath(view_.PaneOf(Side::Pc).path, currentName_), Side::Pc);
   }
   return name;
@@ -270,8 +313,8 @@ void CCopyProgressDlg::Send() {
   if (view_.App().Confirmation) {
     // The palmtop is asked, case ignored as it ignores case: a file the pane's filter
     // hides is asked about too.
-    HPDirEntry found{};
-    const std::int32_t r = link.LookUp(destination.c_str(), &found);
+    bool isDirectory = false;
+    const std::int32_t r = LookUpInDestination(sendName_, &isDirectory);
     if (CHPLink::IsLinkLost(r)) {
       link.ReportError(r);
       StopOnFault(source, Side::Pc);
@@ -282,7 +325,7 @@ void CCopyProgressDlg::Send() {
       op_.AddNotCopied(source, Side::Pc);
       return;
     }
-    if (r == LX_OK && !(found.attribute & HP_ATTR_DIRECTORY) &&
+    if (r == LX_OK && !isDirectory &&
         Box(res::FormatString(res::IDS_FILE_EXISTS_OVERWRITE, shownDestination), res::IDS_CONFIRMATION,
             MB_YESNO | MB_ICONEXCLAMATION) == IDNO) {
       op_.AddNotCopied(destination, Side::Palmtop);
@@ -308,6 +351,7 @@ void CCopyProgressDlg::Send() {
       op_.AddNotCopied(source, Side::Pc);
     return;
   }
+  if (destinationNames_) (*destinationNames_)[AsciiUpperCopy(sendName_)] = false;
   if (!move_) return;
   const std::string moved = JoinPath(pcPath, currentName_);
   if (view_.App().Confirmation &&
@@ -333,6 +377,7 @@ void CCopyProgressDlg::ReceiveLoop() {
     Changed(CopyProgressWindow::Change::kFile);
     if (entry.IsDirectory()) continue;
     fileSize_ = entry.size;
+    BeginFile();
     Receive();
   }
 }

@@ -19,16 +19,21 @@
 // copied and the batch goes on; a lost link or a full drive stops the batch after that
 // file, with one message, and lists the files not done.
 //
+// While the batch runs, the main window's status line shows its files, rate and time left
+// (BatchRate); the files counted there are the batch's files, directories left out.
+//
 // The batch holds copies of its entries, taken when it is filled: a list reread while it
 // runs changes nothing it does.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/batchrate.h"
 #include "app/mainapp.h"
 #include "platform/types.h"
 #include "view/fileentry.h"
@@ -114,12 +119,17 @@ class CCopyProgressDlg {
   void Receive();
   // Handles the answer of "Could not open %1" for `path` (of `side`).
   void CouldNotOpen(const std::string& path, Side side);
+  // Whether the palmtop folder the batch sends to holds `name` (case ignored): LX_OK (and
+  // whether it is a folder), LX_NO_MORE_ENTRIES, or the result that kept it from telling.
+  std::int32_t LookUpInDestination(const std::string& name, bool* isDirectory = nullptr);
   // The palmtop name the current PC file is sent under; nothing when none can be made.
   std::optional<std::string> PalmtopNameOfCurrent();
   // A fault that ends the batch (`path` of `side` was not done): the batch stops, and that
   // file and the ones after it are listed as not copied.
   void StopOnFault(const std::string& path, Side side);
   void ShowTotal();
+  // The current file begins (again, after a Retry) in the status line's figures.
+  void BeginFile();
   void Changed(CopyProgressWindow::Change what);
   int Box(const std::string& text, unsigned captionId, unsigned flags);
 
@@ -129,7 +139,9 @@ class CCopyProgressDlg {
   HWND hwnd_ = 0;
   std::vector<FileEntry> entries_;
   std::set<std::string> givenNames_;  // palmtop names given in this batch
-  std::string sendName_;              // OEM palmtop name of the file being sent
+  // The names of the palmtop folder sent to (capitals, true for a folder), read once.
+  std::optional<std::map<std::string, bool>> destinationNames_;
+  std::string sendName_;  // OEM palmtop name of the file being sent
   Side source_ = Side::Pc;
   int position_ = -1;
   std::string currentName_;  // EntryFileName of the entry being handled
@@ -145,6 +157,7 @@ class CCopyProgressDlg {
   std::string caption_, fileText_, doneText_, totalText_;
   bool cancelEnabled_ = false;
   int lastCounted_ = -1;  // the position whose file was last counted (send)
+  BatchRate rate_;        // the status line's figures
 };
 
 }  // namespace vd

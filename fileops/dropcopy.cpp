@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "platform/dospath.h"
 #include "platform/drivemap.h"
+#include "platform/shortname.h"
 #include "view/viewservices.h"
 
 namespace vd {
@@ -28,15 +29,7 @@ std::pair<std::string, std::string> SplitHostPath(std::string path) {
 
 }  // namespace
 
-bool HasPalmtopForm(std::string_view hostName) {
-  const std::optional<std::string> oem = Utf8ToOem(hostName);
-  if (!oem) return false;
-  // The palmtop's letters above ASCII count as letters of the name.
-  std::string shape = AsciiUpperCopy(*oem);
-  for (char& c : shape)
-    if (static_cast<unsigned char>(c) >= 0x80) c = 'A';
-  return IsDosName(shape);
-}
+bool HasPalmtopForm(std::string_view hostName) { return PalmtopShortName(hostName, nullptr).has_value(); }
 
 void CopyDroppedFiles(FileOperations& ops, ViewServices& view, const std::vector<std::string>& hostPaths) {
   DirTree notCopied;

@@ -2,9 +2,8 @@
 // desktop file manager's list of file URLs): they are copied into the palmtop's current
 // folder by the Copy command, from the PC pane opened on their folder for the time of the
 // copy, so the drop asks the same questions, shows the same progress and walks folders as
-// Copy does. A name with no palmtop form (no 8.3 name in the palmtop's character set), a
-// file outside every PC drive and one the PC pane does not list (a hidden name) are listed
-// as not copied.
+// Copy does. A name of which no palmtop name can be made, a file outside every PC drive and
+// one the PC pane does not list (a hidden name) are listed as not copied.
 #pragma once
 
 #include <string>
@@ -16,7 +15,8 @@ namespace vd {
 class FileOperations;
 class ViewServices;
 
-// Whether a host name (UTF-8) can be a palmtop name: an 8.3 name in code page 437.
+// Whether a host name (UTF-8) can travel to the palmtop: it has an 8.3 form in code page
+// 437 or a short name can be made of it (PalmtopShortName), which the copy sends it under.
 bool HasPalmtopForm(std::string_view hostName);
 
 // Copies the host files and folders `hostPaths` (absolute paths) into the palmtop pane's

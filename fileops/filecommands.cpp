@@ -313,6 +313,10 @@ void FileOperations::OnSearchFile() {
   scan.SetCollect(true);
   scan.SetRecurse(dialog.includeSubdirs);
   scan.Run();
+  // A search whose listing broke off says so before it shows what it found.
+  if (scan.Failure() != LX_OK)
+    view_.ShowBox(ListingFailureText(side, ShownName(side, dir), scan.Failure()), res::IDS_ERROR,
+                  MB_OK | MB_ICONEXCLAMATION);
   const DirTree& found = scan.Collection();
   DirTree shown = found;
   for (CDirName& name : shown) name.name = ShownName(side, name.name);

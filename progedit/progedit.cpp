@@ -33,9 +33,11 @@ constexpr COLORREF kSyntaxBlue = RGB(0, 0, 255);
 constexpr COLORREF kCommentGreen = RGB(0, 128, 0);
 constexpr int kInitialWidth = 640, kInitialHeight = 440;
 
-std::string Printf(const char* format, long a, long b = 0) {
+// The arguments must have the types the format names.
+template <typename... Args>
+std::string Printf(const char* format, Args... args) {
   char text[64];
-  std::snprintf(text, sizeof text, format, a, b);
+  std::snprintf(text, sizeof text, format, args...);
   return text;
 }
 
@@ -122,6 +124,7 @@ void CProgEdit::OnInitDialog() {
     Send(EM_SETMODIFY, 0);
     untitled_ = false;
   }
+  if (!pcFile_) stagedName_ = fileName_;
   menuRemoved_ = !pcFile_;
   if (menuRemoved_) ui_.MenuChanged();
   findText_.clear();
@@ -396,10 +399,10 @@ void CProgEdit::RedrawPane(int pane) {
     case kMessagePane:
       return;
     case kPositionPane:
-      text = Printf("%5d : %d", row_, column_);
+      text = Printf("%5d : %d", static_cast<int>(row_), static_cast<int>(column_));
       break;
     case kSizePane:
-      text = Printf("%6ld", charCount_);
+      text = Printf("%6ld", static_cast<long>(charCount_));
       break;
     case kOverwritePane:
       text = insertMode_ == 0 ? std::string(res::LoadString(res::ID_INDICATOR_OVR)) : "";

@@ -172,6 +172,7 @@ class CProgEdit {
   EditorUi& ui_;
   std::string fileName_;
   bool pcFile_ = true;
+  std::string stagedName_;  // a palmtop file's staged copy (removed after editing)
   HWND hwnd_ = 0;
   CQVMemoEditor memo_;
   HFONT font_ = 0;

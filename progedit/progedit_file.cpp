@@ -153,7 +153,11 @@ bool CProgEdit::Save() {
 }
 
 bool CProgEdit::SaveAs() {
-  const std::string initial = untitled_ ? std::string(res::LoadString(res::IDS_NEW_FILE_NAME)) : fileName_;
+  // The staging folder is removed after editing: a staged copy is offered for saving under
+  // its name in the PC pane's folder.
+  std::string initial = untitled_ ? std::string(res::LoadString(res::IDS_NEW_FILE_NAME)) : fileName_;
+  if (!stagedName_.empty() && fileName_ == stagedName_ && view_)
+    initial = JoinPath(view_->PaneOf(Side::Pc).path, ShortName());
   const std::optional<std::string> name = ui_.SaveAsName(initial, std::string(res::LoadString(res::IDS_EDITOR_FILTER)));
   if (!name) return false;
   fileName_ = *name;

@@ -52,7 +52,7 @@ int DriveScanDialog::Run() {
     window_->Close();
     window_->SetCancel(nullptr);
   }
-  return cancel_ ? kStopped : kCompleted;
+  return cancel_ || failure_ != 0 ? kStopped : kCompleted;
 }
 
 void DriveScanDialog::AddNode(CDirName node, size_t insertAt, bool append) {
@@ -81,7 +81,7 @@ template <typename EnterFn, typename LeaveFn>
 void DriveScanDialog::Descend(EnterFn enter, LeaveFn leave) {
   level_ = 1;
   index_ = 0;
-  while (!cancel_ && !full_) {
+  while (!cancel_ && !full_ && failure_ == 0) {
     if (window_ != nullptr) window_->ShowName(tree_[index_].name);
     switch (enter(index_)) {
       case Entered::kDrop:
@@ -161,7 +161,7 @@ void DriveScanDialog::ScanPc() {
 
 void DriveScanDialog::ListPalmtop(const std::string& dir, std::int16_t level, size_t insertAt, bool append,
                                   bool inDescent) {
-  palmtop_->ListEach([&](const ListedEntry& entry) {
+  const DriveResult listed = palmtop_->ListEach([&](const ListedEntry& entry) {
     const std::string name(entry.name);
     if (name.empty() || name[0] == '.') return true;
     const std::time_t time = FromDosDateTime(entry.date, entry.time, true);
@@ -186,12 +186,14 @@ void DriveScanDialog::ListPalmtop(const std::string& dir, std::int16_t level, si
     Pump();
     return true;
   });
+  // Only the palmtop's own end answer ends the listing; anything else breaks it off.
+  if (!listed.Ok()) failure_ = listed.code;
 }
 
 void DriveScanDialog::ScanPalmtop() {
   if (!palmtop_->ChangeDir(startPath_).Ok()) return;
   ListPalmtop(startPath_, 1, 0, true, false);
-  if (tree_.empty() || !Descends()) return;
+  if (tree_.empty() || !Descends() || failure_ != 0) return;
   std::string path = startPath_;
   Descend(
       [&](size_t i) {

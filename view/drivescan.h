@@ -75,8 +75,10 @@ class DriveScanDialog {
   void SetCollect(bool collect) { collect_ = collect; }
   void SetRecurse(bool recurse) { recurse_ = recurse; }
 
-  // Runs the scan; 1 when it completed, 2 when it was cancelled or stopped.
+  // Runs the scan; 1 when it completed, 2 when it was cancelled or stopped (also when a
+  // palmtop listing broke off: Failure() then tells the link's result).
   int Run();
+  std::int32_t Failure() const { return failure_; }
   // The Cancel button.
   void Cancel();
 
@@ -119,7 +121,8 @@ class DriveScanDialog {
   int level_ = 0;
   size_t index_ = 0;
   bool cancel_ = false;
-  bool full_ = false;  // the collection passed its limit
+  bool full_ = false;         // the collection passed its limit
+  std::int32_t failure_ = 0;  // a palmtop listing that broke off: the link's result
 };
 
 }  // namespace vd

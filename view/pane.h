@@ -38,6 +38,7 @@ struct Pane {
   std::int16_t& sortOrder;  // "SortOrderPC" / "SortOrderOG"
   std::string& filter;      // "Filter": the file list filter (one setting serves both panes)
   FileList files;           // line i of the file list box is entry i
+  DriveResult listed;       // the last listing's failure: `files` is not the whole folder
   DirTree tree;
   int driveNumber = 3;  // the drive shown, 1 = A
   DriveSpace space;     // the free space of the drive shown, as last read

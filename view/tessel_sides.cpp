@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/batchrate.h"
 #include "platform/codepage.h"
 #include "platform/dos.h"
 #include "platform/eventhost.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
 #include "view/filelist.h"
+#include "view/listdraw.h"
 #include "view/tesselview.h"
 #include "view/treeside.h"
 
@@ -54,7 +56,7 @@ void CTesselView::ShowPathLabel(const std::string& path, Side side) {
   std::string text = path;
   if (text.empty() || text.back() != '\\') text += '\\';
   text += PaneOf(side).filter;
-  text = OemToAnsi(text);
+  text = AnsiName(text, side);
   SideControls& controls = form_.Of(side);
   if (controls.pathLabelWidth > 0) {
     Surface& screen = ScreenSurface();
@@ -98,8 +100,12 @@ void CTesselView::FillFileList(Side side) {
   SortFileList(list, pane.sortOrder);
   SideControls& controls = form_.Of(side);
   controls.files.Reset(static_cast<int>(list.size()));
-  controls.summary = summary.Text();
+  // A palmtop listing that broke off is never shown as if complete. (A PC folder that
+  // cannot be read lists nothing, as before: its change of folder said so.)
+  pane.listed = side == Side::Palmtop && link_->IsConnected() ? summary.listed : DriveResult{};
+  controls.summary = pane.listed.Ok() ? summary.Text() : summary.Text() + " (incomplete)";
   Changed();
+  if (!pane.listed.Ok()) WarningText(ListingFailureText(side, OemToUtf8(pane.path), pane.listed.code), IDS_ERROR);
 }
 
 void CTesselView::ReadTree(Side side) {
@@ -109,6 +115,8 @@ void CTesselView::ReadTree(Side side) {
   controls.tree = std::move(read.list);
   controls.summary = std::move(read.summary);
   Changed();
+  if (read.failure != LX_OK)
+    WarningText(ListingFailureText(side, OemToUtf8(PaneOf(side).path.substr(0, 3)), read.failure), IDS_ERROR);
 }
 
 void CTesselView::RefreshPane(Side side) {
@@ -219,8 +227,26 @@ void CTesselView::FocusActivePane() {
 }
 
 void CTesselView::SetStatus(std::string text) {
+  if (!run_) ShowStatus(std::move(text));
+}
+
+void CTesselView::ShowStatus(std::string text) {
   status_ = std::move(text);
   if (onStatusText) onStatusText(status_);
+}
+
+void CTesselView::ShowRun(const BatchRate* run) {
+  run_ = run;
+  if (run_)
+    RefreshRunStatus();
+  else
+    UpdateStatus(ActiveSide());
+}
+
+void CTesselView::RefreshRunStatus() {
+  if (!run_) return;
+  // Before the first file there is nothing to tell yet: the line stays as it is.
+  if (std::string text = run_->Text(); !text.empty() && text != status_) ShowStatus(std::move(text));
 }
 
 namespace {

@@ -25,7 +25,8 @@ TreeSide ReadTreeSide(Side side, std::string_view currentPath, const TreeCache& 
     scan.SetSide(side);
     scan.SetStartPath("\\");
     scan.SetPattern("*.*");
-    scan.Run();
+    result.complete = scan.Run() == DriveScanDialog::kCompleted;
+    result.failure = scan.Failure();
     result.tree = std::move(scan.Tree());
     result.scanned = true;
     if (!result.tree.empty()) CollapseBranch(result.tree, 0);
@@ -33,7 +34,8 @@ TreeSide ReadTreeSide(Side side, std::string_view currentPath, const TreeCache& 
   FillTreeList(result.list, result.tree);
   result.summary = DirectoriesText(result.tree.size());
   SelectPathInTree(result.list, result.tree, currentPath);
-  cache.Save(side, drive, result.tree);
+  // Only a whole tree goes to the cache, where the next start would take it as the drive's.
+  if (result.complete) cache.Save(side, drive, result.tree);
   return result;
 }
 

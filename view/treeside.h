@@ -17,8 +17,10 @@ class Drive;
 struct TreeSide {
   DirTree tree;
   TreeList list;
-  bool scanned = false;  // false: read from the cache
-  std::string summary;   // string 43, "%d directories"
+  bool scanned = false;      // false: read from the cache
+  bool complete = true;      // false: the scan stopped or its listing broke off (not cached)
+  std::int32_t failure = 0;  // the link's result of a palmtop listing that broke off
+  std::string summary;       // string 43, "%d directories"
 };
 
 // The side's drive must be current already (the PC drive, or the palmtop drive, which

@@ -20,6 +20,7 @@
 
 namespace vd {
 
+class BatchRate;
 class CHPLink;
 class CMainApp;
 class FileOpsDialogs;
@@ -66,10 +67,17 @@ class ViewServices {
   virtual void EnterInTree(Side side) = 0;
   // Rereads one side: its drive, path label, free space and its list or tree.
   virtual void RefreshPane(Side side) = 0;
+  // How the side's last listing went: a failure means its file list is not the whole
+  // folder (the view has said so), and a walk stops there.
+  virtual DriveResult LastListing(Side) const { return {}; }
   // Gives the focus to the active side's visible list.
   virtual void FocusActivePane() = 0;
   // The side's status line.
   virtual void UpdateStatus(Side side) = 0;
+  // While a copy, move, backup or restore runs, the status line shows `run`'s figures
+  // instead; null (when the run ends) gives the active side its own status line back.
+  // `run` is the runner's and stays alive until it is replaced.
+  virtual void ShowRun(const BatchRate* run) { (void)run; }
   // Repaints the view (after the tree or list data changed).
   virtual void Repaint() = 0;
 

@@ -4,6 +4,7 @@
 
 #include "fileops_fixture.h"
 #include "palmtop/safesend.h"
+#include "platform/codepage.h"
 #include "platform/messages.h"
 #include "resources/ids.h"
 
@@ -381,6 +382,39 @@ TEST_F(CopyProgressTest, PcNamesWithoutAnEightThreeFormAreSentUnderTheirShortNam
   std::sort(shown.begin(), shown.end());
   EXPECT_EQ(shown,
             (std::vector<std::string>{"LONG-NAM.TXT", "LONG-N~1.TXT", "MYLETT~1.TXT", "_.TXT", "\xC3\x84PFEL.TXT"}));
+}
+
+// Names with code page 437 letters go to the palmtop and back byte for byte, under the
+// names the palmtop holds (ASCII letters in capitals, the others as they are).
+TEST_F(CopyProgressTest, NamesWithCodePage437LettersGoBothWaysByteExact) {
+  const std::map<std::string, std::string> sent{{"\xC3\x84PFEL.TXT", "apple"},        // Ä
+                                                {"\xC3\xA9t\xC3\xA9.txt", "summer"},  // é
+                                                {"stra\xC3\x9F"
+                                                 "e.bin",
+                                                 std::string("\0\x01\xFF", 3)}};  // ß
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : sent) {
+    WriteText(pc_ / name, bytes);
+    names.push_back(name);
+  }
+  Connect();
+  ASSERT_EQ(RunBatch(Side::Pc, names), CCopyProgressDlg::kFinished);
+  const std::map<std::string, std::string> onPalmtop{{"\xC3\x84PFEL.TXT", "apple"},
+                                                     {"\xC3\xA9T\xC3\xA9.TXT", "summer"},
+                                                     {"STRA\xC3\x9F"
+                                                      "E.BIN",
+                                                      std::string("\0\x01\xFF", 3)}};
+  EXPECT_EQ(Contents(palmtop_.path()), onPalmtop);
+  for (const auto& [name, bytes] : sent) fs::remove(pc_ / name);
+  Reread();
+  std::vector<std::string> back;
+  for (const auto& [name, bytes] : onPalmtop) back.push_back(name);
+  // The palmtop list holds OEM names.
+  std::vector<std::string> oem;
+  for (const std::string& name : back) oem.push_back(*Utf8ToOem(name));
+  ASSERT_EQ(RunBatch(Side::Palmtop, oem), CCopyProgressDlg::kFinished);
+  EXPECT_EQ(Contents(pc_.path()), onPalmtop);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
 
 // The overwrite question asks the palmtop, case ignored, not the pane's list: a palmtop

@@ -51,6 +51,11 @@ TEST_F(ProgEditSend, TheKeysOfTheRemovedItemsStillWorkForAStagedFile) {
   ASSERT_TRUE(editor_->TranslateAccelerator(VK_F1 + 6, 0));  // F7
   EXPECT_EQ(ReadText(pc_.path() / "KEEP.BAS"), "10 PRINT\r\n");
   EXPECT_EQ(editor_->Title(), "Edit KEEP.BAS");
+  // Save As proposes the file's name in the PC pane's folder, not the staging folder, which
+  // is removed afterwards; once saved on the PC, its own name.
+  ui_.saveAsNames.push_back(std::nullopt);
+  ASSERT_TRUE(editor_->TranslateAccelerator(VK_F1 + 6, 0));
+  EXPECT_EQ(ui_.saveAsInitial, (std::vector<std::string>{"C:\\GAME.BAS", "C:\\KEEP.BAS"}));
 }
 
 TEST_F(ProgEditSend, SendToHpSendsAPcFileToThePalmtopFolderByteExact) {
@@ -84,6 +89,7 @@ TEST_F(ProgEditSend, AFailedSendBackOffersASaveOnThePc) {
   ASSERT_FALSE(BoxTexts().empty());
   EXPECT_EQ(BoxTexts().back(), "Sending the program to the HP Palmtop was not successful. Save program to PC?");
   EXPECT_EQ(ReadText(pc_.path() / "KEEP.BAS"), "5 10 END\r\n");
+  EXPECT_EQ(ui_.saveAsInitial, std::vector<std::string>{"C:\\GAME.BAS"});  // not the staging folder
   EXPECT_FALSE(editor_->Modified());
 }
 

@@ -292,9 +292,9 @@ TEST_F(DragDrop, ADirectoryDraggedFromTheTreeIsCopiedWithItsFiles) {
 }
 
 // File URLs dropped onto the palmtop pane by another program are copied byte for byte
-// into the palmtop's current folder, a dropped folder with its files; a name without a
-// palmtop form and a file outside every PC drive are listed as not copied. The PC pane
-// shows its own folder again afterwards.
+// into the palmtop's current folder, a dropped folder with its files, a name without an
+// 8.3 form under its short name; a file outside every PC drive is listed as not copied.
+// The PC pane shows its own folder again afterwards.
 TEST_F(DragDrop, FilesDroppedByAnotherProgramAreCopiedToThePalmtop) {
   Connect();
   std::string bytes;
@@ -331,9 +331,9 @@ TEST_F(DragDrop, FilesDroppedByAnotherProgramAreCopiedToThePalmtop) {
 
   EXPECT_TRUE(Read(palmtop_ / "DATA.BIN") == bytes);
   EXPECT_EQ(Read(palmtop_ / "REPORT" / "Q1.TXT"), "first quarter");
+  EXPECT_EQ(Read(palmtop_ / "ALONGNAM.TXT"), "long");
   EXPECT_FALSE(fs::exists(palmtop_ / "FAR.TXT"));
-  EXPECT_EQ(listed, (QStringList{QString::fromStdString((desk / "A long name.txt").string()),
-                                 QString::fromStdString((outside / "far.txt").string())}));
+  EXPECT_EQ(listed, (QStringList{QString::fromStdString((outside / "far.txt").string())}));
   EXPECT_EQ(app_.PathPC, pcPath);
   EXPECT_GE(LineOf(Side::Pc, "letter.txt"), 0);
 }

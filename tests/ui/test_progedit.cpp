@@ -26,14 +26,15 @@
 #include <optional>
 
 #include "app/mainapp.h"
-#include "support/emulator_process.h"
 #include "platform/drivemap.h"
 #include "platform/msgbox.h"
 #include "platform/profile.h"
 #include "platform/window.h"
+#include "platform/winmsg.h"
 #include "progedit/progedit.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
+#include "support/emulator_process.h"
 #include "ui/app/mainframe.h"
 #include "ui/app/tips.h"
 #include "ui/platform/qtsurface.h"
@@ -243,6 +244,39 @@ void WhenModal(std::function<void(D*)> act, int triesLeft = 500) {
     if (triesLeft > 0) return WhenModal<D>(act, triesLeft - 1);
     ADD_FAILURE() << "the dialog did not show";
   });
+}
+
+// The second keys of the table in the real window: Ctrl+Insert copies, Shift+Insert
+// pastes, Shift+Delete cuts, Alt+Backspace undoes.
+TEST_F(ProgEditWindowTest, TheAlternateClipboardAndUndoKeysWork) {
+  std::ofstream(pc_.path() / "KEYS.BAS", std::ios::binary) << "AB\r\n";
+  window_->View().RefreshPane(Side::Pc);
+  window_->Form().Sync();
+  const auto text = [](ProgEditWindow& w) {
+    std::string buffer(static_cast<size_t>(SendMessage(w.Memo()->Handle(), WM_GETTEXTLENGTH, 1, 0)), '\0');
+    buffer.resize(
+        static_cast<size_t>(SendMessage(w.Memo()->Handle(), WM_GETTEXT, 0, reinterpret_cast<LPARAM>(buffer.data()))));
+    return buffer;
+  };
+  boxes_.Answer(IDNO);  // do not save
+  EditWithF4(Side::Pc, "KEYS.BAS", {[&](ProgEditWindow& w) {
+               Key(w, Qt::Key_End);
+               Key(w, Qt::Key_Left, Qt::ShiftModifier);
+               Key(w, Qt::Key_Insert, Qt::ControlModifier);
+               Key(w, Qt::Key_End);
+               Key(w, Qt::Key_Insert, Qt::ShiftModifier);
+               EXPECT_EQ(text(w), "ABB\r\n");
+               Key(w, Qt::Key_Backspace, Qt::AltModifier);
+               EXPECT_EQ(text(w), "AB\r\n");
+               Key(w, Qt::Key_End);
+               Key(w, Qt::Key_Left, Qt::ShiftModifier);
+               Key(w, Qt::Key_Delete, Qt::ShiftModifier);
+               EXPECT_EQ(text(w), "A\r\n");
+               w.close();
+             }});
+  std::vector<std::string> texts;
+  for (const MessageBoxRecorder::Box& box : boxes_.Boxes()) texts.push_back(box.text);
+  EXPECT_EQ(texts, std::vector<std::string>{"Do you want to save changes?"});
 }
 
 // The File menu's printing commands in the real editor window: Print Preview shows the

@@ -259,7 +259,7 @@ TEST_F(TesselPc, TreeModeScansNavigatesExpandsAndCaches) {
   EXPECT_EQ(app_.TreePC, 0);
   EXPECT_TRUE(pc.filesShown);
   EXPECT_EQ(Names(Side::Pc), (std::vector<std::string>{"..", "deep.txt"}));
-  EXPECT_TRUE(std::filesystem::exists(cache_ / "~PCC.VTD"));
+  EXPECT_TRUE(std::filesystem::exists(TreeCachePath(Side::Pc, 'C', cache_.path())));
   std::filesystem::create_directory(pc_ / "NEWDIR");
   view.OnCommand(ID_TREE);
   EXPECT_EQ(pc.summary, "3 directories");
@@ -325,6 +325,14 @@ TEST_F(TesselPc, RereadAfterActivationShowsFilesMadeMeanwhile) {
   WriteFile(pc_ / "later.txt", "new");
   view.OnCommand(ID_REREAD);
   EXPECT_GE(LineOf(Side::Pc, "later.txt"), 0);
+}
+
+// The PC path label shows host names from UTF-8 in the labels' ANSI set.
+TEST_F(TesselPc, ThePcPathLabelShowsHostNamesFromUtf8) {
+  std::filesystem::create_directories(pc_ / "T\xC3\xA9l\xC3\xA9");
+  CTesselView& view = MakeView();
+  ASSERT_TRUE(view.ChangeDirAndShow(Side::Pc, "C:\\T\xC3\xA9l\xC3\xA9"));
+  EXPECT_EQ(view.Form().pc.path, "C:\\T\xE9l\xE9\\*.*");
 }
 
 // While an operation runs, or the main window is disabled (a link call, a progress
@@ -395,7 +403,7 @@ TEST_F(TesselServices, TheFileOperationsReachTheViewThroughItsServices) {
   EXPECT_TRUE(services.PaneOf(Side::Pc).InTreeMode());
   EXPECT_TRUE(view.Form().pc.treeShown);
   EXPECT_EQ(services.PaneOf(Side::Pc).controls.tree.Count(), 3);
-  const std::filesystem::path cacheFile = cache_ / "~PCC.VTD";
+  const std::filesystem::path cacheFile = TreeCachePath(Side::Pc, 'C', cache_.path());
   services.RemoveTreeCache(Side::Pc);
   EXPECT_FALSE(std::filesystem::exists(cacheFile));
   services.SaveTreeCache(Side::Pc);
