@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -23,14 +24,19 @@
 #include <optional>
 
 #include "app/mainapp.h"
-#include "support/emulator_process.h"
+#include "editctl/editor.h"
+#include "editctl/wndproc.h"
 #include "platform/drivemap.h"
+#include "platform/eventhost.h"
 #include "platform/msgbox.h"
+#include "platform/queue.h"
 #include "platform/window.h"
 #include "progedit/progedit.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
+#include "support/emulator_process.h"
 #include "ui/app/mainframe.h"
+#include "ui/platform/qteventhost.h"
 #include "ui/platform/qtsurface.h"
 #include "ui/platform/windowwidget.h"
 #include "ui/progedit/editorwindow.h"
@@ -132,6 +138,17 @@ class ProgEditWindowTest : public ::testing::Test {
     EXPECT_TRUE(w.grab().save(QString::fromStdString((shots / name).string())));
   }
 
+  // The control's invalidations, scrolls and surfaces reach the widget that shows it, as
+  // under the program's Qt host (without one they were dropped and the widget went on
+  // showing the text as it was loaded); platform messages are dispatched only by the pump
+  // passes, so each step still runs from the editor's own loop.
+  class PaintingHost : public QtEventHost {
+   public:
+    void PumpOnce() override { DispatchOneMessage(); }
+    void QueueChanged() override {}
+  };
+  PaintingHost host_;
+  ScopedEventHost hostScope_{host_};
   vdtest::TempDir config_, cache_, pc_, palmtop_, temp_;
   std::string ini_;
   QtScreenSurface screen_;
@@ -158,6 +175,7 @@ TEST_F(ProgEditWindowTest, EditsAPalmtopBasicFileAndSavesItBackThenSendsAPcFile)
   boxes_.Answer(IDYES);  // HELLO.BAS exists on the palmtop: overwrite it
 
   FindReplaceDialog* find = nullptr;
+  QImage loaded;  // the control as the file opened
   EditWithF4(Side::Palmtop, "HELLO.BAS",
              {[&](ProgEditWindow& w) {
                 EXPECT_EQ(w.windowTitle(), "Edit HELLO.BAS");
@@ -172,6 +190,7 @@ TEST_F(ProgEditWindowTest, EditsAPalmtopBasicFileAndSavesItBackThenSendsAPcFile)
                   }
                 }
                 emit file->aboutToHide();
+                loaded = w.Memo()->grab().toImage();
                 Key(w, Qt::Key_Home, Qt::ControlModifier);
                 Keys(w, "1 REM EDITED");
                 Key(w, Qt::Key_Return);
@@ -180,6 +199,13 @@ TEST_F(ProgEditWindowTest, EditsAPalmtopBasicFileAndSavesItBackThenSendsAPcFile)
                 EXPECT_EQ(w.Pane(CProgEdit::kPositionPane)->text().toStdString(), "    2 : 1");
                 QApplication::processEvents();
                 Shot(w, "progedit.png");
+                // What the control shows follows the edit: the typed line in the top row, the
+                // line that was there one row further down (the caret's column left out).
+                const int height = quillet::EditorForWindow(w.Memo()->Handle())->State().lineHeight;
+                const QImage typed = w.Memo()->grab().toImage();
+                const QRect top(8, 0, 300, height);
+                EXPECT_EQ(typed.copy(top.translated(0, height)), loaded.copy(top));
+                EXPECT_NE(typed.copy(top), loaded.copy(top));
                 Key(w, Qt::Key_F6);
                 EXPECT_EQ(Read(palmtop_.path() / "BASIC" / "HELLO.BAS"), "1 REM EDITED\r\n" + original);
                 // Find: the dialog opens modeless with the editor disabled; the step after this
