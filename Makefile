@@ -3,7 +3,7 @@
 #   make test  installs what is missing, builds and runs the tests
 PRESET ?= default
 
-.PHONY: deps build test run asan fuzz fuzz-smoke bench clean
+.PHONY: deps build test run asan fuzz fuzz-smoke bench package clean
 
 deps:
 	@scripts/install-deps.sh
@@ -43,6 +43,13 @@ fuzz-smoke: fuzz
 bench: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release
+
+# The Debian package of a release build: build/release/vardel_<version>_<arch>.deb
+# (install it with: sudo apt install ./build/release/vardel_*.deb).
+package: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release
+	@cd build/release && cpack
 
 clean:
 	rm -rf build

@@ -99,6 +99,13 @@ void CMainApp::ShowProgressDialog() {
   ProgressDialog->ShowCentred();
 }
 
+OperationScope::OperationScope(CMainApp& app) : app_(app) { ++app_.RunningOperations; }
+OperationScope::~OperationScope() { --app_.RunningOperations; }
+
+bool CMainApp::MayRereadLists() const {
+  return RunningOperations == 0 && (MainWindow == 0 || IsWindowEnabled(MainWindow));
+}
+
 void CMainApp::SetProgressDialog(ModelessDialog* dialog) {
   ProgressDialog = dialog;
   if (dialog == nullptr) {

@@ -56,6 +56,20 @@ struct HelpTarget {
 // F1 down; the Tools items 32805..32836 give 32840; 32842 opens the "AddHelp" file.
 HelpTarget MapHelpContext(std::uint32_t context, bool contextHelpMode, bool f1Down);
 
+class CMainApp;
+
+// Marks a running file operation for the life of a scope.
+class OperationScope {
+ public:
+  explicit OperationScope(CMainApp& app);
+  ~OperationScope();
+  OperationScope(const OperationScope&) = delete;
+  OperationScope& operator=(const OperationScope&) = delete;
+
+ private:
+  CMainApp& app_;
+};
+
 class CMainApp : public AppSettings {
  public:
   CMainApp();
@@ -96,6 +110,11 @@ class CMainApp : public AppSettings {
   HWND Splash = 0;  // the splash window while it lives
   std::uint32_t SplashStart = 0;
   ModelessDialog* ProgressDialog = nullptr;  // the current scan or copy dialog
+  // The file operations that run (OperationScope); while one runs, or while the main window
+  // is disabled (a link call, a progress dialog), the lists it uses are not reread.
+  int RunningOperations = 0;
+  // Whether the lists may be reread now (no operation runs, the main window is enabled).
+  bool MayRereadLists() const;
 
   // Hooks of the front end.
   std::function<bool(long)> DefaultIdle;  // the framework's idle work; true: more wanted

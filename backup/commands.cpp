@@ -12,6 +12,7 @@
 #include "platform/eventhost.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
+#include "platform/window.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
 #include "view/drive.h"
@@ -36,7 +37,10 @@ std::string BackupOpenFilter() {
 // drive, then from directory to directory; back where it was at the end.
 class BackupCommands::PaneRun : public BackupBoxes {
  public:
-  PaneRun(CTesselView& view, BackupProgressWindow* window) : BackupBoxes(view.Window()), view_(view), window_(window) {
+  PaneRun(CTesselView& view, BackupProgressWindow* window)
+      : BackupBoxes(view.Window()), view_(view), window_(window), enabled_(IsWindowEnabled(view.Window())) {
+    // The owner takes no input while the run holds the pane (the progress window does).
+    EnableWindow(view_.Window(), false);
     view_.SetActiveSide(Side::Palmtop);
     tree_ = view_.InTreeMode(Side::Palmtop);
     if (tree_) view_.SetTreeMode(Side::Palmtop, false);
@@ -50,6 +54,7 @@ class BackupCommands::PaneRun : public BackupBoxes {
       view_.SetTreeMode(Side::Palmtop, true);
     else
       view_.RefreshPane(Side::Palmtop);
+    EnableWindow(view_.Window(), enabled_);
     view_.SetActiveSide(Side::Palmtop);
     view_.FocusActivePane();
   }
@@ -80,6 +85,7 @@ class BackupCommands::PaneRun : public BackupBoxes {
   void ShowBytes(std::uint32_t bytes) override {
     if (window_) window_->ShowBytes(bytes);
   }
+  void ShowRun(const BatchRate* run) override { view_.ShowRun(run); }
   void EnterDirectory(const std::string& path) override {
     if (view_.ChangeDirAndShow(Side::Palmtop, path)) view_.RefreshPane(Side::Palmtop);
   }
@@ -89,6 +95,7 @@ class BackupCommands::PaneRun : public BackupBoxes {
   CTesselView& view_;
   BackupProgressWindow* window_;
   CBackupProgressDlg* dialog_ = nullptr;
+  bool enabled_;
   bool tree_ = false;
   std::string path_;
 };
@@ -148,7 +155,7 @@ void BackupCommands::OnBackup() {
   {
     PaneRun pane(view_, dialogs_.Progress());
     if (!pane.SelectDrive(options.drive)) return;
-    outcome = BackupPalmtopDrive(view_.Link(), view_.DriveOf(Side::Palmtop), options, pane,
+    outcome = BackupPalmtopDrive(view_.Link(), view_.PaneOf(Side::Palmtop).drive, options, pane,
                                  [&](CBackupProgressDlg* d) { pane.SetDialog(d); });
   }
   view_.RefreshPane(Side::Pc);
@@ -185,7 +192,7 @@ void BackupCommands::OnRestore() {
   {
     PaneRun pane(view_, dialogs_.Progress());
     if (!pane.SelectDrive(options.drive)) return;
-    outcome = RestorePalmtopDrive(view_.Link(), view_.DriveOf(Side::Palmtop), options, pane,
+    outcome = RestorePalmtopDrive(view_.Link(), view_.PaneOf(Side::Palmtop).drive, options, pane,
                                   [&](CBackupProgressDlg* d) { pane.SetDialog(d); });
     view_.RemoveTreeCache(Side::Palmtop);
   }

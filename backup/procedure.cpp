@@ -10,6 +10,8 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <optional>
+#include <set>
 
 #include "backup/format.h"
 #include "backup/reader.h"
@@ -57,35 +59,33 @@ CBackupProgressDlg::CBackupProgressDlg(CHPLink& link, BackupRunView& view, unsig
 }
 
 CBackupProgressDlg::~CBackupProgressDlg() {
+  view_.ShowRun(nullptr);
   view_.Close();
   DestroyWindow(hwnd_);
 }
 
-void CBackupProgressDlg::ShowFile(std::uint32_t index, std::uint32_t count, const std::string& oemName) {
+void CBackupProgressDlg::StartBatch(std::uint32_t files, std::optional<std::uint64_t> bytes) {
+  rate_.Start(files, bytes);
+}
+
+void CBackupProgressDlg::ShowFile(std::uint32_t index, std::uint32_t count, const std::string& oemName,
+                                  std::uint64_t size) {
   view_.ShowDone(res::FormatString(res::IDS_FILES_DONE, std::to_string(index), std::to_string(count)));
   view_.ShowFile(OemToUtf8(oemName));
+  rate_.BeginFile(index, size);
+  view_.ShowRun(&rate_);
 }
 
 LRESULT CBackupProgressDlg::Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m != message_) return DefWindowProc(h, m, w, l);
   bytesDone_ += static_cast<std::uint32_t>(l);
   view_.ShowBytes(bytesDone_);
+  rate_.Moved(static_cast<std::uint32_t>(l));
+  view_.ShowRun(&rate_);
   return stop_ ? 1 : 0;
 }
 
 namespace {
-
-std::string Words(std::int32_t result) { return ResultInWords(result); }
-
-// Runs `f` with the adapter's error reporting off.
-template <typename F>
-auto Quietly(CHPLink& link, F f) {
-  const bool report = link.GetReportErrors();
-  link.SetReportErrors(false);
-  auto r = f();
-  link.SetReportErrors(report);
-  return r;
-}
 
 // The backup file under a temporary name beside its final name; it takes the final name
 // only by Commit, and is removed otherwise.
@@ -151,6 +151,7 @@ class BackupRun {
   // subdirectories follow it, in listing order below the root and the root's own
   // directories, in the reverse of it deeper down (the order of the tree scan).
   bool Directory(const std::string& path, int depth) {
+    if (!Stopped() && view_.StopRequested()) outcome_.status = Status::kCancelled;
     if (Stopped()) return false;
     view_.EnterDirectory(path);
     if (depth > 0 && !writer_.AddDirectory(path)) return WriteFailed();
@@ -158,18 +159,20 @@ class BackupRun {
     DriveResult listed = drive_.ChangeDir(path);
     if (listed.Ok()) listed = drive_.List(entries);
     if (!listed.Ok()) {
-      view_.Error("Cannot read the directory " + OemToUtf8(path) + ": " + Words(listed.code) +
+      view_.Error("Cannot read the directory " + OemToUtf8(path) + ": " + ResultInWords(listed.code) +
                   ". The backup was stopped.");
       outcome_.status = Status::kFailed;
       return false;
     }
     std::vector<std::string> files, subdirectories;
+    std::vector<std::uint64_t> sizes;
     for (const FileEntry& e : entries) {
       const std::string name = EntryFileName(e);
       if (name == "." || name == "..") continue;
       (e.IsDirectory() ? subdirectories : files).push_back(JoinPath(path, name));
+      if (!e.IsDirectory()) sizes.push_back(static_cast<std::uint32_t>(std::max<std::int32_t>(e.size, 0)));
     }
-    if (!files.empty() && !Files(files)) return false;
+    if (!files.empty() && !Files(files, sizes)) return false;
     if (depth >= 2) std::reverse(subdirectories.begin(), subdirectories.end());
     for (const std::string& sub : subdirectories)
       if (!Directory(sub, depth + 1)) return false;
@@ -188,14 +191,17 @@ class BackupRun {
     return false;
   }
 
-  bool Files(const std::vector<std::string>& files) {
+  bool Files(const std::vector<std::string>& files, const std::vector<std::uint64_t>& sizes) {
     CBackupProgressDlg dialog(link_, view_, res::IDS_SAVING_FILES);
     if (cancel_) cancel_(&dialog);
+    std::uint64_t bytes = 0;
+    for (const std::uint64_t size : sizes) bytes += size;
+    dialog.StartBatch(static_cast<std::uint32_t>(files.size()), bytes);
     bool ok = true;
     for (std::size_t i = 0; ok && i < files.size(); ++i) {
       if (dialog.Stopped()) break;
       dialog.ShowFile(static_cast<std::uint32_t>(i + 1), static_cast<std::uint32_t>(files.size()),
-                      LastComponent(files[i]));
+                      LastComponent(files[i]), sizes[i]);
       ok = File(files[i], dialog);
     }
     if (ok && dialog.Stopped()) {
@@ -292,8 +298,11 @@ RunOutcome BackupPalmtopDrive(CHPLink& link, Drive& drive, const BackupOptions& 
   run.Directory(root, 0);
   RunOutcome& outcome = run.Outcome();
   if (outcome.status != Status::kFinished) return outcome;
-  if (!writer.Finish() || !file.Commit()) {
+  if (!writer.Finish()) {
     view.Error(std::string(res::LoadString(res::IDS_WRITE_ERROR)));
+    outcome.status = Status::kFailed;
+  } else if (!file.Commit()) {
+    view.Error("Cannot save the backup as " + options.file + ": " + std::strerror(errno) + ".");
     outcome.status = Status::kFailed;
   }
   return outcome;
@@ -331,10 +340,6 @@ std::string RestorePath(const std::string& recorded, char letter, std::string& w
     }
     start = end + 1;
   }
-  if (path.size() == 3) {
-    why = "it names the drive itself";
-    return {};
-  }
   return path;
 }
 
@@ -350,6 +355,10 @@ class RestoreRun {
   void Run(CBackupProgressDlg& dialog) {
     BackupRecord record;
     while (outcome_.status == Status::kFinished && reader_.NextRecord(record)) {
+      if (view_.StopRequested() || dialog.Stopped()) {
+        outcome_.status = Status::kCancelled;
+        return;
+      }
       std::string why;
       const std::string path = RestorePath(record.path, options_.drive, why);
       if (record.IsDirectory()) {
@@ -364,7 +373,8 @@ class RestoreRun {
         continue;
       }
       ++counted_;
-      dialog.ShowFile(counted_, reader_.Header().fileCount, LastComponent(path.empty() ? record.path : path));
+      dialog.ShowFile(counted_, reader_.Header().fileCount, LastComponent(path.empty() ? record.path : path),
+                      record.size);
       if (path.empty()) {
         Skip(record.path, "cannot be restored: " + why);
         continue;
@@ -382,7 +392,11 @@ class RestoreRun {
   }
 
   void Directory(const std::string& path) {
-    const DriveResult changed = Quietly(link_, [&] { return drive_.ChangeDir(path); });
+    DriveResult changed;
+    {
+      const ReportErrorsOff quiet(link_);
+      changed = drive_.ChangeDir(path);
+    }
     if (!changed.Ok()) {
       if (CHPLink::IsLinkLost(changed.code)) {
         view_.Error("The palmtop does not answer; the restore was stopped.");
@@ -425,32 +439,34 @@ class RestoreRun {
            std::string("was not restored: its data in the backup is damaged (") + BackupStatusText(data.status) + ")");
       return;
     }
-    const std::int32_t found = link_.LookUp(path.c_str());
-    if (found == LX_OK) {
+    const std::optional<bool> exists = Exists(path);
+    if (!exists) return;
+    if (*exists) {
       const int answer = view_.Overwrite(path);
       if (answer == IDCANCEL) {
-        outcome_.status = Status::kCancelled;
+        outcome_.status = Status::kEnded;
         return;
       }
       if (answer != IDYES) {
         outcome_.notHandled.push_back(path);
         return;
       }
-    } else if (found != LX_NO_MORE_ENTRIES) {
-      view_.Error("Cannot look for " + OemToUtf8(path) + " on the palmtop: " + Words(found) +
-                  ". The restore was stopped.");
-      outcome_.status = Status::kFailed;
-      return;
     }
-    const SafeSendResult sent = Quietly(
-        link_, [&] { return SafeSend(link_, staged, path, dialog.Window(), [&] { return dialog.Stopped(); }); });
+    SafeSendResult sent;
+    {
+      const ReportErrorsOff quiet(link_);
+      sent = SafeSend(link_, staged, path, dialog.Window(), [&] { return dialog.Stopped(); });
+    }
     switch (sent.step) {
       case SafeSendResult::Step::Done:
+        names_.insert(UpperName(LastComponent(path)));
         ++outcome_.files;
         outcome_.bytes += data.bytes;
         return;
       case SafeSendResult::Step::Cancelled:
         outcome_.status = Status::kCancelled;
+        // The user pressed Cancel: only a temporary file left behind needs saying.
+        if (sent.leftover.empty()) return;
         break;
       default:
         outcome_.notHandled.push_back(path);
@@ -460,9 +476,44 @@ class RestoreRun {
     view_.Error(SafeSendMessage(sent, OemToUtf8(path), OemToUtf8(sent.leftover)) + ".");
   }
 
+  // Whether palmtop file `path` exists, from one listing of its directory per directory
+  // (a question per file would list the directory again for every file); nothing when the
+  // directory cannot be listed (the run stops and says why).
+  std::optional<bool> Exists(const std::string& path) {
+    const std::size_t cut = path.rfind('\\');
+    const std::string dir = path.substr(0, cut == 2 ? 3 : cut);
+    if (dir != listed_) {
+      names_.clear();
+      FileList entries;
+      DriveResult r;
+      {
+        const ReportErrorsOff quiet(link_);
+        r = drive_.ChangeDir(dir);
+        if (r.Ok()) r = drive_.List(entries);
+      }
+      if (!r.Ok()) {
+        view_.Error("Cannot read the directory " + OemToUtf8(dir) + ": " + ResultInWords(r.code) +
+                    ". The restore was stopped.");
+        outcome_.status = Status::kFailed;
+        return std::nullopt;
+      }
+      for (const FileEntry& e : entries) names_.insert(UpperName(EntryFileName(e)));
+      listed_ = dir;
+    }
+    return names_.count(UpperName(LastComponent(path))) != 0;
+  }
+  // The palmtop does not tell case apart.
+  static std::string UpperName(std::string name) {
+    for (char& c : name)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return name;
+  }
+
   CHPLink& link_;
   Drive& drive_;
   const RestoreOptions& options_;
+  std::string listed_;  // the directory whose names are in names_
+  std::set<std::string> names_;
   BackupRunView& view_;
   BackupReader& reader_;
   std::string staging_;
@@ -499,6 +550,8 @@ RunOutcome RestorePalmtopDrive(CHPLink& link, Drive& drive, const RestoreOptions
   {
     CBackupProgressDlg dialog(link, view, res::IDS_RESTORING_FILES);
     if (cancel) cancel(&dialog);
+    // The bytes of the files to restore are not known before the records are read.
+    dialog.StartBatch(reader.Header().fileCount, std::nullopt);
     view.EnterDirectory(std::string(1, options.drive) + ":\\");
     run.Run(dialog);
     if (cancel) cancel(nullptr);

@@ -22,9 +22,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/batchrate.h"
 #include "platform/types.h"
 
 namespace vd {
@@ -43,10 +45,16 @@ class BackupRunView {
   virtual void ShowFile(const std::string& name) { (void)name; }
   virtual void ShowDone(const std::string& text) { (void)text; }
   virtual void ShowBytes(std::uint32_t bytes) { (void)bytes; }
+  // The run's files, rate and time left for the main window's status line; null when the
+  // progress dialog closes.
+  virtual void ShowRun(const BatchRate* run) { (void)run; }
   // The run is in palmtop directory `path` now (the view shows it in the palmtop pane).
   virtual void EnterDirectory(const std::string& path) { (void)path; }
   // Dispatches waiting window messages (before each file).
   virtual void Pump() {}
+  // Asked before each directory and record: true stops the run as Cancel does (Ctrl+C on
+  // the command line between transfers).
+  virtual bool StopRequested() { return false; }
 
   // Palmtop file `path` could not be read: IDABORT, IDRETRY or IDIGNORE.
   virtual int CannotRead(const std::string& path) = 0;
@@ -84,8 +92,10 @@ class CBackupProgressDlg {
   void OnCancel() { stop_ = true; }
   void Stop() { stop_ = true; }
   bool Stopped() const { return stop_; }
-  // Shows the file's position, its name and bytes done.
-  void ShowFile(std::uint32_t index, std::uint32_t count, const std::string& oemName);
+  // The dialog's batch for the status line: `files` files, of `bytes` bytes when known.
+  void StartBatch(std::uint32_t files, std::optional<std::uint64_t> bytes);
+  // Shows the file's position, its name and bytes done; `size`: the file's bytes.
+  void ShowFile(std::uint32_t index, std::uint32_t count, const std::string& oemName, std::uint64_t size);
   std::uint32_t BytesDone() const { return bytesDone_; }
 
  private:
@@ -96,6 +106,7 @@ class CBackupProgressDlg {
   HWND hwnd_ = 0;
   bool stop_ = false;
   std::uint32_t bytesDone_ = 0;
+  BatchRate rate_;
 };
 
 struct BackupOptions {
@@ -108,7 +119,9 @@ struct BackupOptions {
 };
 
 struct RunOutcome {
-  enum class Status { kFinished, kCancelled, kFailed };
+  // kCancelled: stopped by the progress dialog's Cancel (or Abort); kEnded: ended by Cancel
+  // in the overwrite question, which keeps what was done and still lists what was not.
+  enum class Status { kFinished, kCancelled, kEnded, kFailed };
   Status status = Status::kFinished;
   std::vector<std::string> notHandled;  // OEM paths: not saved / not restored
   std::uint32_t files = 0;              // file records written / files restored

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <optional>
 
+#include "backup/dialogs.h"
 #include "backup/format.h"
 #include "backup/procedure.h"
 #include "backup/reader.h"
@@ -40,6 +41,7 @@ class TerminalRunView : public BackupRunView {
   }
   void EnterDirectory(const std::string& path) override { directory_ = OemToUtf8(path); }
   void Pump() override { CheckInterrupt(); }
+  bool StopRequested() override { return Interrupted(); }
   int CannotRead(const std::string& path) override {
     Line("cannot read " + OemToUtf8(path) + "; it is not saved");
     return IDIGNORE;
@@ -83,12 +85,17 @@ std::optional<char> DriveArg(const std::string& text) {
   return letter;
 }
 
-// One line of standard input as OEM text.
-std::optional<std::string> ReadPassword() {
+// One line of standard input (UTF-8).
+std::string ReadLine() {
   std::string line;
   std::getline(std::cin, line);
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  auto oem = Utf8ToOem(line);
+  return line;
+}
+
+// One line of standard input as OEM text.
+std::optional<std::string> ReadPassword() {
+  auto oem = Utf8ToOem(ReadLine());
   if (!oem) Fail("the password has characters outside code page 437");
   return oem;
 }
@@ -101,6 +108,7 @@ int Report(const RunOutcome& outcome, const char* what, const char* notDone) {
     case RunOutcome::Status::kCancelled:
       std::fprintf(stderr, "vardel-cli: the %s was stopped\n", what);
       return Interrupted() ? kExitCancelled : kExitFailed;
+    case RunOutcome::Status::kEnded:
     case RunOutcome::Status::kFailed:
       return kExitFailed;
     case RunOutcome::Status::kFinished:
@@ -117,16 +125,15 @@ int CmdBackup(Session& s, const Args& a) {
       "usage: vardel-cli [options] backup [--no-compress] [--description TEXT] [--password -] "
       "DRIVE: FILE.VBK\n";
   BackupOptions options;
+  // The texts are checked as the Backup HP dialog checks them.
+  CBackupDlg texts(2, true);
   bool askPassword = false;
   std::vector<std::string> positional;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (a[i] == "--no-compress") {
       options.compressed = false;
     } else if (a[i] == "--description" && i + 1 < a.size()) {
-      const auto oem = Utf8ToOem(a[++i]);
-      if (!oem || oem->size() > kBackupDescriptionMax || oem->find('\0') != std::string::npos)
-        return Fail("the description must be at most 80 characters of code page 437");
-      options.description = *oem;
+      texts.description = a[++i];
     } else if (a[i] == "--password" && i + 1 < a.size() && a[i + 1] == "-") {
       askPassword = true;
       ++i;
@@ -144,12 +151,11 @@ int CmdBackup(Session& s, const Args& a) {
   }
   options.drive = *drive;
   options.file = positional[1];
-  if (askPassword) {
-    const auto password = ReadPassword();
-    if (!password) return kExitFailed;
-    if (password->size() > kBackupPasswordMax) return Fail("the password must be at most 16 characters");
-    options.password = *password;
-  }
+  if (askPassword) texts.password = ReadLine();
+  std::string error;
+  if (!texts.OnOK(error)) return Fail(error);
+  options.description = texts.DescriptionOem();
+  options.password = texts.PasswordOem();
   if (!s.Connect()) return kExitFailed;
   InterruptGuard interrupt;
   TerminalRunView view;

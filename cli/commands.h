@@ -26,6 +26,7 @@ int CmdRemoveDir(Session& s, const Args& a);
 int CmdView(Session& s, const Args& a);     // cli/view.cpp
 int CmdBackup(Session& s, const Args& a);   // cli/backup.cpp
 int CmdRestore(Session& s, const Args& a);  // cli/backup.cpp
+int CmdSync(Session& s, const Args& a);     // cli/sync.cpp
 
 // The listing line of one palmtop entry, as the file list shows it (name, extension, size
 // or <DIR>, date and time in `dateFormat`), in UTF-8 and without trailing blanks.

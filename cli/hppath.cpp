@@ -6,6 +6,11 @@
 
 namespace vd::cli {
 
+bool IsPalmtopPath(std::string_view text) {
+  return text.size() >= 2 && text[1] == ':' &&
+         ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
+}
+
 std::string NoOemFormMessage(std::string_view utf8Name) {
   return "\"" + std::string(utf8Name) +
          "\": this name has no form in the palmtop's character set (code page 437); "

@@ -20,6 +20,9 @@ inline constexpr std::size_t kMaxPalmtopPath = 299;
 // names an impossible drive, or is too long.
 std::optional<DosPath> ParsePalmtopPath(std::string_view text, std::string& error);
 
+// True for "C:\..." or "c:/...", a palmtop path; anything else names a PC file or folder.
+bool IsPalmtopPath(std::string_view text);
+
 // The message for a name that has no form in the palmtop's character set.
 std::string NoOemFormMessage(std::string_view utf8Name);
 

@@ -15,6 +15,7 @@ using namespace vd::cli;
 
 const char kUsage[] =
     "usage: vardel-cli [--port N | --device PATH] [--speed N] COMMAND [ARGS]\n"
+    "       vardel-cli --help | --version\n"
     "\n"
     "Options (defaults: the port and speed stored in VARDEL.INI, else COM1 at 19200):\n"
     "  --port N       serial port COM1..COM4 (through the port map)\n"
@@ -45,6 +46,14 @@ const char kUsage[] =
     "                                 write a backup back to its drive (or to D:); existing\n"
     "                                 files are replaced\n"
     "                                 (--password - reads the password from standard input)\n"
+    "  sync [--dry-run] [--delete] [--newer | --checksum] [--short-names] SOURCE DEST\n"
+    "                                 bring folder DEST in step with folder SOURCE (each a PC\n"
+    "                                 folder or a palmtop folder like C:\\DOCS): prints the plan,\n"
+    "                                 then copies what is new or changed; --delete also deletes\n"
+    "                                 what only DEST has; --newer copies only files newer than\n"
+    "                                 DEST's; --checksum compares the contents; --short-names\n"
+    "                                 gives PC names without an 8.3 form their FAT short names\n"
+    "                                 on the palmtop; exit status 1 when anything was left out\n"
     "  vbk ...                        backup-file tools on the PC (\"vardel-cli vbk\" for help)\n";
 
 int UsageError(const std::string& text) {
@@ -92,6 +101,7 @@ constexpr Command kCommands[] = {
     {"view", CmdView, true},
     {"backup", CmdBackup, true},
     {"restore", CmdRestore, true},
+    {"sync", CmdSync, true},
 };
 
 }  // namespace
@@ -104,6 +114,10 @@ int main(int argc, char** argv) {
     unsigned long number = 0;
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(kUsage, stdout);
+      return kExitOk;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::puts("vardel-cli " VARDEL_VERSION);
       return kExitOk;
     }
     if (OptionValue("--port", argc, argv, i, value)) {

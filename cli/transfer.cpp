@@ -13,6 +13,8 @@
 #include "cli/progress.h"
 #include "palmtop/safesend.h"
 #include "platform/codepage.h"
+#include "platform/paths.h"
+#include "platform/shortname.h"
 
 namespace vd::cli {
 
@@ -34,18 +36,6 @@ std::string BaseName(const std::string& path) {
   while (p.size() > 1 && p.back() == '/') p.pop_back();
   const std::size_t slash = p.rfind('/');
   return slash == std::string::npos ? p : p.substr(slash + 1);
-}
-
-// A new empty file beside `destination` that the transfer writes into; empty on failure.
-std::string MakeTemporaryBeside(const std::string& destination) {
-  std::string name = DirectoryOf(destination) + "/.vardel-get-XXXXXX";
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) return {};
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);  // the mode a newly created file would get
-  ::close(fd);
-  return name;
 }
 
 }  // namespace
@@ -74,7 +64,9 @@ int CmdGet(Session& s, const Args& a) {
   // Ctrl+C from here on goes through the link's cancel path, so the temporary file is
   // always removed again.
   InterruptGuard interrupt;
-  const std::string temporary = MakeTemporaryBeside(destination);
+  // The new file keeps the old one's permissions; a symbolic link is written through.
+  const std::optional<HostReplacement> replacement = MakeHostReplacement(destination);
+  const std::string temporary = replacement ? replacement->temporary : std::string();
   if (temporary.empty())
     return Fail("cannot create a file in " + DirectoryOf(destination) + ": " + std::strerror(errno));
   std::int32_t r;
@@ -91,7 +83,7 @@ int CmdGet(Session& s, const Args& a) {
     std::fprintf(stderr, "vardel-cli: cancelled; %s was not written\n", destination.c_str());
     return kExitCancelled;
   }
-  if (::rename(temporary.c_str(), destination.c_str()) != 0) {
+  if (::rename(temporary.c_str(), replacement->target.c_str()) != 0) {
     const int e = errno;
     ::unlink(temporary.c_str());
     return Fail("cannot write " + destination + ": " + std::strerror(e));
@@ -128,10 +120,19 @@ int CmdPut(Session& s, const Args& a) {
   }
   DosPath destination = *given;
   if (intoDirectory) {
+    // A name without an 8.3 form travels under its short name, unique in the folder.
     const std::string base = BaseName(source);
-    const std::optional<std::string> oem = Utf8ToOem(base);
-    if (!oem) return Fail(NoOemFormMessage(base));
-    destination = given->Child(AsciiUpperCopy(*oem));
+    std::int32_t lookFailure = LX_OK;
+    const std::optional<std::string> name = PalmtopShortName(base, [&](const std::string& candidate) {
+      if (lookFailure != LX_OK) return false;
+      const std::int32_t r = link.LookUp(given->Child(candidate).Text().c_str());
+      if (r != LX_OK && r != LX_NO_MORE_ENTRIES) lookFailure = r;
+      return r == LX_OK;
+    });
+    if (lookFailure != LX_OK)
+      return Fail("cannot look at the palmtop folder " + OemToUtf8(given->Text()) + ": " + ResultText(lookFailure));
+    if (!name) return Fail("no palmtop name can be made of \"" + base + "\"");
+    destination = given->Child(*name);
   }
 
   // The file travels under a temporary name and replaces the destination only when complete.
@@ -143,7 +144,12 @@ int CmdPut(Session& s, const Args& a) {
     sent = SafeSend(link, source, destination.Text(), progress.hwnd(), [] { return Interrupted(); });
     if (sent.step == SafeSendResult::Step::Done) progress.Finish();
   }
-  if (sent.step == SafeSendResult::Step::Done) return kExitOk;
+  if (sent.step == SafeSendResult::Step::Done) {
+    // A file that travelled under another name than its own says so.
+    const std::string sentAs = OemToUtf8(destination.Name());
+    if (intoDirectory && sentAs != BaseName(source)) std::printf("sent as %s\n", sentAs.c_str());
+    return kExitOk;
+  }
   if (sent.step == SafeSendResult::Step::Transfer && sent.result == LX_PC_OPEN_FAILED)
     return Fail("cannot read " + source);
   Fail(SafeSendMessage(sent, OemToUtf8(destination.Text()), OemToUtf8(sent.leftover)));

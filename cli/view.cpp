@@ -53,12 +53,6 @@ bool ParseViewArgs(const Args& a, ViewOptions& o) {
   return havePath && !(o.all && o.pageGiven);
 }
 
-// "C:\..." or "c:/...": a palmtop path; anything else names a PC file.
-bool IsPalmtopPath(const std::string& text) {
-  return text.size() >= 2 && text[1] == ':' &&
-         ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
-}
-
 // Removes the staging folder when the command ends.
 struct StagingFolder {
   std::string path;

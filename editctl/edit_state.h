@@ -13,7 +13,15 @@
 
 #include "platform/types.h"
 
+namespace vd {
+class Surface;
+}
+
 namespace vd::quillet {
+
+// Called by a print job instead of drawing a text token: device x and y, the
+// characters and their number.
+using TextOutHook = void (*)(int x, int y, const char* text, int count);
 
 // Stands for the character under the cursor while lines are re-wrapped; it can
 // never be typed. (The cursor is tracked by its character offset instead, so
@@ -148,6 +156,17 @@ struct EditState {
   std::int16_t shadowOffset = 0;
   // The mouse in client coordinates, as the last mouse message gave it.
   std::int16_t mouseX = 0, mouseY = 0;
+  // Print state of a memo-printing job (editctl/memoprint.h). While the
+  // print device is set the window does not paint itself and fonts are
+  // measured on the device.
+  Surface* printDevice = nullptr;
+  std::int16_t pageHeight = 0;     // the band height of the first record call; 0 until then
+  std::int16_t printingWidth = 0;  // width of a printed line in device units
+  std::int16_t xOrigin = 0;        // device x of the left edge of printed lines
+  std::vector<unsigned char> descriptorCopy;
+  const unsigned char* loadedData = nullptr;  // the data block whose text is loaded
+  std::uint32_t recordIdentity = 0;
+  TextOutHook textOutHook = nullptr;
 };
 
 }  // namespace vd::quillet

@@ -13,8 +13,9 @@ HFONT CreateDefaultFont() {
   return CreateFontIndirect(request);
 }
 
-FontMetrics MeasureFont(HFONT font) {
-  Surface& surface = ScreenSurface();
+FontMetrics MeasureFont(HFONT font) { return MeasureFontOn(ScreenSurface(), font); }
+
+FontMetrics MeasureFontOn(Surface& surface, HFONT font) {
   HFONT previous = surface.SelectFont(font);
   FontMetrics m;
   m.lineHeight = static_cast<std::int16_t>(surface.GetTextMetrics().height);

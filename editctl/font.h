@@ -14,5 +14,7 @@ HFONT CreateDefaultFont();
 // Line height (height of "X"), character width (of "W"), space width and the
 // 256 widths of `font` on the screen surface.
 FontMetrics MeasureFont(HFONT font);
+// The same measured on `surface` (a print job's device).
+FontMetrics MeasureFontOn(Surface& surface, HFONT font);
 
 }  // namespace vd::quillet

@@ -58,8 +58,9 @@ void DrawGlyph(Surface& dc, const MonoBitmap& glyph, int x, int y, int lineHeigh
   dc.DrawMonoBitmap(glyph, x + srcX, y + (lineHeight - glyph.height) / 2, srcX, 0);
 }
 
-// One display line at (x0, y), cut into tokens.
-void DrawLine(const Editor& e, Surface& dc, int line, int x0, int y, COLORREF textColour) {
+}  // namespace
+
+void DrawLine(const Editor& e, Surface& dc, int line, int x0, int y, COLORREF textColour, TextOutHook hook) {
   const EditState& s = e.State();
   const char* text = e.Text(line);
   const bool glyphs = s.readOnly == 0 && s.showCrTab != 0;
@@ -90,12 +91,18 @@ void DrawLine(const Editor& e, Surface& dc, int line, int x0, int y, COLORREF te
     } else if (s.syntaxColouring != 0 && c != ' ' && Query(s, text + at, n)) {
       colour = s.syntaxColour;
     }
-    dc.SetTextColor(colour);
-    dc.SetBkMode(TRANSPARENT);
-    dc.TextOut(x, y, std::string_view(text + at, static_cast<std::size_t>(n)));
+    if (hook != nullptr) {
+      hook(x, y, text + at, n);
+    } else {
+      dc.SetTextColor(colour);
+      dc.SetBkMode(TRANSPARENT);
+      dc.TextOut(x, y, std::string_view(text + at, static_cast<std::size_t>(n)));
+    }
     lx += RunWidth(s, text + at, n);
   }
 }
+
+namespace {
 
 void TakeShadow(Editor& e) {
   EditState& s = e.State();
@@ -144,6 +151,10 @@ void OnPaint(Editor& e) {
   PAINTSTRUCT ps;
   Surface* dc = BeginPaint(s.window, ps);
   if (dc == nullptr) return;
+  if (s.printDevice != nullptr) {  // a print job draws only on its device
+    EndPaint(s.window, ps);
+    return;
+  }
   if (ps.fErase) dc->FillRect(ps.rcPaint, GetSysColor(COLOR_WINDOW));
   if (s.memoryReady == 0 || s.lineCount == 0) {
     EndPaint(s.window, ps);

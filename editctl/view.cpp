@@ -75,7 +75,7 @@ void OnSetFont(Editor& e, UINT requested) {
     s.fontOwned = 0;
   }
   s.font = font;
-  e.SetFontMetrics(MeasureFont(font), true);
+  e.SetFontMetrics(s.printDevice != nullptr ? MeasureFontOn(*s.printDevice, font) : MeasureFont(font), true);
   if (s.caretExists != 0) MakeCaret(e);
   e.TextStart();
   e.EdReformat(0, true, false);

@@ -3,6 +3,8 @@
 // repaint through the shadow copy, the mouse and the 3-D frame.
 #pragma once
 
+#include "editctl/edit_state.h"
+#include "platform/surface.h"
 #include "platform/types.h"
 
 namespace vd::quillet {
@@ -41,6 +43,9 @@ void SyncHorizontalThumb(Editor& e);
 
 // --- painting (paint.cpp) ---------------------------------------------------
 void OnPaint(Editor& e);
+// One display line at (x0, y), token by token as painting draws it; with a
+// hook, the hook takes each text token instead of the surface.
+void DrawLine(const Editor& e, Surface& dc, int line, int x0, int y, COLORREF textColour, TextOutHook hook = nullptr);
 // Compares what is shown (the shadow copy) with what should be: scrolls the
 // window contents when the view moved by less than a window, invalidates the
 // changed parts of changed rows, and updates the window.

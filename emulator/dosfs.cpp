@@ -9,6 +9,8 @@
 
 #include "platform/codepage.h"
 #include "platform/dos.h"
+#include "platform/dospath.h"
+#include "platform/shortname.h"
 
 namespace vd::emu {
 
@@ -21,15 +23,6 @@ std::string Upper(std::string_view s) {
   return out;
 }
 
-// A palmtop name: an 8.3 name whose characters may also be any of code page 437 above
-// ASCII (letters such as \x8E for A-umlaut), as DOS file names may hold them.
-bool IsPalmtopName(std::string_view name) {
-  std::string plain(name);
-  for (char& c : plain)
-    if (static_cast<unsigned char>(c) >= 0x80) c = 'X';
-  return IsDosName(plain);
-}
-
 bool IsWildName(std::string_view name) {
   std::string plain(name);
   std::replace(plain.begin(), plain.end(), '*', 'X');
@@ -37,6 +30,13 @@ bool IsWildName(std::string_view name) {
   if (plain == "X.X" || plain == "X") return true;
   // "*" may stand for up to 8 characters: check with each run shortened to one character.
   return IsPalmtopName(plain);
+}
+
+// A path as DOS reads it: '/' stands for '\' between components.
+DosPath DosPathOf(std::string_view text) {
+  std::string path(text);
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return DosPath(std::move(path));
 }
 
 struct HostEntry {
@@ -106,25 +106,18 @@ std::string DosFs::DriveLetters() const {
   return out;
 }
 
-std::optional<DosFs::Resolved> DosFs::Resolve(std::string_view path, int& error) const {
+std::optional<DosFs::Resolved> DosFs::Resolve(std::string_view text, int& error) const {
+  const DosPath path = DosPathOf(text);
   Resolved r;
-  r.drive = drive_;
-  if (path.size() >= 2 && path[1] == ':') {
-    r.drive = Upper(path.substr(0, 1))[0];
-    path.remove_prefix(2);
-  }
+  r.drive = path.HasDrive() ? Upper(std::string(1, path.Drive()))[0] : drive_;
   if (!drives_.count(r.drive)) {
     error = kDosInvalidDrive;
     return std::nullopt;
   }
-  if (path.empty() || (path[0] != '\\' && path[0] != '/')) r.parts = current_.at(r.drive);
-  std::size_t pos = 0;
-  while (pos <= path.size()) {
-    std::size_t end = path.find_first_of("\\/", pos);
-    if (end == std::string_view::npos) end = path.size();
-    const std::string part = Upper(path.substr(pos, end - pos));
-    pos = end + 1;
-    if (part.empty() || part == ".") continue;
+  if (!path.IsAbsolute()) r.parts = current_.at(r.drive);
+  for (const std::string_view component : path.Components()) {
+    const std::string part = Upper(component);
+    if (part == ".") continue;
     if (part == "..") {
       if (!r.parts.empty()) r.parts.pop_back();
       continue;
@@ -187,9 +180,9 @@ int DosFs::ChangeDir(std::string_view path) {
 int DosFs::GetDir(char letter, std::string& out) const {
   letter = letter ? Upper(std::string(1, letter))[0] : drive_;
   if (!drives_.count(letter)) return kDosInvalidDrive;
-  out = std::string{letter} + ":\\";
-  const std::vector<std::string>& parts = current_.at(letter);
-  for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? "\\" : "") + parts[i];
+  DosPath dir(std::string{letter} + ":\\");
+  for (const std::string& part : current_.at(letter)) dir = dir.Child(part);
+  out = dir.Text();
   return 0;
 }
 
@@ -259,9 +252,11 @@ int DosFs::Rename(std::string_view from, std::string_view to) {
 int DosFs::FindFirst(std::string_view pattern) {
   listing_.clear();
   listPos_ = 0;
-  const std::size_t cut = pattern.find_last_of("\\/:");
-  const std::string wild = Upper(cut == std::string_view::npos ? pattern : pattern.substr(cut + 1));
-  std::string dir(cut == std::string_view::npos ? std::string_view() : pattern.substr(0, cut + 1));
+  const DosPath full = DosPathOf(pattern);
+  // The folder is what stands before the pattern's last component ("C:", "\\A\\" or "").
+  const std::string name = full.Name();
+  const std::string wild = Upper(name);
+  const std::string dir = full.Text().substr(0, full.Text().size() - name.size());
   if (wild.empty() || !IsWildName(wild)) return kDosInvalidName;
   int error = 0;
   const auto r = Resolve(dir, error);

@@ -32,7 +32,8 @@ void OnSignal(int) { gStop = 1; }
 
 constexpr const char* kUsage =
     "usage: vardel-palmtop [--pty | --device PATH --speed N] [--baud N] [--drive D=FOLDER]...\n"
-    "                      [--free D=BYTES]... [--fault FAULT]... [--log FILE] FOLDER\n";
+    "                      [--free D=BYTES]... [--fault FAULT]... [--log FILE] FOLDER\n"
+    "       vardel-palmtop --help | --version\n";
 
 int Usage(const char* why) {
   std::fprintf(stderr, "vardel-palmtop: %s\n%s", why, kUsage);
@@ -96,6 +97,9 @@ int main(int argc, char** argv) {
     unsigned long n = 0;
     if (a == "--help" || a == "-h") {
       return Help();
+    } else if (a == "--version") {
+      std::puts("vardel-palmtop " VARDEL_VERSION);
+      return 0;
     } else if (a == "--pty") {
       pty = true;
     } else if (a == "--device") {

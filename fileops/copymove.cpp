@@ -20,8 +20,23 @@ namespace vd {
 namespace {
 
 void SelectAll(ViewServices& view, Side side) {
-  FileListBox& box = view.FileBox(side);
+  FileListBox& box = view.PaneOf(side).controls.files;
   for (int i = 0; i < box.Count(); ++i) box.SetSelected(i, true);
+}
+
+// Makes a walk's folder `dir` on `side`'s drive. A folder that may be there already is merged
+// into: the PC refuses it with EACCES, the palmtop with its make-directory failure. Other
+// palmtop failures are reported by the adapter.
+bool MakeOrMergeDir(ViewServices& view, Side side, const std::string& dir) {
+  CHPLink& link = view.Link();
+  DriveResult made;
+  {
+    const ReportErrorsOff quiet(link);
+    made = view.PaneOf(side).drive.MakeDir(dir);
+  }
+  if (made.Ok() || made.code == (side == Side::Pc ? EACCES : LX_MAKE_DIR_FAILED)) return true;
+  if (side == Side::Palmtop) link.ReportError(made.code);
+  return false;
 }
 
 }  // namespace
@@ -34,11 +49,11 @@ FileOperations::~FileOperations() = default;
 bool FileOperations::CanCopyOrMove() {
   if (!view_.Link().IsConnected()) return false;
   const Side side = view_.ActiveSide();
-  if (view_.InTreeMode(side)) return view_.TreeBox(side).selected >= 0;
-  const FileListBox& box = view_.FileBox(side);
+  if (view_.PaneOf(side).InTreeMode()) return view_.PaneOf(side).controls.tree.selected >= 0;
+  const FileListBox& box = view_.PaneOf(side).controls.files;
   const int selected = box.SelectedCount();
   if (selected < 1) return false;
-  const FileList& files = view_.Files(side);
+  const FileList& files = view_.PaneOf(side).files;
   if (selected == 1 && box.caret >= 0 && static_cast<size_t>(box.caret) < files.size() &&
       IsParentEntry(files[static_cast<size_t>(box.caret)]))
     return false;
@@ -46,8 +61,8 @@ bool FileOperations::CanCopyOrMove() {
 }
 
 void FileOperations::TreeToSelection(Side side) {
-  const std::string path = view_.CurrentPath(side);
-  FileListBox& box = view_.FileBox(side);
+  const std::string path = view_.PaneOf(side).path;
+  FileListBox& box = view_.PaneOf(side).controls.files;
   if (path.size() <= 3) {
     SelectAll(view_, side);
     return;
@@ -57,7 +72,7 @@ void FileOperations::TreeToSelection(Side side) {
   view_.ChangeDirAndShow(side, dir.Parent().Text());
   view_.RefreshPane(side);
   box.ClearSelection();
-  const FileList& files = view_.Files(side);
+  const FileList& files = view_.PaneOf(side).files;
   for (size_t i = 0; i < files.size(); ++i)
     if (EntryFileName(files[i]) == last) {
       box.SetSelected(static_cast<int>(i), true);
@@ -66,8 +81,8 @@ void FileOperations::TreeToSelection(Side side) {
 }
 
 void FileOperations::RestoreTrees(bool pcTree, bool hpTree) {
-  if (pcTree && !view_.InTreeMode(Side::Pc)) view_.SetTreeMode(Side::Pc, true);
-  if (hpTree && !view_.InTreeMode(Side::Palmtop)) view_.SetTreeMode(Side::Palmtop, true);
+  if (pcTree && !view_.PaneOf(Side::Pc).InTreeMode()) view_.SetTreeMode(Side::Pc, true);
+  if (hpTree && !view_.PaneOf(Side::Palmtop).InTreeMode()) view_.SetTreeMode(Side::Palmtop, true);
 }
 
 void FileOperations::ShowNotCopied() {
@@ -82,26 +97,32 @@ std::optional<FileOperations::TransferStart> FileOperations::StartTransfer() {
   if (!view_.Link().CheckConnection()) return std::nullopt;
   op_ = FileOpContext();  // a new operation
   const Side side = view_.ActiveSide();
-  return TransferStart{side, view_.InTreeMode(Side::Pc), view_.InTreeMode(Side::Palmtop), view_.InTreeMode(side)};
+  return TransferStart{side, view_.PaneOf(Side::Pc).InTreeMode(), view_.PaneOf(Side::Palmtop).InTreeMode(),
+                       view_.PaneOf(side).InTreeMode()};
 }
 
-void FileOperations::OnCopy() {
+void FileOperations::OnCopy() { CopyAndList({}); }
+
+void FileOperations::CopyAndList(DirTree notCopied) {
+  const OperationScope running(view_.App());
   const std::optional<TransferStart> start = StartTransfer();
   if (!start) return;
   const auto [side, pcTree, hpTree, showedTree] = *start;
   if (showedTree) view_.SetTreeMode(side, false);
-  op_.NotCopied.clear();
+  op_.NotCopied = std::move(notCopied);
   if (showedTree) TreeToSelection(side);
-  if (view_.FileBox(side).SelectedCount() >= 1) {
+  if (view_.PaneOf(side).controls.files.SelectedCount() >= 1) {
     const bool processed = TransferSelection(false, true);
     progress_.reset();
     view_.SetActiveSide(side);
     view_.FocusActivePane();
     view_.RefreshPane(OtherSide(side));
-    view_.FileBox(side).ClearSelection();
+    view_.PaneOf(side).controls.files.ClearSelection();
     if (processed) view_.RefreshPane(side);
     RestoreTrees(pcTree, hpTree);
-    if (!op_.bCancel && !op_.NotCopied.empty()) ShowNotCopied();
+    if ((!op_.bCancel || op_.stoppedOnFault) && !op_.NotCopied.empty()) ShowNotCopied();
+  } else if (!op_.NotCopied.empty()) {
+    ShowNotCopied();
   }
   op_.NotCopied.clear();
   view_.SetActiveSide(side);
@@ -109,15 +130,16 @@ void FileOperations::OnCopy() {
 }
 
 void FileOperations::OnMove() {
+  const OperationScope running(view_.App());
   const std::optional<TransferStart> start = StartTransfer();
   if (!start) return;
   const auto [side, pcTree, hpTree, showedTree] = *start;
-  const std::vector<int> indices = view_.FileBox(side).SelectedLines();
+  const std::vector<int> indices = view_.PaneOf(side).controls.files.SelectedLines();
   // Asked whatever the Confirmation option says.
   if (view_.ShowBox(std::string(res::LoadString(res::IDS_DELETE_MOVED_FILES)), res::IDS_CONFIRMATION,
                     MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL)
     return;
-  FileListBox& box = view_.FileBox(side);
+  FileListBox& box = view_.PaneOf(side).controls.files;
   for (int i : indices) box.SetSelected(i, true);
   if (showedTree) view_.SetTreeMode(side, false);
   op_.NotCopied.clear();
@@ -126,9 +148,9 @@ void FileOperations::OnMove() {
   progress_.reset();
   if (!op_.bCancel && view_.App().IncSubDirs) {
     // Only the moved directories stay selected (the walk selected them again).
-    if (!view_.InTreeMode(side)) {
-      FileListBox& source = view_.FileBox(side);
-      const FileList& files = view_.Files(side);
+    if (!view_.PaneOf(side).InTreeMode()) {
+      FileListBox& source = view_.PaneOf(side).controls.files;
+      const FileList& files = view_.PaneOf(side).files;
       for (int i = 0; i < source.Count() && static_cast<size_t>(i) < files.size(); ++i)
         if (!files[static_cast<size_t>(i)].IsDirectory()) source.SetSelected(i, false);
     }
@@ -141,9 +163,9 @@ void FileOperations::OnMove() {
   }
   view_.SetActiveSide(side);
   view_.FocusActivePane();
-  view_.FileBox(Side::Pc).ClearSelection();
+  view_.PaneOf(Side::Pc).controls.files.ClearSelection();
   view_.RefreshPane(Side::Palmtop);
-  view_.FileBox(Side::Palmtop).ClearSelection();
+  view_.PaneOf(Side::Palmtop).controls.files.ClearSelection();
   view_.RefreshPane(Side::Pc);
   op_.bQuiet = 0;
   op_.bCancel = 0;
@@ -157,11 +179,11 @@ void FileOperations::OnMove() {
 
 bool FileOperations::TransferSelection(bool move, bool withSubdirs) {
   const Side side = view_.ActiveSide();
-  std::vector<int> indices = view_.FileBox(side).SelectedLines();
+  std::vector<int> indices = view_.PaneOf(side).controls.files.SelectedLines();
   const int count = static_cast<int>(indices.size());
   if (count < 1) return false;
-  if (view_.InTreeMode(Side::Pc)) view_.SetTreeMode(Side::Pc, false);
-  if (view_.InTreeMode(Side::Palmtop)) view_.SetTreeMode(Side::Palmtop, false);
+  if (view_.PaneOf(Side::Pc).InTreeMode()) view_.SetTreeMode(Side::Pc, false);
+  if (view_.PaneOf(Side::Palmtop).InTreeMode()) view_.SetTreeMode(Side::Palmtop, false);
   view_.SetActiveSide(side);
   if (!progress_) progress_ = std::make_unique<CCopyProgressDlg>(view_, view_.OpsDialogs().CopyProgress(), op_);
   progress_->Fill(indices, side, move);
@@ -170,7 +192,7 @@ bool FileOperations::TransferSelection(bool move, bool withSubdirs) {
     if (!op_.bQuiet) op_.bQuiet = 1;
   }
   int result = CCopyProgressDlg::kFinished;
-  const FileList& files = view_.Files(side);
+  const FileList& files = view_.PaneOf(side).files;
   bool anyFile = false;
   for (int i : indices) anyFile = anyFile || !files[static_cast<size_t>(i)].IsDirectory();
   if (anyFile) {
@@ -193,7 +215,7 @@ bool FileOperations::SubdirWalk(SubdirMode mode, Side side, int count, const std
   op_.inWalk = true;
   op_.bCancel = 0;
   std::vector<FileEntry> directories;
-  const FileList& files = view_.Files(side);
+  const FileList& files = view_.PaneOf(side).files;
   for (int k = 0; k < count; ++k) {
     const int i = indices ? (*indices)[static_cast<size_t>(k)] : k;
     if (i < 0 || static_cast<size_t>(i) >= files.size()) continue;
@@ -204,16 +226,20 @@ bool FileOperations::SubdirWalk(SubdirMode mode, Side side, int count, const std
     op_.inWalk = false;
     return false;
   }
-  const std::string pcPath = view_.CurrentPath(Side::Pc);
-  const std::string hpPath = view_.CurrentPath(Side::Palmtop);
+  const std::string pcPath = view_.PaneOf(Side::Pc).path;
+  const std::string hpPath = view_.PaneOf(Side::Palmtop).path;
   for (const FileEntry& directory : directories) {
     if (op_.bCancel) break;
-    const std::string path = JoinPath(view_.CurrentPath(side), EntryFileName(directory));
-    DriveScanDialog scan(view_.DriveScanWindow(), &view_.Link());
+    const std::string path = JoinPath(view_.PaneOf(side).path, EntryFileName(directory));
+    DriveScanDialog scan(view_.DriveScanWindow(), &view_.PaneOf(Side::Palmtop).drive);
     scan.SetSide(side);
     scan.SetStartPath(path);
     scan.SetPattern("*.*");
     if (scan.Run() != DriveScanDialog::kCompleted) {
+      // A folder that could not be listed to its end is not walked (and says so).
+      if (scan.Failure() != LX_OK)
+        view_.ShowBox(ListingFailureText(side, ShownName(side, path), scan.Failure()), res::IDS_ERROR,
+                      MB_OK | MB_ICONEXCLAMATION);
       op_.bCancel = 1;
       break;
     }
@@ -234,8 +260,8 @@ bool FileOperations::SubdirWalk(SubdirMode mode, Side side, int count, const std
   if (mode == SubdirMode::kMove) {
     // The moved directories are selected again for the caller's delete.
     view_.RefreshPane(side);
-    FileListBox& box = view_.FileBox(side);
-    const FileList& now = view_.Files(side);
+    FileListBox& box = view_.PaneOf(side).controls.files;
+    const FileList& now = view_.PaneOf(side).files;
     for (size_t i = 0; i < now.size(); ++i)
       for (const FileEntry& d : directories)
         if (now[i].name == d.name && now[i].extension == d.extension) box.SetSelected(static_cast<int>(i), true);
@@ -276,8 +302,8 @@ bool FileOperations::WalkDirectoryList(SubdirMode mode, DirTree list, Side side)
     list[i] = std::move(node);
     previous = level;
   }
-  const std::string sourceBase = view_.CurrentPath(side);
-  const std::string destinationBase = view_.CurrentPath(OtherSide(side));
+  const std::string sourceBase = view_.PaneOf(side).path;
+  const std::string destinationBase = view_.PaneOf(OtherSide(side)).path;
   if (mode == SubdirMode::kDelete) {
     // Deepest first: a Shell sort with gaps n/2, n/4, ..., 1.
     const size_t n = list.size();
@@ -285,38 +311,28 @@ bool FileOperations::WalkDirectoryList(SubdirMode mode, DirTree list, Side side)
       for (size_t i = gap; i < n; ++i)
         for (size_t j = i; j >= gap && list[j].level > list[j - gap].level; j -= gap) std::swap(list[j], list[j - gap]);
   }
-  CHPLink& link = view_.Link();
   for (const CDirName& node : list) {
     const std::string& relative = node.name;
     if (mode == SubdirMode::kCopy || mode == SubdirMode::kMove) {
-      if (side == Side::Palmtop) {
-        const std::string pcDir = JoinPath(destinationBase, ShownName(Side::Palmtop, relative));
-        if (!view_.ChangeDirAndShow(Side::Pc, destinationBase)) return false;
-        // An existing directory (EACCES) is merged into.
-        if (DosMkdir(pcDir) != 0 && errno != EACCES) return false;
-        if (!view_.ChangeDirAndShow(Side::Pc, pcDir)) return false;
-        view_.RefreshPane(Side::Pc);
-        if (!view_.ChangeDirAndShow(Side::Palmtop, JoinPath(sourceBase, relative))) return false;
-        view_.RefreshPane(Side::Palmtop);
-      } else {
-        const std::optional<std::string> oem = TypedName(Side::Palmtop, relative);
-        if (!oem) {
-          WarningBox(view_, res::IDS_INVALID_DIR_NAME);
-          return false;
-        }
-        const std::string hpDir = JoinPath(destinationBase, *oem);
-        if (!view_.ChangeDirAndShow(Side::Palmtop, destinationBase)) return false;
-        const std::int32_t r = Quietly(link, [&] { return link.MakeDir(hpDir.c_str()); });
-        // 34: the directory exists already; its files are merged.
-        if (r != 0 && r != 34) {
-          link.ReportError(r);
-          return false;
-        }
-        if (!view_.ChangeDirAndShow(Side::Palmtop, hpDir)) return false;
-        view_.RefreshPane(Side::Palmtop);
-        if (!view_.ChangeDirAndShow(Side::Pc, JoinPath(sourceBase, relative))) return false;
-        view_.RefreshPane(Side::Pc);
+      // The branch's folder under its name on the destination drive, made (or merged into)
+      // there; then both panes show the folders of this step.
+      const Side destination = OtherSide(side);
+      const std::optional<std::string> name = side == Side::Palmtop
+                                                  ? std::optional<std::string>(ShownName(Side::Palmtop, relative))
+                                                  : TypedName(Side::Palmtop, relative);
+      if (!name) {
+        WarningBox(view_, res::IDS_INVALID_DIR_NAME);
+        return false;
       }
+      const std::string destinationDir = JoinPath(destinationBase, *name);
+      if (!view_.ChangeDirAndShow(destination, destinationBase)) return false;
+      if (!MakeOrMergeDir(view_, destination, destinationDir)) return false;
+      if (!view_.ChangeDirAndShow(destination, destinationDir)) return false;
+      view_.RefreshPane(destination);
+      if (!view_.ChangeDirAndShow(side, JoinPath(sourceBase, relative))) return false;
+      view_.RefreshPane(side);
+      // A folder whose listing broke off is not walked on (the view said so).
+      if (!view_.LastListing(side).Ok()) return false;
       view_.SetActiveSide(side);
       SelectAll(view_, side);
       TransferSelection(mode == SubdirMode::kMove, false);
@@ -325,6 +341,7 @@ bool FileOperations::WalkDirectoryList(SubdirMode mode, DirTree list, Side side)
       const std::string dir = JoinPath(sourceBase, relative);
       if (!view_.ChangeDirAndShow(side, dir)) return false;
       view_.RefreshPane(side);
+      if (!view_.LastListing(side).Ok()) return false;
       SelectAll(view_, side);
       view_.SetActiveSide(side);
       DeleteSelection(side);
@@ -334,13 +351,9 @@ bool FileOperations::WalkDirectoryList(SubdirMode mode, DirTree list, Side side)
       }
       view_.ChangeDirAndShow(side, sourceBase);
       // A directory that still holds something stays.
-      if (side == Side::Pc) {
-        DosRmdir(dir);
-      } else {
-        Quietly(link, [&] { return link.RemoveDir(dir.c_str()); });
-      }
+      Quietly(view_.Link(), [&] { return view_.PaneOf(side).drive.RemoveDir(dir); });
     } else {
-      const std::string dir = view_.CurrentPath(Side::Palmtop).substr(0, 3) + relative;
+      const std::string dir = view_.PaneOf(Side::Palmtop).path.substr(0, 3) + relative;
       if (!view_.ChangeDirAndShow(Side::Palmtop, dir)) return false;
       view_.RefreshPane(Side::Palmtop);
       if (backupCurrentDirectory && !backupCurrentDirectory()) return false;

@@ -10,11 +10,14 @@
 
 #include "fileops/fileops_state.h"
 #include "palmtop/hplink.h"
+#include "palmtop/safesend.h"
 #include "platform/codepage.h"
 #include "platform/dos.h"
 #include "platform/fd.h"
 #include "platform/messages.h"
 #include "platform/msgbox.h"
+#include "platform/paths.h"
+#include "platform/shortname.h"
 #include "platform/window.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
@@ -40,20 +43,6 @@ bool CanOpenForReading(const std::string& hostPath) {
   return ::fstat(fd.Get(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-// A new empty file in the folder of `hostPath`, hidden from the listings, with the mode
-// a newly created file gets; empty when none can be made.
-std::string MakeTemporaryBeside(const std::string& hostPath) {
-  const size_t slash = hostPath.rfind('/');
-  std::string name =
-      (slash == std::string::npos ? std::string(".") : hostPath.substr(0, slash)) + "/.vardel-get-XXXXXX";
-  const UniqueFd fd(::mkstemp(name.data()));
-  if (!fd) return {};
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd.Get(), 0666 & ~mask);
-  return name;
-}
-
 // The DOS attribute of a PC file, or nothing when it cannot be found.
 std::optional<unsigned> PcAttribute(const std::string& dosPath) {
   DosFind find;
@@ -72,7 +61,10 @@ CCopyProgressDlg::~CCopyProgressDlg() {
 }
 
 void CCopyProgressDlg::Fill(std::vector<int> indices, Side source, bool move, unsigned captionId) {
-  indices_ = std::move(indices);
+  const FileList& files = view_.PaneOf(source).files;
+  entries_.clear();
+  for (const int i : indices)
+    if (i >= 0 && static_cast<size_t>(i) < files.size()) entries_.push_back(files[static_cast<size_t>(i)]);
   source_ = source;
   move_ = move;
   captionId_ = captionId;
@@ -84,6 +76,14 @@ int CCopyProgressDlg::Box(const std::string& text, unsigned captionId, unsigned 
 
 void CCopyProgressDlg::Changed(CopyProgressWindow::Change what) {
   if (window_) window_->Update(*this, what);
+  if (what == CopyProgressWindow::Change::kProgress) view_.ShowRun(&rate_);
+}
+
+void CCopyProgressDlg::BeginFile() {
+  const auto file = std::count_if(entries_.begin(), entries_.begin() + position_ + 1,
+                                  [](const FileEntry& e) { return !e.IsDirectory(); });
+  rate_.BeginFile(static_cast<std::uint32_t>(file), static_cast<std::uint32_t>(std::max<std::int32_t>(fileSize_, 0)));
+  view_.ShowRun(&rate_);
 }
 
 void CCopyProgressDlg::InitDialog() {
@@ -101,6 +101,8 @@ void CCopyProgressDlg::InitDialog() {
   }
   caption_ = std::string(res::LoadString(caption));
   op_.bCancel = 0;
+  givenNames_.clear();
+  destinationNames_.reset();
   // The gauge: a square beside the "File:" value, one value height wide.
   const RECT r = window_ ? window_->FileValueRect() : PlainCopyProgressWindow().FileValueRect();
   const int h = r.bottom - r.top;
@@ -113,6 +115,7 @@ void CCopyProgressDlg::InitDialog() {
 }
 
 int CCopyProgressDlg::Run() {
+  const OperationScope running(view_.App());
   if (window_ && !window_->Create()) return kCreateFailed;
   if (window_) window_->SetCancel([this] { OnCancel(); });
   if (!hwnd_) {
@@ -136,6 +139,20 @@ int CCopyProgressDlg::Run() {
   // Shown at once while the program is active, else by the idle work; the main window is
   // disabled while it is shown.
   if (window_) view_.App().SetProgressDialog(window_);
+  std::uint64_t bytes = 0;
+  std::uint32_t files = 0;
+  for (const FileEntry& e : entries_)
+    if (!e.IsDirectory()) {
+      ++files;
+      bytes += static_cast<std::uint32_t>(std::max<std::int32_t>(e.size, 0));
+    }
+  rate_.Start(files, bytes);
+  // The status line shows the batch until the run ends, also by an exception.
+  struct Shown {
+    ViewServices& view;
+    ~Shown() { view.ShowRun(nullptr); }
+  } shown{view_};
+  view_.ShowRun(&rate_);
   if (source_ == Side::Pc)
     SendLoop();
   else
@@ -162,6 +179,7 @@ void CCopyProgressDlg::OnCancel() {
 }
 
 LRESULT CCopyProgressDlg::OnStatus(std::int32_t bytes) {
+  if (bytes > 0) rate_.Moved(static_cast<std::uint32_t>(bytes));
   totalBytes_ += bytes;
   fileBytes_ += bytes;
   if (bytes == 0) {
@@ -186,16 +204,14 @@ void CCopyProgressDlg::ShowTotal() {
 // ---- PC to palmtop --------------------------------------------------------------------
 
 void CCopyProgressDlg::SendLoop() {
-  const FileList& files = view_.Files(Side::Pc);
-  const int count = static_cast<int>(indices_.size());
-  const auto n = std::count_if(indices_.begin(), indices_.end(),
-                               [&](int i) { return !files[static_cast<size_t>(i)].IsDirectory(); });
+  const int count = static_cast<int>(entries_.size());
+  const auto n = std::count_if(entries_.begin(), entries_.end(), [](const FileEntry& e) { return !e.IsDirectory(); });
   totalBytes_ = 0;
   int k = 0;
   for (;;) {
     ++position_;
     if (position_ >= count || op_.bCancel) break;
-    const FileEntry& entry = files[static_cast<size_t>(indices_[static_cast<size_t>(position_)])];
+    const FileEntry& entry = entries_[static_cast<size_t>(position_)];
     fileSize_ = entry.size;
     if (entry.IsDirectory()) continue;
     if (lastCounted_ != position_) {
@@ -204,10 +220,62 @@ void CCopyProgressDlg::SendLoop() {
     }
     doneText_ = res::FormatString(res::IDS_FILES_DONE, std::to_string(k), std::to_string(n));
     currentName_ = EntryFileName(entry);
-    fileText_ = LastComponent(currentName_);
+    const std::optional<std::string> name = PalmtopNameOfCurrent();
+    if (op_.bCancel) break;
+    sendName_ = name.value_or(std::string());
+    // The window shows the name the file is sent under.
+    fileText_ = name ? ShownName(Side::Palmtop, *name) : LastComponent(currentName_);
     Changed(CopyProgressWindow::Change::kFile);
+    BeginFile();
     Send();
   }
+}
+
+std::int32_t CCopyProgressDlg::LookUpInDestination(const std::string& name, bool* isDirectory) {
+  // The whole folder, unfiltered, is read once per batch and kept up to date by the sends.
+  if (!destinationNames_) {
+    Drive& palmtop = view_.PaneOf(Side::Palmtop).drive;
+    std::map<std::string, bool> names;
+    DriveResult r = palmtop.ChangeDir(view_.PaneOf(Side::Palmtop).path);
+    if (r.Ok())
+      r = palmtop.ListEach([&names](const ListedEntry& e) {
+        names[AsciiUpperCopy(e.name)] = e.IsDirectory();
+        return true;
+      });
+    if (!r.Ok()) return r.code != 0 ? r.code : LX_NO_CONNECTION;
+    destinationNames_ = std::move(names);
+  }
+  const auto it = destinationNames_->find(AsciiUpperCopy(name));
+  if (it == destinationNames_->end()) return LX_NO_MORE_ENTRIES;
+  if (isDirectory) *isDirectory = it->second;
+  return LX_OK;
+}
+
+std::optional<std::string> CCopyProgressDlg::PalmtopNameOfCurrent() {
+  std::int32_t failure = LX_OK;
+  const auto taken = [&](const std::string& name) {
+    if (givenNames_.count(name) != 0) return true;
+    if (failure != LX_OK) return false;
+    const std::int32_t r = LookUpInDestination(name);
+    if (r != LX_OK && r != LX_NO_MORE_ENTRIES) failure = r;
+    // A name the palmtop could not be asked about is tried (the send then says why it failed).
+    return r == LX_OK;
+  };
+  const std::optional<std::string> name = PalmtopShortName(LastComponent(currentName_), taken);
+  if (CHPLink::IsLinkLost(failure)) {
+    view_.Link().ReportError(failure);
+    StopOnFault(JoinPath(view_.PaneOf(Side::Pc).path, currentName_), Side::Pc);
+  }
+  return name;
+}
+
+void CCopyProgressDlg::StopOnFault(const std::string& path, Side side) {
+  op_.bCancel = 1;
+  op_.stoppedOnFault = true;
+  op_.AddNotCopied(path, side);
+  const std::string folder = view_.PaneOf(side).path;
+  for (size_t i = static_cast<size_t>(position_) + 1; i < entries_.size(); ++i)
+    if (!entries_[i].IsDirectory()) op_.AddNotCopied(JoinPath(folder, EntryFileName(entries_[i])), side);
 }
 
 void CCopyProgressDlg::CouldNotOpen(const std::string& path, Side side) {
@@ -224,7 +292,7 @@ void CCopyProgressDlg::CouldNotOpen(const std::string& path, Side side) {
 
 void CCopyProgressDlg::Send() {
   CHPLink& link = view_.Link();
-  const std::string pcPath = view_.CurrentPath(Side::Pc);
+  const std::string pcPath = view_.PaneOf(Side::Pc).path;
   const std::string source =
       currentName_.find('\\') != std::string::npos ? currentName_ : JoinPath(pcPath, currentName_);
   const std::optional<std::string> hostSource = DosToHostPath(source);
@@ -232,41 +300,58 @@ void CCopyProgressDlg::Send() {
     CouldNotOpen(source, Side::Pc);
     return;
   }
-  // The palmtop receives the name in its own character set; a name without that form is
-  // refused for this file and listed.
-  const std::optional<std::string> oemName = Utf8ToOem(LastComponent(currentName_));
-  if (!oemName) {
+  // A name without any palmtop form is refused for this file and listed.
+  if (sendName_.empty()) {
     Box(source + ": " + std::string(res::LoadString(res::IDS_INVALID_FILE_NAME)), res::IDS_ERROR,
         MB_OK | MB_ICONEXCLAMATION);
     op_.AddNotCopied(source, Side::Pc);
     return;
   }
-  const std::string destination = JoinPath(view_.CurrentPath(Side::Palmtop), *oemName);
+  givenNames_.insert(sendName_);
+  const std::string destination = JoinPath(view_.PaneOf(Side::Palmtop).path, sendName_);
+  const std::string shownDestination = ShownName(Side::Palmtop, destination);
   if (view_.App().Confirmation) {
-    // The palmtop's names are capitals and it does not tell case apart: "a.txt" would
-    // replace "A.TXT".
-    const FileList& hp = view_.Files(Side::Palmtop);
-    const bool exists = std::any_of(
-        hp.begin(), hp.end(), [&](const FileEntry& e) { return EqualsIgnoreAsciiCase(EntryFileName(e), *oemName); });
-    if (exists && Box(res::FormatString(res::IDS_FILE_EXISTS_OVERWRITE, ShownName(Side::Palmtop, destination)),
-                      res::IDS_CONFIRMATION, MB_YESNO | MB_ICONEXCLAMATION) == IDNO) {
+    // The palmtop is asked, case ignored as it ignores case: a file the pane's filter
+    // hides is asked about too.
+    bool isDirectory = false;
+    const std::int32_t r = LookUpInDestination(sendName_, &isDirectory);
+    if (CHPLink::IsLinkLost(r)) {
+      link.ReportError(r);
+      StopOnFault(source, Side::Pc);
+      return;
+    }
+    if (r != LX_OK && r != LX_NO_MORE_ENTRIES) {
+      Box(shownDestination + ": " + ResultInWords(r), res::IDS_ERROR, MB_OK | MB_ICONEXCLAMATION);
+      op_.AddNotCopied(source, Side::Pc);
+      return;
+    }
+    if (r == LX_OK && !isDirectory &&
+        Box(res::FormatString(res::IDS_FILE_EXISTS_OVERWRITE, shownDestination), res::IDS_CONFIRMATION,
+            MB_YESNO | MB_ICONEXCLAMATION) == IDNO) {
       op_.AddNotCopied(destination, Side::Palmtop);
       return;
     }
   }
   ShowTotal();
-  Quietly(link, [&] { return link.DeleteFile(destination.c_str()); });
   fileBytes_ = 0;
-  const std::int32_t r = link.PutFile(hostSource->c_str(), destination.c_str(), hwnd_);
-  if (op_.bCancel) {
-    link.DeleteFile(destination.c_str());
+  // The file replaces the palmtop's only once it arrived whole; one message says what failed.
+  SafeSendResult sent;
+  {
+    const ReportErrorsOff quiet(link);
+    sent = SafeSend(link, *hostSource, destination, hwnd_, [this] { return op_.bCancel != 0; });
+  }
+  if (sent.step == SafeSendResult::Step::Cancelled || (op_.bCancel && sent.step == SafeSendResult::Step::Transfer))
+    return;
+  if (sent.step != SafeSendResult::Step::Done) {
+    Box(SafeSendMessage(sent, shownDestination, ShownName(Side::Palmtop, sent.leftover)), res::IDS_ERROR,
+        MB_OK | MB_ICONEXCLAMATION);
+    if (CHPLink::IsLinkLost(sent.result) || sent.result == LX_HP_WRITE_FAILED)
+      StopOnFault(source, Side::Pc);
+    else
+      op_.AddNotCopied(source, Side::Pc);
     return;
   }
-  if (r != 0) {
-    Quietly(link, [&] { return link.DeleteFile(destination.c_str()); });
-    op_.bCancel = 1;
-    return;
-  }
+  if (destinationNames_) (*destinationNames_)[AsciiUpperCopy(sendName_)] = false;
   if (!move_) return;
   const std::string moved = JoinPath(pcPath, currentName_);
   if (view_.App().Confirmation &&
@@ -280,27 +365,27 @@ void CCopyProgressDlg::Send() {
 // ---- palmtop to PC --------------------------------------------------------------------
 
 void CCopyProgressDlg::ReceiveLoop() {
-  const FileList& files = view_.Files(Side::Palmtop);
-  const int count = static_cast<int>(indices_.size());
+  const int count = static_cast<int>(entries_.size());
   totalBytes_ = 0;
   for (;;) {
     ++position_;
     if (position_ >= count || op_.bCancel) break;
-    const FileEntry& entry = files[static_cast<size_t>(indices_[static_cast<size_t>(position_)])];
+    const FileEntry& entry = entries_[static_cast<size_t>(position_)];
     doneText_ = res::FormatString(res::IDS_FILES_DONE, std::to_string(position_ + 1), std::to_string(count));
     currentName_ = EntryFileName(entry);
     fileText_ = ShownName(Side::Palmtop, currentName_);
     Changed(CopyProgressWindow::Change::kFile);
     if (entry.IsDirectory()) continue;
     fileSize_ = entry.size;
+    BeginFile();
     Receive();
   }
 }
 
 void CCopyProgressDlg::Receive() {
   CHPLink& link = view_.Link();
-  const std::string destination = JoinPath(view_.CurrentPath(Side::Pc), ShownName(Side::Palmtop, currentName_));
-  const std::string source = JoinPath(view_.CurrentPath(Side::Palmtop), currentName_);
+  const std::string destination = JoinPath(view_.PaneOf(Side::Pc).path, ShownName(Side::Palmtop, currentName_));
+  const std::string source = JoinPath(view_.PaneOf(Side::Palmtop).path, currentName_);
   const std::optional<std::string> hostDestination = DosToHostPath(destination);
   if (view_.App().Confirmation && hostDestination && CanOpenForReading(*hostDestination) &&
       Box(res::FormatString(res::IDS_FILE_EXISTS_OVERWRITE, destination), res::IDS_CONFIRMATION, MB_YESNO) == IDNO) {
@@ -313,7 +398,10 @@ void CCopyProgressDlg::Receive() {
   // fails as the link's own create would: its message, then the file is offered again.
   const std::optional<unsigned> attribute = PcAttribute(destination);
   const bool blocked = attribute && (*attribute & (kAttrReadOnly | kAttrDirectory));
-  pcTemporary_ = hostDestination && !blocked ? MakeTemporaryBeside(*hostDestination) : std::string();
+  // The new file keeps the old one's permissions; a symbolic link is written through.
+  const std::optional<HostReplacement> replacement =
+      hostDestination && !blocked ? MakeHostReplacement(*hostDestination) : std::nullopt;
+  pcTemporary_ = replacement ? replacement->temporary : std::string();
   fileBytes_ = 0;
   const std::int32_t r =
       pcTemporary_.empty() ? LX_PC_CREATE_FAILED : link.GetFile(source.c_str(), pcTemporary_.c_str(), hwnd_);
@@ -323,7 +411,11 @@ void CCopyProgressDlg::Receive() {
     else
       ::unlink(pcTemporary_.c_str());
     pcTemporary_.clear();
-    CouldNotOpen(source, Side::Palmtop);
+    // Over a lost link nothing more can be received: the adapter's message is the one.
+    if (CHPLink::IsLinkLost(r))
+      StopOnFault(source, Side::Palmtop);
+    else
+      CouldNotOpen(source, Side::Palmtop);
     return;
   }
   if (op_.bCancel) {
@@ -331,7 +423,7 @@ void CCopyProgressDlg::Receive() {
     pcTemporary_.clear();
     return;
   }
-  if (::rename(pcTemporary_.c_str(), hostDestination->c_str()) != 0) {
+  if (::rename(pcTemporary_.c_str(), replacement->target.c_str()) != 0) {
     ::unlink(pcTemporary_.c_str());
     pcTemporary_.clear();
     Box(std::string(res::LoadString(res::IDS_WRITE_ERROR)), res::IDS_ERROR, MB_OK | MB_ICONEXCLAMATION);

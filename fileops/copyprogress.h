@@ -12,12 +12,28 @@
 // folder and renamed over the destination only when the transfer finished, so a failed
 // or cancelled transfer never destroys an existing PC file. A read-only PC file or a
 // directory in the way is never replaced: that receive fails as a failed create does.
+//
+// A file sent to the palmtop goes through the safe send, under its palmtop short name
+// (PalmtopShortName, unique in the palmtop folder and the batch); the overwrite question
+// asks the palmtop whether that name exists. A file that cannot be sent is listed as not
+// copied and the batch goes on; a lost link or a full drive stops the batch after that
+// file, with one message, and lists the files not done.
+//
+// While the batch runs, the main window's status line shows its files, rate and time left
+// (BatchRate); the files counted there are the batch's files, directories left out.
+//
+// The batch holds copies of its entries, taken when it is filled: a list reread while it
+// runs changes nothing it does.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/batchrate.h"
 #include "app/mainapp.h"
 #include "platform/types.h"
 #include "view/fileentry.h"
@@ -65,8 +81,9 @@ class CCopyProgressDlg {
   CCopyProgressDlg(const CCopyProgressDlg&) = delete;
   CCopyProgressDlg& operator=(const CCopyProgressDlg&) = delete;
 
-  // The batch: indices into the source side's file list, the direction and the move flag;
-  // caption number 0 chooses the caption by direction and move flag.
+  // The batch: the entries at `indices` of the source side's file list (copied now), the
+  // direction and the move flag; caption number 0 chooses the caption by direction and
+  // move flag.
   void Fill(std::vector<int> indices, Side source, bool move, unsigned captionId = 0);
   // Runs the batch: 1 finished, 2 cancelled, 0 when the window could not be created.
   int Run();
@@ -102,7 +119,17 @@ class CCopyProgressDlg {
   void Receive();
   // Handles the answer of "Could not open %1" for `path` (of `side`).
   void CouldNotOpen(const std::string& path, Side side);
+  // Whether the palmtop folder the batch sends to holds `name` (case ignored): LX_OK (and
+  // whether it is a folder), LX_NO_MORE_ENTRIES, or the result that kept it from telling.
+  std::int32_t LookUpInDestination(const std::string& name, bool* isDirectory = nullptr);
+  // The palmtop name the current PC file is sent under; nothing when none can be made.
+  std::optional<std::string> PalmtopNameOfCurrent();
+  // A fault that ends the batch (`path` of `side` was not done): the batch stops, and that
+  // file and the ones after it are listed as not copied.
+  void StopOnFault(const std::string& path, Side side);
   void ShowTotal();
+  // The current file begins (again, after a Retry) in the status line's figures.
+  void BeginFile();
   void Changed(CopyProgressWindow::Change what);
   int Box(const std::string& text, unsigned captionId, unsigned flags);
 
@@ -110,7 +137,11 @@ class CCopyProgressDlg {
   CopyProgressWindow* window_;
   FileOpContext& op_;
   HWND hwnd_ = 0;
-  std::vector<int> indices_;
+  std::vector<FileEntry> entries_;
+  std::set<std::string> givenNames_;  // palmtop names given in this batch
+  // The names of the palmtop folder sent to (capitals, true for a folder), read once.
+  std::optional<std::map<std::string, bool>> destinationNames_;
+  std::string sendName_;  // OEM palmtop name of the file being sent
   Side source_ = Side::Pc;
   int position_ = -1;
   std::string currentName_;  // EntryFileName of the entry being handled
@@ -126,6 +157,7 @@ class CCopyProgressDlg {
   std::string caption_, fileText_, doneText_, totalText_;
   bool cancelEnabled_ = false;
   int lastCounted_ = -1;  // the position whose file was last counted (send)
+  BatchRate rate_;        // the status line's figures
 };
 
 }  // namespace vd

@@ -21,18 +21,18 @@ namespace {
 
 // The caret entry of the side's file list, or null.
 const FileEntry* CaretEntry(ViewServices& view, Side side) {
-  const FileListBox& box = view.FileBox(side);
-  const FileList& files = view.Files(side);
+  const FileListBox& box = view.PaneOf(side).controls.files;
+  const FileList& files = view.PaneOf(side).files;
   if (box.caret < 0 || static_cast<size_t>(box.caret) >= files.size()) return nullptr;
   return &files[static_cast<size_t>(box.caret)];
 }
 
 // The tree node of the tree list box's current line, or null for the root line or none.
 CDirName* CurrentNode(ViewServices& view, Side side) {
-  const TreeList& list = view.TreeBox(side);
+  const TreeList& list = view.PaneOf(side).controls.tree;
   if (list.selected <= 0 || list.selected >= list.Count()) return nullptr;
   const int index = list.lines[static_cast<size_t>(list.selected)];
-  DirTree& tree = view.Tree(side);
+  DirTree& tree = view.PaneOf(side).tree;
   if (index < 0 || static_cast<size_t>(index) >= tree.size()) return nullptr;
   return &tree[static_cast<size_t>(index)];
 }
@@ -43,8 +43,8 @@ CDirName* CurrentNode(ViewServices& view, Side side) {
 
 bool FileOperations::CanDelete() {
   const Side side = view_.ActiveSide();
-  if (view_.InTreeMode(side)) return view_.TreeBox(side).selected > 0;
-  const FileListBox& box = view_.FileBox(side);
+  if (view_.PaneOf(side).InTreeMode()) return view_.PaneOf(side).controls.tree.selected > 0;
+  const FileListBox& box = view_.PaneOf(side).controls.files;
   const int selected = box.SelectedCount();
   if (selected < 1) return false;
   const FileEntry* caret = CaretEntry(view_, side);
@@ -54,11 +54,11 @@ bool FileOperations::CanDelete() {
 bool FileOperations::CanRename() {
   const Side side = view_.ActiveSide();
   if (side == Side::Palmtop && !view_.Link().IsConnected()) return false;
-  if (view_.InTreeMode(side)) {
+  if (view_.PaneOf(side).InTreeMode()) {
     const CDirName* node = CurrentNode(view_, side);
     return node && (node->attribute & 0x01) == 0;
   }
-  if (view_.FileBox(side).SelectedCount() > 1) return false;
+  if (view_.PaneOf(side).controls.files.SelectedCount() > 1) return false;
   const FileEntry* caret = CaretEntry(view_, side);
   return caret && !caret->IsReadOnly() && !IsParentEntry(*caret);
 }
@@ -68,8 +68,9 @@ bool FileOperations::CanCreateDirectory() { return view_.ActiveSide() == Side::P
 // ---- Delete ----------------------------------------------------------------------------
 
 void FileOperations::OnDelete() {
+  const OperationScope running(view_.App());
   const Side side = view_.ActiveSide();
-  if (view_.InTreeMode(side))
+  if (view_.PaneOf(side).InTreeMode())
     DeleteInTree(side);
   else
     DeleteSelection(side);
@@ -77,10 +78,10 @@ void FileOperations::OnDelete() {
 
 void FileOperations::DeleteSelection(Side side) {
   if (side == Side::Palmtop && !view_.Link().CheckConnection()) return;
-  FileListBox& box = view_.FileBox(side);
+  FileListBox& box = view_.PaneOf(side).controls.files;
   const std::vector<int> indices = box.SelectedLines();
   if (indices.empty()) return;
-  const FileList& files = view_.Files(side);
+  const FileList& files = view_.PaneOf(side).files;
   const CMainApp& app = view_.App();
   CHPLink& link = view_.Link();
   std::vector<int> kept;
@@ -104,15 +105,15 @@ void FileOperations::DeleteSelection(Side side) {
     // A Move that removes its directories leaves every file in place.
     if (movingCleanup_) continue;
     // By full path: the side's current directory is the one the list shows.
-    const std::string path = JoinPath(view_.CurrentPath(side), name);
-    const bool deleted = Quietly(link, [&] { return view_.DriveOf(side).Delete(path); });
+    const std::string path = JoinPath(view_.PaneOf(side).path, name);
+    const bool deleted = Quietly(link, [&] { return view_.PaneOf(side).drive.Delete(path); });
     if (!deleted && WarningOkCancel(view_, op_, res::IDS_COULD_NOT_DELETE, ShownName(side, name))) break;
     if (deleted) kept.push_back(i);
   }
   box.ClearSelection();
   for (int i : kept) box.SetSelected(i, true);
   SubdirWalk(SubdirMode::kDelete, side, static_cast<int>(kept.size()), &kept);
-  view_.FileBox(side).ClearSelection();
+  view_.PaneOf(side).controls.files.ClearSelection();
   view_.RefreshPane(side);
   view_.FocusActivePane();
   view_.UpdateStatus(side);
@@ -120,9 +121,9 @@ void FileOperations::DeleteSelection(Side side) {
 
 void FileOperations::DeleteInTree(Side side) {
   if (side == Side::Palmtop && !view_.Link().CheckConnection()) return;
-  TreeList& list = view_.TreeBox(side);
+  TreeList& list = view_.PaneOf(side).controls.tree;
   if (list.selected < 0) return;
-  const std::string path = view_.CurrentPath(side);
+  const std::string path = view_.PaneOf(side).path;
   if (view_.App().Confirmation && !op_.bQuiet &&
       view_.ShowBox(res::FormatString(res::IDS_DELETE_QUESTION, ShownName(side, path)), res::IDS_CONFIRMATION,
                     MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL)
@@ -132,11 +133,11 @@ void FileOperations::DeleteInTree(Side side) {
   const int node =
       list.selected > 0 && list.selected < list.Count() ? list.lines[static_cast<size_t>(list.selected)] : -1;
   const std::string parent = DosPath(path).Parent().Text();
-  DirTree& tree = view_.Tree(side);
+  DirTree& tree = view_.PaneOf(side).tree;
   view_.ChangeDirAndShow(side, parent);
   SelectPathInTree(list, tree, parent);
   CHPLink& link = view_.Link();
-  const bool removed = Quietly(link, [&] { return view_.DriveOf(side).RemoveDir(path); });
+  const bool removed = Quietly(link, [&] { return view_.PaneOf(side).drive.RemoveDir(path); });
   if (!removed) {
     WarningBox(view_, res::IDS_DIR_NOT_EMPTY);
     return;
@@ -144,7 +145,7 @@ void FileOperations::DeleteInTree(Side side) {
   if (node >= 0 && static_cast<size_t>(node) < tree.size()) tree.erase(tree.begin() + node);
   FillTreeList(list, tree);
   list.top = top;
-  SelectPathInTree(list, tree, view_.CurrentPath(side));
+  SelectPathInTree(list, tree, view_.PaneOf(side).path);
   view_.Repaint();
 }
 
@@ -153,7 +154,7 @@ void FileOperations::DeleteInTree(Side side) {
 void FileOperations::OnRename() {
   const Side side = view_.ActiveSide();
   if (side == Side::Palmtop && !view_.Link().CheckConnection()) return;
-  const bool tree = view_.InTreeMode(side);
+  const bool tree = view_.PaneOf(side).InTreeMode();
   std::string oldName;
   bool directory = true;
   CDirName* node = nullptr;
@@ -169,8 +170,8 @@ void FileOperations::OnRename() {
   }
   CRenameDlg dialog;
   dialog.side = side;
-  dialog.directory = ShownName(side, view_.CurrentPath(side));
-  dialog.from = ShownName(side, tree ? LastComponent(view_.CurrentPath(side)) : oldName);
+  dialog.directory = ShownName(side, view_.PaneOf(side).path);
+  dialog.from = ShownName(side, tree ? LastComponent(view_.PaneOf(side).path) : oldName);
   dialog.name.SetText(dialog.from);
   const bool ok = view_.OpsDialogs().Rename(dialog);
   auto done = [&] {
@@ -182,7 +183,7 @@ void FileOperations::OnRename() {
     return;
   }
   const std::optional<std::string> typed = TypedName(side, dialog.name.Text());
-  std::string path = view_.CurrentPath(side);
+  std::string path = view_.PaneOf(side).path;
   if (tree) path = DosPath(path).Parent().Text();
   if (!typed) {
     WarningBox(view_, directory ? res::IDS_INVALID_DIR_NAME : res::IDS_INVALID_FILE_NAME);
@@ -192,7 +193,7 @@ void FileOperations::OnRename() {
   const std::string& newName = *typed;
   const std::string from = JoinPath(path, oldName);
   const std::string to = JoinPath(path, newName);
-  Drive& drive = view_.DriveOf(side);
+  Drive& drive = view_.PaneOf(side).drive;
   // The directory being renamed in the tree is the current one: leave it first.
   if (tree) drive.ChangeDir(path);
   const bool renamed = Quietly(view_.Link(), [&] { return drive.Rename(from, to); });
@@ -224,7 +225,7 @@ void FileOperations::OnCreateDirectory() {
   const Side side = view_.ActiveSide();
   CMakeDirDlg dialog;
   dialog.side = side;
-  dialog.directory = ShownName(side, view_.CurrentPath(side));
+  dialog.directory = ShownName(side, view_.PaneOf(side).path);
   const bool ok = view_.OpsDialogs().MakeDir(dialog);
   view_.SetActiveSide(side);
   view_.FocusActivePane();
@@ -236,18 +237,18 @@ void FileOperations::OnCreateDirectory() {
   }
   CHPLink& link = view_.Link();
   if (side == Side::Palmtop && !link.CheckConnection()) return;
-  const std::string path = JoinPath(view_.CurrentPath(side), *name);
-  if (!Quietly(link, [&] { return view_.DriveOf(side).MakeDir(path); })) {
+  const std::string path = JoinPath(view_.PaneOf(side).path, *name);
+  if (!Quietly(link, [&] { return view_.PaneOf(side).drive.MakeDir(path); })) {
     WarningBox(view_, res::IDS_COULD_NOT_CREATE_DIR);
     return;
   }
-  if (!view_.InTreeMode(side)) {
+  if (!view_.PaneOf(side).InTreeMode()) {
     view_.RemoveTreeCache(side);
     view_.RefreshPane(side);
     return;
   }
-  TreeList& list = view_.TreeBox(side);
-  DirTree& tree = view_.Tree(side);
+  TreeList& list = view_.PaneOf(side).controls.tree;
+  DirTree& tree = view_.PaneOf(side).tree;
   if (list.selected < 0 || list.selected >= list.Count()) {
     view_.RefreshPane(side);
     return;
@@ -265,7 +266,7 @@ void FileOperations::OnCreateDirectory() {
   FillTreeList(list, tree);
   // The new directory is the line after the old current one, and becomes current.
   list.selected = current + 1;
-  view_.ChangeDirAndShow(side, view_.CurrentPath(side).substr(0, 2) + NodePath(list, tree, list.selected));
+  view_.ChangeDirAndShow(side, view_.PaneOf(side).path.substr(0, 2) + NodePath(list, tree, list.selected));
   view_.SaveTreeCache(side);
   if (side == Side::Palmtop) view_.FocusActivePane();
 }
@@ -273,10 +274,11 @@ void FileOperations::OnCreateDirectory() {
 // ---- Search File -----------------------------------------------------------------------
 
 void FileOperations::OnSearchFile() {
+  const OperationScope running(view_.App());
   const Side side = view_.ActiveSide();
   CSearchDlg dialog;
   dialog.side = side;
-  dialog.startDirectory = ShownName(side, view_.CurrentPath(side));
+  dialog.startDirectory = ShownName(side, view_.PaneOf(side).path);
   dialog.startText = dialog.startDirectory;
   dialog.includeSubdirs = view_.App().IncSubDirs != 0;
   const bool ok = view_.OpsDialogs().Search(dialog);
@@ -304,13 +306,17 @@ void FileOperations::OnSearchFile() {
     WarningBox(view_, res::IDS_INVALID_DIR_NAME);
     return;
   }
-  DriveScanDialog scan(view_.DriveScanWindow(), &view_.Link());
+  DriveScanDialog scan(view_.DriveScanWindow(), &view_.PaneOf(Side::Palmtop).drive);
   scan.SetSide(side);
   scan.SetStartPath(dir);
   scan.SetPattern(*pattern);
   scan.SetCollect(true);
   scan.SetRecurse(dialog.includeSubdirs);
   scan.Run();
+  // A search whose listing broke off says so before it shows what it found.
+  if (scan.Failure() != LX_OK)
+    view_.ShowBox(ListingFailureText(side, ShownName(side, dir), scan.Failure()), res::IDS_ERROR,
+                  MB_OK | MB_ICONEXCLAMATION);
   const DirTree& found = scan.Collection();
   DirTree shown = found;
   for (CDirName& name : shown) name.name = ShownName(side, name.name);
@@ -320,12 +326,12 @@ void FileOperations::OnSearchFile() {
   if (list.chosen >= 0 && static_cast<size_t>(list.chosen) < found.size()) {
     const std::string& path = found[static_cast<size_t>(list.chosen)].name;
     view_.ChangeDirAndShow(side, DosPath(path).Parent().Text());
-    if (view_.InTreeMode(side))
+    if (view_.PaneOf(side).InTreeMode())
       view_.SetTreeMode(side, false);
     else
       view_.RefreshPane(side);
   } else {
-    view_.ChangeDirAndShow(side, view_.CurrentPath(side));
+    view_.ChangeDirAndShow(side, view_.PaneOf(side).path);
     view_.RefreshPane(side);
   }
   view_.SetActiveSide(side);

@@ -32,6 +32,9 @@ struct FileOpContext {
   DirTree NotCopied;
   // Set while a subdirectory walk runs: the batches inside it start no walks of their own.
   bool inWalk = false;
+  // Set when a fault stopped the operation (the link was lost, the palmtop's drive is
+  // full): the files not done are listed even though the operation was cancelled.
+  bool stoppedOnFault = false;
 
   // Adds a full path of `side` to NotCopied.
   void AddNotCopied(std::string_view path, Side side);

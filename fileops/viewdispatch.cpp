@@ -9,7 +9,6 @@
 #include "fileops/copyprogress.h"
 #include "fileops/dialogs.h"
 #include "fileops/fileops_state.h"
-#include "view/viewservices.h"
 #include "palmtop/hplink.h"
 #include "platform/codepage.h"
 #include "platform/dos.h"
@@ -19,6 +18,7 @@
 #include "platform/paths.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
+#include "view/viewservices.h"
 
 namespace vd {
 
@@ -35,36 +35,37 @@ void ViewDispatch::ShowMessage(unsigned textId) {
 }
 
 const FileEntry* ViewDispatch::CaretEntry(Side side) {
-  const FileList& files = view_.Files(side);
-  const int caret = view_.FileBox(side).caret;
+  const FileList& files = view_.PaneOf(side).files;
+  const int caret = view_.PaneOf(side).controls.files.caret;
   if (caret < 0 || caret >= static_cast<int>(files.size())) return nullptr;
   return &files[static_cast<size_t>(caret)];
 }
 
 bool ViewDispatch::CanView() {
   const Side side = view_.ActiveSide();
-  if (view_.InTreeMode(side)) {
-    const TreeList& list = view_.TreeBox(side);
+  if (view_.PaneOf(side).InTreeMode()) {
+    const TreeList& list = view_.PaneOf(side).controls.tree;
     if (list.selected <= 0 || list.selected >= list.Count()) return false;
     const int node = list.lines[static_cast<size_t>(list.selected)];
-    return node >= 0 && HasChildren(view_.Tree(side), static_cast<size_t>(node));
+    return node >= 0 && HasChildren(view_.PaneOf(side).tree, static_cast<size_t>(node));
   }
-  return view_.FileBox(side).SelectedCount() <= 1;
+  return view_.PaneOf(side).controls.files.SelectedCount() <= 1;
 }
 
 bool ViewDispatch::CanEdit() {
   const Side side = view_.ActiveSide();
-  if (!editor_ || view_.InTreeMode(side) || view_.FileBox(side).SelectedCount() != 1) return false;
+  if (!editor_ || view_.PaneOf(side).InTreeMode() || view_.PaneOf(side).controls.files.SelectedCount() != 1)
+    return false;
   const FileEntry* entry = CaretEntry(side);
   return entry && !entry->IsDirectory();
 }
 
-bool ViewDispatch::CanNewFile() { return editor_ && !view_.InTreeMode(Side::Pc); }
+bool ViewDispatch::CanNewFile() { return editor_ && !view_.PaneOf(Side::Pc).InTreeMode(); }
 
 void ViewDispatch::OnView() {
   const Side side = view_.ActiveSide();
-  if (view_.InTreeMode(side)) {
-    if (view_.TreeBox(side).Count() > 0) view_.EnterInTree(side);
+  if (view_.PaneOf(side).InTreeMode()) {
+    if (view_.PaneOf(side).controls.tree.Count() > 0) view_.EnterInTree(side);
     return;
   }
   const FileEntry* entry = CaretEntry(side);
@@ -98,13 +99,13 @@ std::optional<ViewDispatch::Staged> ViewDispatch::ReceiveCaretFile() {
     ShowError("The folder " + staging_ + " for the file lies on no PC drive of the drive map.");
     return std::nullopt;
   }
-  const std::string remembered = view_.CurrentPath(Side::Pc);
+  const std::string remembered = view_.PaneOf(Side::Pc).path;
   view_.ShowPathLabel(Side::Pc, *stagingDos);
   int result;
   std::string received;
   {
     CCopyProgressDlg progress(view_, view_.OpsDialogs().CopyProgress(), op_);
-    progress.Fill({view_.FileBox(Side::Palmtop).caret}, Side::Palmtop, false, res::IDS_RECEIVING_FILE);
+    progress.Fill({view_.PaneOf(Side::Palmtop).controls.files.caret}, Side::Palmtop, false, res::IDS_RECEIVING_FILE);
     result = progress.Run();
     received = progress.CurrentName();
   }
@@ -130,7 +131,7 @@ void ViewDispatch::ViewCaretFile() {
   bool staged = false;
   if (side == Side::Pc) {
     const std::string entryName = EntryFileName(*entry);
-    hostPath = DosToHostPath(JoinPath(view_.CurrentPath(Side::Pc), entryName)).value_or(std::string());
+    hostPath = DosToHostPath(JoinPath(view_.PaneOf(Side::Pc).path, entryName)).value_or(std::string());
     name = Utf8ToAnsiLossy(entryName);
   } else {
     const std::optional<Staged> copy = ReceiveCaretFile();
@@ -166,15 +167,15 @@ void ViewDispatch::OnEdit() {
       return;
     }
     EditRequest request;
-    request.palmtopFiles = &view_.Files(Side::Palmtop);
+    request.palmtopFiles = &view_.PaneOf(Side::Palmtop).files;
     FileList stagedList;
     std::optional<Staged> staged;
     std::string hostPath;
     if (side == Side::Pc) {
       request.name = EntryFileName(*entry);
-      request.files = &view_.Files(Side::Pc);
-      request.index = view_.FileBox(Side::Pc).caret;
-      hostPath = DosToHostPath(JoinPath(view_.CurrentPath(Side::Pc), request.name)).value_or(std::string());
+      request.files = &view_.PaneOf(Side::Pc).files;
+      request.index = view_.PaneOf(Side::Pc).controls.files.caret;
+      hostPath = DosToHostPath(JoinPath(view_.PaneOf(Side::Pc).path, request.name)).value_or(std::string());
     } else {
       staged = ReceiveCaretFile();
       if (!staged) return;
@@ -207,8 +208,8 @@ void ViewDispatch::OnNewFile() {
   if (!editor_) return;
   EditRequest request;
   request.name = "*";
-  request.files = &view_.Files(Side::Pc);
-  request.palmtopFiles = &view_.Files(Side::Palmtop);
+  request.files = &view_.PaneOf(Side::Pc).files;
+  request.palmtopFiles = &view_.PaneOf(Side::Palmtop).files;
   editor_->RunEditor(request);
   view_.SetActiveSide(Side::Pc);
   view_.FocusActivePane();

@@ -18,12 +18,12 @@ class InputLine final : public vd::lx::ByteLine {
  public:
   InputLine(const std::uint8_t* data, std::size_t size, vd::FakeClock& clock)
       : data_(data), size_(size), clock_(clock) {}
-  int ReadByte(std::uint8_t* out) override {
+  vd::lx::ByteResult ReadByte(std::uint8_t* out) override {
     if (pos_ >= size_) return vd::lx::kByteNone;
     *out = data_[pos_++];
     return vd::lx::kByteOk;
   }
-  int WriteByte(std::uint8_t) override { return vd::lx::kByteOk; }
+  vd::lx::ByteResult WriteByte(std::uint8_t) override { return vd::lx::kByteOk; }
   int PendingOutput() override { return 0; }
   void FlushInput() override {}
   void FlushOutput() override {}
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::uint8_t& b : g.canary) b = 0xA5;
   // Read frames until the input is used up.
   for (int i = 0; i < 64; ++i) {
-    const int rc = transport.ReceiveFrame(&g.connection);
+    const vd::lx::LinkResult rc = transport.ReceiveFrame(&g.connection);
     switch (rc) {
       case vd::lx::kFrameOk: case vd::lx::kEndOfListing: case vd::lx::kPalmtopError: case vd::lx::kTimeout:
       case vd::lx::kNoLayout: case vd::lx::kBadChecksum: case vd::lx::kMalformed:

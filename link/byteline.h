@@ -7,21 +7,27 @@
 namespace vd::lx {
 
 // Result codes of the byte operations (the link's internal codes).
-inline constexpr int kByteOk = 0;
-inline constexpr int kByteNone = 1;  // nothing to read / time-out
-inline constexpr int kLineFraming = 2;
-inline constexpr int kLineOverrun = 3;
-inline constexpr int kLineParity = 4;
-inline constexpr int kLineQueueFull = 5;  // receive overflow or transmit queue full
-inline constexpr int kLineOther = 6;
+enum class ByteResult : int {
+  kByteOk = 0,
+  kByteNone = 1,  // nothing to read / time-out
+  kLineFraming = 2,
+  kLineOverrun = 3,
+  kLineParity = 4,
+  kLineQueueFull = 5,  // receive overflow or transmit queue full
+  kLineOther = 6,
+};
+using enum ByteResult;
+
+// The code of a line error as PendingOutput reports it (negated).
+constexpr int LineErrorCode(ByteResult r) { return static_cast<int>(r); }
 
 class ByteLine {
  public:
   virtual ~ByteLine() = default;
   // Takes one received byte if one is waiting: kByteOk with *out set, kByteNone, or a line error.
-  virtual int ReadByte(std::uint8_t* out) = 0;
+  virtual ByteResult ReadByte(std::uint8_t* out) = 0;
   // Queues one byte for sending: kByteOk, kLineQueueFull when the queue is full, or a line error.
-  virtual int WriteByte(std::uint8_t byte) = 0;
+  virtual ByteResult WriteByte(std::uint8_t byte) = 0;
   // Bytes still waiting to be sent, or minus a line error code.
   virtual int PendingOutput() = 0;
   virtual void FlushInput() = 0;

@@ -15,7 +15,7 @@ namespace vd::lx {
 
 std::uint32_t BlockSize(std::uint32_t speed) { return std::min<std::uint32_t>(speed / 1200 * 128, 2048); }
 
-int Requests::Exchange(std::uint8_t type, const FieldWriter& f, std::size_t dataLength) {
+LinkResult Requests::Exchange(std::uint8_t type, const FieldWriter& f, std::size_t dataLength) {
   return t_.Exchange(c_, type, f.bytes(), dataLength);
 }
 
@@ -44,7 +44,7 @@ int Requests::FindFirst(std::string_view pattern) {
 
 int Requests::FindNext(HPDirEntry* entry) {
   // Only the palmtop's own end answer ends the listing; any other failure is an error.
-  const int rc = Exchange(kFindNext);
+  const LinkResult rc = Exchange(kFindNext);
   if (rc == kEndOfListing) return LX_NO_MORE_ENTRIES;
   if (rc != kExchangeOk) return LX_FIND_NEXT_FAILED;
   // The entry as the palmtop sends it; a short data field leaves zeros.
@@ -113,15 +113,15 @@ bool Progress(vd::HWND window, std::uint32_t bytes) { return SendStatus(window, 
 
 }  // namespace
 
-int Requests::CloseFile() {
+LinkResult Requests::CloseFile() {
   // A close that the palmtop refuses is tried once more before the file is given up (one
   // that got no answer was sent twice already).
-  const int rc = Exchange(kCloseFile, FieldWriter().U8(0));
+  const LinkResult rc = Exchange(kCloseFile, FieldWriter().U8(0));
   return rc == kExchangeOk || rc == kNoReply ? rc : Exchange(kCloseFile, FieldWriter().U8(0));
 }
 
 int Requests::Create(const char* palmtopName) {
-  const int rc = Exchange(kCreateFile, FieldWriter().String(palmtopName), std::strlen(palmtopName));
+  const LinkResult rc = Exchange(kCreateFile, FieldWriter().String(palmtopName), std::strlen(palmtopName));
   if (rc == kExchangeOk) return LX_OK;
   if (rc != kNoReply) return LX_HP_OPEN_FAILED;
   // The answer may be lost after the palmtop created and opened the file: a close keeps the
@@ -130,14 +130,14 @@ int Requests::Create(const char* palmtopName) {
   return LX_ANSWER_LOST;
 }
 
-int Requests::CloseAfterPut(int writeOutcome) {
-  const int closed = CloseFile();
-  const int failed = writeOutcome != kExchangeOk ? writeOutcome : closed;
+int Requests::CloseAfterPut(LinkResult writeOutcome, bool pcReadFailed) {
+  const LinkResult closed = CloseFile();
+  if (pcReadFailed) return LX_PC_OPEN_FAILED;
+  const LinkResult failed = writeOutcome != kExchangeOk ? writeOutcome : closed;
   if (failed == kExchangeOk) return LX_OK;
-  if (failed < 0) return -failed;  // the PC file could not be read
   // A refused write or close: the palmtop file is not complete.
   if (failed == kPalmtopError) return LX_HP_WRITE_FAILED;
-  if (failed == kWrongType || failed == kWrongSequence) return failed;
+  if (failed == kWrongType || failed == kWrongSequence) return ResultCode(failed);
   // No valid answer: the dispatch tells a dead line from a lost answer.
   return LX_ANSWER_LOST;
 }
@@ -148,15 +148,17 @@ int Requests::PutFile(const char* pcName, const char* palmtopName, vd::HWND prog
   if (const int rc = Create(palmtopName); rc != LX_OK) return rc;
   Progress(progress, 0);
   const std::uint32_t b = BlockSize(c_.speed);
-  int outcome = kExchangeOk;
+  LinkResult outcome = kExchangeOk;
+  bool pcReadFailed = false;
   std::uint8_t block[kMaxRequestData];
   for (;;) {
     const long n = vd::ReadFull(fd.Get(), block, b);
     // A PC file that cannot be read to its end is not reported as copied.
-    if (n < 0) outcome = -LX_PC_OPEN_FAILED;
+    if (n < 0) pcReadFailed = true;
     if (n <= 0) break;
     const auto len = static_cast<std::size_t>(n);
-    const int rc = Exchange(kWriteBlock, FieldWriter().Count(static_cast<std::uint16_t>(len)).Bytes({block, len}), len);
+    const LinkResult rc =
+        Exchange(kWriteBlock, FieldWriter().Count(static_cast<std::uint16_t>(len)).Bytes({block, len}), len);
     if (rc != kExchangeOk) {
       outcome = rc;
       break;
@@ -164,7 +166,7 @@ int Requests::PutFile(const char* pcName, const char* palmtopName, vd::HWND prog
     if (Progress(progress, static_cast<std::uint32_t>(len))) break;
     if (len < b) break;
   }
-  return CloseAfterPut(outcome);
+  return CloseAfterPut(outcome, pcReadFailed);
 }
 
 int Requests::PutMemory(HPMemXfer& x) {
@@ -175,11 +177,12 @@ int Requests::PutMemory(HPMemXfer& x) {
   const std::uint8_t* mem = total ? LockBlock(x.memory) : nullptr;
   Progress(x.progressWindow, 0);
   const std::uint32_t b = BlockSize(c_.speed);
-  int outcome = kExchangeOk;
+  LinkResult outcome = kExchangeOk;
   for (std::size_t pos = 0;;) {
     const std::size_t n = std::min<std::size_t>(b, total - pos);
     if (n == 0) break;
-    const int rc = Exchange(kWriteBlock, FieldWriter().Count(static_cast<std::uint16_t>(n)).Bytes({mem + pos, n}), n);
+    const LinkResult rc =
+        Exchange(kWriteBlock, FieldWriter().Count(static_cast<std::uint16_t>(n)).Bytes({mem + pos, n}), n);
     if (rc != kExchangeOk) {
       outcome = rc;
       break;
@@ -189,19 +192,19 @@ int Requests::PutMemory(HPMemXfer& x) {
     if (n != b) break;
   }
   if (mem) UnlockBlock(x.memory);
-  return CloseAfterPut(outcome);
+  return CloseAfterPut(outcome, false);
 }
 
-int Requests::ReadBlock(std::uint32_t wanted) {
+LinkResult Requests::ReadBlock(std::uint32_t wanted) {
   c_.replyValue = static_cast<std::int16_t>(wanted);
   return Exchange(kReadBlock, FieldWriter().Count(static_cast<std::uint16_t>(wanted)));
 }
 
-int Requests::ReadFailure(int outcome) {
+int Requests::ReadFailure(LinkResult outcome) {
   // A refused read is the palmtop's answer; a missing one may be a dead line (the dispatch
   // tells which after its resynchronisation).
   if (outcome == kNoReply) return LX_ANSWER_LOST;
-  return outcome == kPalmtopError ? LX_READ_PREPARE_FAILED : outcome;
+  return outcome == kPalmtopError ? LX_READ_PREPARE_FAILED : ResultCode(outcome);
 }
 
 int Requests::GetFile(const char* palmtopName, const char* pcName, vd::HWND progress) {
@@ -216,7 +219,7 @@ int Requests::GetFile(const char* palmtopName, const char* pcName, vd::HWND prog
   const std::uint32_t b = BlockSize(c_.speed);
   bool writeFailed = false;
   for (;;) {
-    if (const int rc = ReadBlock(b); rc != kExchangeOk) return ReadFailure(rc);  // the palmtop file stays open
+    if (const LinkResult rc = ReadBlock(b); rc != kExchangeOk) return ReadFailure(rc);  // the palmtop file stays open
     const std::size_t n = c_.DataLength();
     if (!vd::WriteFull(fd.Get(), c_.data.data(), n)) {
       writeFailed = true;
@@ -227,7 +230,7 @@ int Requests::GetFile(const char* palmtopName, const char* pcName, vd::HWND prog
   }
   if (!fd.Close()) writeFailed = true;
   // A PC file that could not be written ends the transfer; the palmtop file is closed.
-  const int closed = CloseFile();
+  const LinkResult closed = CloseFile();
   if (writeFailed) return LX_PC_WRITE_FAILED;
   return closed == kExchangeOk ? LX_OK : closed == kNoReply ? LX_ANSWER_LOST : LX_READ_PREPARE_FAILED;
 }
@@ -260,7 +263,7 @@ int Requests::GetMemory(HPMemXfer& x) {
     return grown != 0;
   };
   for (;;) {
-    if (const int rc = ReadBlock(b); rc != kExchangeOk) return fail(ReadFailure(rc));
+    if (const LinkResult rc = ReadBlock(b); rc != kExchangeOk) return fail(ReadFailure(rc));
     const std::size_t n = c_.DataLength();
     // A palmtop that sends more than asked still never writes past the block.
     if (!room(total + n)) {
@@ -279,7 +282,7 @@ int Requests::GetMemory(HPMemXfer& x) {
     }
   }
   x.byteCount = static_cast<std::uint32_t>(total);
-  if (const int closed = CloseFile(); closed != kExchangeOk)
+  if (const LinkResult closed = CloseFile(); closed != kExchangeOk)
     return fail(closed == kNoReply ? LX_ANSWER_LOST : LX_READ_PREPARE_FAILED);
   return LX_OK;
 }

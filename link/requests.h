@@ -21,8 +21,8 @@ class Requests {
   Requests(Transport& t, LinkConnection& c) : t_(t), c_(c) {}
 
   // One exchange with the body fields of `f`; `dataLength` is the data part checked
-  // against the 2048-byte limit. Returns the exchange's code (5 = success).
-  int Exchange(std::uint8_t type, const FieldWriter& f = FieldWriter(), std::size_t dataLength = 0);
+  // against the 2048-byte limit. Returns the exchange's code.
+  LinkResult Exchange(std::uint8_t type, const FieldWriter& f = FieldWriter(), std::size_t dataLength = 0);
 
   int SelectDrive(char letter);                                    // 0 or 41
   int ChangeDir(std::string_view path);                            // 0 or 42
@@ -47,10 +47,12 @@ class Requests {
   }
   // Request 3: 0, 29 (refused) or 45 (no answer; the file is closed in case it was opened).
   int Create(const char* palmtopName);
-  int CloseFile();  // the exchange's code; a failed close is tried once more
-  int CloseAfterPut(int writeOutcome);
-  int ReadFailure(int outcome);
-  int ReadBlock(std::uint32_t wanted);
+  LinkResult CloseFile();  // the exchange's code; a failed close is tried once more
+  // The put's result after its writes ended with `writeOutcome` (`pcReadFailed`: the PC
+  // file could not be read to its end).
+  int CloseAfterPut(LinkResult writeOutcome, bool pcReadFailed);
+  int ReadFailure(LinkResult outcome);
+  LinkResult ReadBlock(std::uint32_t wanted);
 
   Transport& t_;
   LinkConnection& c_;

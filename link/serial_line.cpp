@@ -9,12 +9,12 @@
 namespace vd::lx {
 
 namespace {
-int OpenResult(vd::SerialOpen r) {
-  return r == vd::SerialOpen::Ok ? kByteOk : r == vd::SerialOpen::InUse ? kPortInUse : kPortFailed;
+PortResult OpenResult(vd::SerialOpen r) {
+  return r == vd::SerialOpen::Ok ? kPortOk : r == vd::SerialOpen::InUse ? kPortInUse : kPortFailed;
 }
 }  // namespace
 
-int SerialLine::Configure(unsigned speed) {
+PortResult SerialLine::Configure(unsigned speed) {
   inPos_ = inLen_ = outLen_ = 0;
   mayHaveMore_ = true;
   failed_ = false;
@@ -26,30 +26,30 @@ int SerialLine::Configure(unsigned speed) {
   port_.RaiseDtr();
   port_.RaiseRts();
   port_.TakeLineErrors();
-  return kByteOk;
+  return kPortOk;
 }
 
-int SerialLine::Open(int portIndex, unsigned speed) {
-  const int rc = OpenResult(port_.Open(portIndex + 1));
-  return rc == kByteOk ? Configure(speed) : rc;
+PortResult SerialLine::Open(int portIndex, unsigned speed) {
+  const PortResult rc = OpenResult(port_.Open(portIndex + 1));
+  return rc == kPortOk ? Configure(speed) : rc;
 }
 
-int SerialLine::OpenDevice(const std::string& path, unsigned speed) {
-  const int rc = OpenResult(port_.OpenDevice(path));
-  return rc == kByteOk ? Configure(speed) : rc;
+PortResult SerialLine::OpenDevice(const std::string& path, unsigned speed) {
+  const PortResult rc = OpenResult(port_.OpenDevice(path));
+  return rc == kPortOk ? Configure(speed) : rc;
 }
 
-int SerialLine::Close() {
-  if (!port_.IsOpen()) return kByteOk;
+PortResult SerialLine::Close() {
+  if (!port_.IsOpen()) return kPortOk;
   FlushInput();
   FlushOutput();
   FlushInput();
   port_.LowerDtr();
-  return port_.Close() ? kByteOk : kPortFailed;
+  return port_.Close() ? kPortOk : kPortFailed;
 }
 
 // Line errors in their order of precedence.
-int SerialLine::TakeError() {
+ByteResult SerialLine::TakeError() {
   const unsigned e = port_.TakeLineErrors() & ~(vd::kCeLineGone | vd::kCeTxFull);
   if (!e) return kByteOk;
   if (e & vd::kCeFrame) return kLineFraming;
@@ -59,7 +59,7 @@ int SerialLine::TakeError() {
   return kLineOther;
 }
 
-int SerialLine::ReadByte(std::uint8_t* out) {
+ByteResult SerialLine::ReadByte(std::uint8_t* out) {
   if (inPos_ == inLen_) {
     // A read that did not fill the buffer took all there was: the next one waits for Wait.
     if (failed_ || !port_.IsOpen() || !mayHaveMore_) return kByteNone;
@@ -72,7 +72,7 @@ int SerialLine::ReadByte(std::uint8_t* out) {
     }
     inPos_ = 0;
     inLen_ = static_cast<std::size_t>(n);
-    if (const int err = TakeError()) return err;
+    if (const ByteResult err = TakeError(); err != kByteOk) return err;
   }
   *out = in_[inPos_++];
   return kByteOk;
@@ -93,7 +93,7 @@ bool SerialLine::Push() {
   return true;
 }
 
-int SerialLine::WriteByte(std::uint8_t byte) {
+ByteResult SerialLine::WriteByte(std::uint8_t byte) {
   if (failed_ || !port_.IsOpen()) return kLineOther;
   if (outLen_ == out_.size()) {
     if (!Push()) return kLineOther;
@@ -104,7 +104,7 @@ int SerialLine::WriteByte(std::uint8_t byte) {
 }
 
 int SerialLine::PendingOutput() {
-  if (failed_ || !port_.IsOpen() || !Push()) return -kLineOther;
+  if (failed_ || !port_.IsOpen() || !Push()) return -LineErrorCode(kLineOther);
   const int queued = port_.TransmitQueueLength();
   return static_cast<int>(outLen_) + (queued > 0 ? queued : 0);
 }

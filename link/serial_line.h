@@ -12,21 +12,25 @@
 
 namespace vd::lx {
 
+// Results of opening and closing the port (the values of the link's internal codes).
+enum class PortResult : int { kPortOk = 0, kPortFailed = 6, kPortInUse = 7 };
+using enum PortResult;
+
 class SerialLine final : public ByteLine {
  public:
   // Transmit queue size of the link (at least 2080 bytes).
   static constexpr std::size_t kQueueSize = 2080;
 
-  // Opens COM(portIndex + 1) at `speed`: kByteOk, kPortInUse (7) or kPortFailed (6).
-  int Open(int portIndex, unsigned speed);
+  // Opens COM(portIndex + 1) at `speed`: kPortOk, kPortInUse or kPortFailed.
+  PortResult Open(int portIndex, unsigned speed);
   // Opens a device path directly (tests and tools).
-  int OpenDevice(const std::string& path, unsigned speed);
-  // Stops, flushes both queues, lowers DTR and closes: kByteOk or kPortFailed.
-  int Close();
+  PortResult OpenDevice(const std::string& path, unsigned speed);
+  // Stops, flushes both queues, lowers DTR and closes: kPortOk or kPortFailed.
+  PortResult Close();
   bool IsOpen() const { return port_.IsOpen(); }
 
-  int ReadByte(std::uint8_t* out) override;
-  int WriteByte(std::uint8_t byte) override;
+  ByteResult ReadByte(std::uint8_t* out) override;
+  ByteResult WriteByte(std::uint8_t byte) override;
   int PendingOutput() override;
   void FlushInput() override;
   void FlushOutput() override;
@@ -34,9 +38,9 @@ class SerialLine final : public ByteLine {
   void Sleep(std::uint32_t ms) override;
 
  private:
-  int Configure(unsigned speed);
+  PortResult Configure(unsigned speed);
   bool Push();  // hands buffered output to the port; false when the line failed
-  int TakeError();
+  ByteResult TakeError();
 
   vd::SerialPort port_;
   std::array<std::uint8_t, 512> in_{};

@@ -28,7 +28,7 @@ std::unique_ptr<LinkConnection> Session::Open(std::uint32_t pumpInterval, std::u
   auto c = std::make_unique<LinkConnection>();
   c->portIndex = portIndex_;
   c->speed = speed_;
-  if (line_.Open(portIndex_, speed_) != kByteOk) return nullptr;
+  if (line_.Open(portIndex_, speed_) != kPortOk) return nullptr;
   transport_.Attach(&line_, speed_);
   transport_.settings().pumpInterval = pumpInterval;
   transport_.ResetPump();

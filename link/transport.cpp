@@ -78,17 +78,17 @@ void Transport::ShortPause(std::uint32_t deadline, bool forOutput) {
 
 // ---- bytes ---------------------------------------------------------------------------------
 
-int Transport::ReadByte(std::uint8_t& byte) {
+ByteResult Transport::ReadByte(std::uint8_t& byte) {
   if (!line_) return kByteNone;
   const std::uint32_t start = counter_.CatchUp(Now());
   const std::uint32_t deadline = start + settings_.replyTimeout;
   for (;;) {
-    const int rc = line_->ReadByte(&byte);
+    const ByteResult rc = line_->ReadByte(&byte);
     if (rc != kByteNone && expected_ > 1) --expected_;
     if (rc == kByteOk) return kByteOk;
     if (rc != kByteNone) {
       // A line error stands in for the byte; the damaged frame fails its checksum.
-      byte = static_cast<std::uint8_t>(rc);
+      byte = static_cast<std::uint8_t>(LineErrorCode(rc));
       return kByteOk;
     }
     if (DeadlineReached(counter_.Step(Now()), start, deadline)) return kByteNone;
@@ -97,9 +97,9 @@ int Transport::ReadByte(std::uint8_t& byte) {
   }
 }
 
-int Transport::WriteByte(std::uint8_t byte) {
+ByteResult Transport::WriteByte(std::uint8_t byte) {
   if (!line_) return kLineOther;
-  int rc = line_->WriteByte(byte);
+  ByteResult rc = line_->WriteByte(byte);
   if (rc != kLineQueueFull) return rc;
   const std::uint32_t start = counter_.CatchUp(Now());
   const std::uint32_t deadline = start + kWriteTimeout;
@@ -112,13 +112,13 @@ int Transport::WriteByte(std::uint8_t byte) {
   }
 }
 
-int Transport::Drain() {
+ByteResult Transport::Drain() {
   if (!line_) return kLineOther;
   std::uint32_t start = counter_.CatchUp(Now());
   std::uint32_t deadline = start + kDrainTimeout;
   int last = line_->PendingOutput();
   for (;;) {
-    if (last < 0) return -last;
+    if (last < 0) return static_cast<ByteResult>(-last);
     if (last == 0) return kByteOk;
     IdleStep();
     // The bytes still queued need about 10 bit times each: sleep no longer than that.
@@ -147,8 +147,8 @@ void Transport::FlushOutput() {
 
 // ---- frames --------------------------------------------------------------------------------
 
-int Transport::SendFrame(std::uint8_t type, std::uint8_t sequence, std::span<const std::uint8_t> fields,
-                         std::size_t dataLength) {
+LinkResult Transport::SendFrame(std::uint8_t type, std::uint8_t sequence, std::span<const std::uint8_t> fields,
+                                std::size_t dataLength) {
   if (dataLength > kMaxRequestData) return kTooLong;
   if (!IsRequestType(type)) return kNoLayout;
   for (std::uint8_t b : kPreamble) WriteByte(b);
@@ -173,54 +173,54 @@ int Transport::SendFrame(std::uint8_t type, std::uint8_t sequence, std::span<con
   return kFrameSent;
 }
 
-int Transport::ReadBody(std::uint8_t& byte, std::uint16_t& crc) {
+LinkResult Transport::ReadBody(std::uint8_t& byte, std::uint16_t& crc) {
   if (ReadByte(byte) != kByteOk) return kTimeout;
   crc = CrcUpdate(crc, byte);
   if (byte == DLE) {
     std::uint8_t doubled = 0;
     if (ReadByte(doubled) != kByteOk) return kTimeout;
   }
-  return 0;
+  return kPartRead;
 }
 
-int Transport::ReadStatus(std::uint16_t& crc) {
+LinkResult Transport::ReadStatus(std::uint16_t& crc) {
   for (int i = 0; i < 4; ++i) {
     std::uint8_t b = 0;
-    if (ReadBody(b, crc)) return kTimeout;
+    if (ReadBody(b, crc) != kPartRead) return kTimeout;
     if (b != 0) return kPalmtopError;
   }
-  return 0;
+  return kPartRead;
 }
 
-int Transport::ReadZeros(int n, std::uint16_t& crc) {
+LinkResult Transport::ReadZeros(int n, std::uint16_t& crc) {
   for (int i = 0; i < n; ++i) {
     std::uint8_t b = 0;
-    if (ReadBody(b, crc)) return kTimeout;
+    if (ReadBody(b, crc) != kPartRead) return kTimeout;
     if (b != 0) return kMalformed;
   }
-  return 0;
+  return kPartRead;
 }
 
-int Transport::ReadDataField(LinkConnection& c, std::uint16_t& crc) {
+LinkResult Transport::ReadDataField(LinkConnection& c, std::uint16_t& crc) {
   std::uint8_t lo = 0, hi = 0;
-  if (ReadBody(lo, crc) || ReadBody(hi, crc)) return kTimeout;
+  if (ReadBody(lo, crc) != kPartRead || ReadBody(hi, crc) != kPartRead) return kTimeout;
   const auto length = static_cast<std::int16_t>(lo | (hi << 8));
   // Nothing is stored past the data buffer: a longer announcement is a malformed reply.
   if (length > static_cast<int>(kDataBufferSize)) return kMalformed;
   // The data, at least the trailer and the checksum are still to come.
   if (length > 0) expected_ = static_cast<std::size_t>(length) + 4;
   for (int i = 0; i < length; ++i)
-    if (ReadBody(c.data[static_cast<std::size_t>(i)], crc)) return kTimeout;
+    if (ReadBody(c.data[static_cast<std::size_t>(i)], crc) != kPartRead) return kTimeout;
   c.replyValue = length;
-  return 0;
+  return kPartRead;
 }
 
 // Reads the body fields of the reply type in `c`; kFrameOk or kEndOfListing when complete.
-int Transport::ReadFields(LinkConnection& c, std::uint16_t& crc) {
-  int rc = 0;
+LinkResult Transport::ReadFields(LinkConnection& c, std::uint16_t& crc) {
+  LinkResult rc = kPartRead;
   const ReplyShape shape = ReplyShapeOf(c.replyType);
   if (shape == ReplyShape::Unknown) return kNoLayout;
-  if (shape != ReplyShape::ZeroTail && (rc = ReadStatus(crc))) return rc;
+  if (shape != ReplyShape::ZeroTail && (rc = ReadStatus(crc)) != kPartRead) return rc;
   switch (shape) {
     case ReplyShape::Unknown:
       return kNoLayout;
@@ -230,7 +230,7 @@ int Transport::ReadFields(LinkConnection& c, std::uint16_t& crc) {
       break;
     case ReplyShape::StatusValue: {
       std::uint8_t lo = 0, hi = 0;
-      if (ReadBody(lo, crc) || ReadBody(hi, crc)) return kTimeout;
+      if (ReadBody(lo, crc) != kPartRead || ReadBody(hi, crc) != kPartRead) return kTimeout;
       c.replyValue = static_cast<std::int16_t>(lo | (hi << 8));
       break;
     }
@@ -238,27 +238,27 @@ int Transport::ReadFields(LinkConnection& c, std::uint16_t& crc) {
       rc = ReadDataField(c, crc);
       break;
     case ReplyShape::StatusDataStatus:
-      if (!(rc = ReadDataField(c, crc))) rc = ReadStatus(crc);
+      if ((rc = ReadDataField(c, crc)) == kPartRead) rc = ReadStatus(crc);
       break;
     case ReplyShape::FindNext: {
-      if ((rc = ReadDataField(c, crc))) return rc;
+      if ((rc = ReadDataField(c, crc)) != kPartRead) return rc;
       std::uint8_t more = 0;
-      if (ReadBody(more, crc)) return kTimeout;
+      if (ReadBody(more, crc) != kPartRead) return kTimeout;
       if (more > 1) return kMalformed;
-      if ((rc = ReadZeros(3, crc))) return rc;
+      if ((rc = ReadZeros(3, crc)) != kPartRead) return rc;
       return more ? kFrameOk : kEndOfListing;
     }
     case ReplyShape::DiskFree:
-      if ((rc = ReadDataField(c, crc))) return rc;
+      if ((rc = ReadDataField(c, crc)) != kPartRead) return rc;
       for (std::size_t i = 0; i < 4; ++i)
-        if (ReadBody(c.data[i], crc)) return kTimeout;
+        if (ReadBody(c.data[i], crc) != kPartRead) return kTimeout;
       c.replyValue = 4;
       break;
   }
-  return rc ? rc : kFrameOk;
+  return rc != kPartRead ? rc : kFrameOk;
 }
 
-int Transport::ReceiveFrame(LinkConnection* c) {
+LinkResult Transport::ReceiveFrame(LinkConnection* c) {
   if (!c) return kNoRecord;
   expected_ = 1;  // until a reply begins, any byte ends the wait
   std::uint8_t b = 0;
@@ -271,12 +271,12 @@ int Transport::ReceiveFrame(LinkConnection* c) {
   std::uint16_t crc = 0;
   std::uint8_t header[5] = {};
   for (std::uint8_t& h : header)
-    if (ReadBody(h, crc)) return kTimeout;
+    if (ReadBody(h, crc) != kPartRead) return kTimeout;
   if (header[0] != 0x01 || header[4] != 0x02) return kMalformed;
   c->replyType = header[1];
   c->sequence = header[2];
   c->replyHeader = header[3];
-  const int fields = ReadFields(*c, crc);
+  const LinkResult fields = ReadFields(*c, crc);
   if (fields != kFrameOk && fields != kEndOfListing) return fields;
   std::uint8_t dle = 0, etx = 0, lo = 0, hi = 0;
   if (ReadByte(dle) != kByteOk) return kTimeout;
@@ -292,10 +292,10 @@ int Transport::ReceiveFrame(LinkConnection* c) {
 
 // ---- exchange ------------------------------------------------------------------------------
 
-int Transport::ExchangeOnce(LinkConnection& c, std::uint8_t type, std::span<const std::uint8_t> fields,
-                            std::size_t dataLength) {
+LinkResult Transport::ExchangeOnce(LinkConnection& c, std::uint8_t type, std::span<const std::uint8_t> fields,
+                                   std::size_t dataLength) {
   const std::uint8_t s = c.sequence;
-  int rc = kNoReply;
+  LinkResult rc = kNoReply;
   bool answered = false;
   for (int attempt = 0; attempt < settings_.retryCount; ++attempt) {
     SendFrame(type, s, fields, dataLength);
@@ -324,8 +324,8 @@ int Transport::ExchangeOnce(LinkConnection& c, std::uint8_t type, std::span<cons
   return kExchangeOk;
 }
 
-int Transport::Exchange(LinkConnection& c, std::uint8_t type, std::span<const std::uint8_t> fields,
-                        std::size_t dataLength) {
+LinkResult Transport::Exchange(LinkConnection& c, std::uint8_t type, std::span<const std::uint8_t> fields,
+                               std::size_t dataLength) {
   lastExchange_ = ExchangeOnce(c, type, fields, dataLength);
   return lastExchange_;
 }
@@ -354,11 +354,11 @@ void Transport::DiscardInput() {
   line_->FlushInput();
 }
 
-int Transport::Resync(LinkConnection& c) {
+LinkResult Transport::Resync(LinkConnection& c) {
   SendFrame(kGreeting, 0, {}, 0);
   if (ReceiveFrame(&c) != kFrameOk) DiscardInput();
   SendFrame(kGreeting, 0, {}, 0);
-  const int rc = ReceiveFrame(&c);
+  const LinkResult rc = ReceiveFrame(&c);
   if (rc == kTimeout) return kNoReply;
   if (rc != kFrameOk) DiscardInput();
   return Exchange(c, kGreeting, {}, 0) == kExchangeOk ? kExchangeOk : kNoReply;

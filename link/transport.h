@@ -12,23 +12,29 @@
 
 namespace vd::lx {
 
-// Internal result codes of the transport (see also byteline.h for 0..6).
-inline constexpr int kFrameSent = 1;
-inline constexpr int kFrameOk = 2;
-inline constexpr int kNoRecord = 4;
-inline constexpr int kExchangeOk = 5;
-inline constexpr int kPortFailed = 6;
-inline constexpr int kPortInUse = 7;
-inline constexpr int kTimeout = 19;
-inline constexpr int kNoLayout = 21;
-inline constexpr int kNoReply = 22;
-inline constexpr int kTooLong = 23;
-inline constexpr int kBadChecksum = 24;
-inline constexpr int kMalformed = 25;
-inline constexpr int kWrongType = 26;
-inline constexpr int kWrongSequence = 27;
-inline constexpr int kEndOfListing = 37;
-inline constexpr int kPalmtopError = 44;
+// Internal result codes of the transport (byteline.h has those of the byte line). Where a
+// code passes on to a caller of TALKTOHP its value is the result code of the same meaning.
+enum class LinkResult : int {
+  kPartRead = 0,  // one part of a frame was read
+  kFrameSent = 1,
+  kFrameOk = 2,
+  kNoRecord = 4,
+  kExchangeOk = 5,
+  kTimeout = 19,
+  kNoLayout = 21,
+  kNoReply = 22,
+  kTooLong = 23,
+  kBadChecksum = 24,
+  kMalformed = 25,
+  kWrongType = 26,
+  kWrongSequence = 27,
+  kEndOfListing = 37,
+  kPalmtopError = 44,
+};
+using enum LinkResult;
+
+// The TALKTOHP result code of the same value.
+constexpr int ResultCode(LinkResult r) { return static_cast<int>(r); }
 
 inline constexpr std::uint32_t kWriteTimeout = 3000;
 inline constexpr std::uint32_t kDrainTimeout = 3000;
@@ -84,32 +90,35 @@ class Transport {
   // `deadline`), without dispatching messages.
   void ShortPause(std::uint32_t deadline, bool forOutput);
 
-  int ReadByte(std::uint8_t& byte);  // with the reply time-out
-  int WriteByte(std::uint8_t byte);  // with the write time-out
-  int Drain();
+  ByteResult ReadByte(std::uint8_t& byte);  // with the reply time-out
+  ByteResult WriteByte(std::uint8_t byte);  // with the write time-out
+  ByteResult Drain();
   void FlushInput();
   void FlushOutput();
 
   // Frame sender: 1 when sent, 21 unknown type, 23 data too long, 19 drain failed.
-  int SendFrame(std::uint8_t type, std::uint8_t sequence, std::span<const std::uint8_t> fields, std::size_t dataLength);
+  LinkResult SendFrame(std::uint8_t type, std::uint8_t sequence, std::span<const std::uint8_t> fields,
+                       std::size_t dataLength);
   // Frame reader: 2, 37, 44, 19, 21, 24 or 25; the reply's fields go into `c`.
-  int ReceiveFrame(LinkConnection* c);
+  LinkResult ReceiveFrame(LinkConnection* c);
   // One request/reply exchange with retries: 5, 22, 26, 27, 37 or 44.
-  int Exchange(LinkConnection& c, std::uint8_t type, std::span<const std::uint8_t> fields, std::size_t dataLength);
+  LinkResult Exchange(LinkConnection& c, std::uint8_t type, std::span<const std::uint8_t> fields,
+                      std::size_t dataLength);
   // Link resynchronisation: 5 or 22.
-  int Resync(LinkConnection& c);
+  LinkResult Resync(LinkConnection& c);
   // The outcome of the last exchange (kExchangeOk until the first one).
-  int lastExchange() const { return lastExchange_; }
+  LinkResult lastExchange() const { return lastExchange_; }
   void ForgetLastExchange() { lastExchange_ = kExchangeOk; }
 
  private:
   std::uint32_t Now() const;
-  int ExchangeOnce(LinkConnection& c, std::uint8_t type, std::span<const std::uint8_t> fields, std::size_t dataLength);
-  int ReadBody(std::uint8_t& byte, std::uint16_t& crc);
-  int ReadStatus(std::uint16_t& crc);
-  int ReadZeros(int n, std::uint16_t& crc);
-  int ReadDataField(LinkConnection& c, std::uint16_t& crc);
-  int ReadFields(LinkConnection& c, std::uint16_t& crc);
+  LinkResult ExchangeOnce(LinkConnection& c, std::uint8_t type, std::span<const std::uint8_t> fields,
+                          std::size_t dataLength);
+  LinkResult ReadBody(std::uint8_t& byte, std::uint16_t& crc);
+  LinkResult ReadStatus(std::uint16_t& crc);
+  LinkResult ReadZeros(int n, std::uint16_t& crc);
+  LinkResult ReadDataField(LinkConnection& c, std::uint16_t& crc);
+  LinkResult ReadFields(LinkConnection& c, std::uint16_t& crc);
   // Empties the receive queue of what is left of a failed or refused reply.
   void DiscardInput();
 
@@ -119,7 +128,7 @@ class Transport {
   LinkCounter counter_;
   std::uint32_t lastPump_ = 0;
   vd::HWND window_ = 0;
-  int lastExchange_ = kExchangeOk;
+  LinkResult lastExchange_ = kExchangeOk;
   // Bytes of the reply being read that are still on their way (at least 1): while more
   // than one is expected, a wait sleeps until they can have arrived.
   std::size_t expected_ = 1;

@@ -30,6 +30,9 @@ class DosPath {
   bool IsRoot() const;
   // The drive's root "D:\" (or "\" without a drive).
   DosPath Root() const;
+  // True when a backslash follows the drive (or starts the path): the path starts at its
+  // drive's root, not at the drive's current folder ("C:\A", "\A"; not "C:A" or "A").
+  bool IsAbsolute() const { return RootLength() > (HasDrive() ? 2u : 0u); }
 
   // The last component; empty for a root.
   std::string Name() const;

@@ -1,15 +1,15 @@
 // Locations of the program's files and atomic file replacement; see paths.h.
 #include "platform/paths.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <ftw.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace vd {
@@ -46,8 +46,7 @@ bool WriteAll(int fd, std::string_view data) {
 
 std::string HomeDir() {
   if (auto h = AbsoluteEnv("HOME"); !h.empty()) return h;
-  if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr)
-    return pw->pw_dir;
+  if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) return pw->pw_dir;
   return "/";
 }
 
@@ -121,6 +120,39 @@ AtomicWriteResult WriteFileAtomicChecked(const std::string& path, std::string_vi
   if (ok && ::rename(buf.data(), target.c_str()) == 0) return AtomicWriteResult::kDone;
   ::unlink(buf.data());
   return AtomicWriteResult::kWriteFailed;
+}
+
+std::optional<HostReplacement> MakeHostReplacement(const std::string& path) {
+  HostReplacement out{{}, path};
+  char resolved[PATH_MAX];
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (::realpath(path.c_str(), resolved) != nullptr) {
+      out.target = resolved;
+    } else {
+      // A link to a file still to be made: its target, relative to the link's folder.
+      const ssize_t n = ::readlink(path.c_str(), resolved, sizeof resolved - 1);
+      if (n > 0) {
+        const std::string link(resolved, static_cast<std::size_t>(n));
+        out.target = link[0] == '/' ? link : ParentOf(path) + "/" + link;
+      }
+    }
+  }
+  out.temporary = ParentOf(out.target) + "/.vardel-get-XXXXXX";
+  const int fd = ::mkstemp(out.temporary.data());
+  if (fd < 0) return std::nullopt;
+  if (::stat(out.target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    // Keeping the group works where the user belongs to it; otherwise the file keeps ours
+    // (and no set-group-ID bit).
+    const bool groupKept = ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0;
+    ::fchmod(fd, st.st_mode & (groupKept ? 07777 : 05777));
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
+  ::close(fd);
+  return out;
 }
 
 bool WriteFileAtomic(const std::string& path, std::string_view data, unsigned newMode) {

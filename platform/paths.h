@@ -8,6 +8,7 @@
 // The home folder is $HOME, else the user's entry in the password database.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,18 @@ bool MakeDirs(const std::string& path, unsigned mode = 0700);
 // file gets mode 0600 unless another mode is given. False (and the old file untouched)
 // on any failure.
 bool WriteFileAtomic(const std::string& path, std::string_view data, unsigned newMode = 0600);
+
+// A replacement for host file `path` that another writer fills (a received file): `temporary`
+// is a new empty hidden file ".vardel-get-XXXXXX" in the folder of `target`, the file that
+// `path` names (a symbolic link followed to its target, also one whose target does not exist
+// yet). It has the permission bits and, where the user may set it, the group of the file it
+// replaces, else the mode a newly created file gets. The filled file is renamed to `target`.
+struct HostReplacement {
+  std::string temporary;
+  std::string target;
+};
+// Nothing when no file can be made there (errno tells why).
+std::optional<HostReplacement> MakeHostReplacement(const std::string& path);
 
 // The same, telling why it failed: the temporary file could not be made (a folder that
 // cannot be written), or writing, flushing or renaming it failed (a full disk).

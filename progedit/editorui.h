@@ -8,14 +8,18 @@
 // pointer to a FindReplace record in lParam.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/types.h"
+#include "progedit/print_job.h"
 
 namespace vd {
 
 class CProgEdit;
+class CPageSetupDlg;
 
 // The find and replace dialog's record.
 struct FindReplace {
@@ -79,6 +83,26 @@ class EditorUi {
   // The screen y of the editor control's client top, and the screen's height.
   virtual int ControlScreenTop() const { return 0; }
   virtual int ScreenHeight() const { return 480; }
+
+  // Printing (progedit/progedit_print.cpp). The print dialog, starting from the printer
+  // chosen last (Selection offered only when `selectionOffered`): the chosen printer, ready
+  // for StartDoc, with `selection` set when Selection was chosen; nothing on Cancel, or
+  // when the printer could not be opened (`error` then says why).
+  virtual std::unique_ptr<PrinterDevice> OpenPrinter(bool /*selectionOffered*/, bool& /*selection*/,
+                                                     std::string& /*error*/) {
+    return nullptr;
+  }
+  // The printer set-up dialog; the choice is kept for the next print.
+  virtual void PrintSetup() {}
+  // Runs the Page Setup dialog (142) over its logic.
+  virtual void PageSetup(CPageSetupDlg& /*dialog*/) {}
+  // Opens the progress dialog (143) with the file and printer names; closed when released.
+  virtual std::unique_ptr<PrintProgress> OpenPrintProgress(const std::string& /*file*/,
+                                                           const std::string& /*printer*/) {
+    return nullptr;
+  }
+  // Shows the pages `render` prints onto the device it is given.
+  virtual void PrintPreview(const std::function<void(PrinterDevice&)>& /*render*/) {}
 };
 
 using PlainEditorUi = EditorUi;

@@ -6,7 +6,6 @@
 
 #include "app/mainapp.h"
 #include "editctl/messages.h"
-#include "view/viewservices.h"
 #include "palmtop/hplink.h"
 #include "platform/eventhost.h"
 #include "platform/messages.h"
@@ -19,6 +18,7 @@
 #include "resources/ids.h"
 #include "resources/keywords.h"
 #include "resources/strings.h"
+#include "view/viewservices.h"
 
 namespace vd {
 
@@ -33,9 +33,11 @@ constexpr COLORREF kSyntaxBlue = RGB(0, 0, 255);
 constexpr COLORREF kCommentGreen = RGB(0, 128, 0);
 constexpr int kInitialWidth = 640, kInitialHeight = 440;
 
-std::string Printf(const char* format, long a, long b = 0) {
+// The arguments must have the types the format names.
+template <typename... Args>
+std::string Printf(const char* format, Args... args) {
   char text[64];
-  std::snprintf(text, sizeof text, format, a, b);
+  std::snprintf(text, sizeof text, format, args...);
   return text;
 }
 
@@ -92,13 +94,17 @@ bool CProgEdit::Create() {
   return false;
 }
 
-void CProgEdit::OnInitDialog() {
+LOGFONT CProgEdit::ScreenFontRequest() {
   LOGFONT request;
   request.faceName = "Courier New";
   request.height = (GetSystemMetrics(SM_CYCAPTION) * 85 + 50) / 100;
   request.weight = 400;
   request.fixedPitch = true;
-  font_ = CreateFontIndirect(request);
+  return request;
+}
+
+void CProgEdit::OnInitDialog() {
+  font_ = CreateFontIndirect(ScreenFontRequest());
   Send(WM_SETFONT, font_, 0);
   SetUpControl();
   column_ = row_ = 0;
@@ -118,6 +124,7 @@ void CProgEdit::OnInitDialog() {
     Send(EM_SETMODIFY, 0);
     untitled_ = false;
   }
+  if (!pcFile_) stagedName_ = fileName_;
   menuRemoved_ = !pcFile_;
   if (menuRemoved_) ui_.MenuChanged();
   findText_.clear();
@@ -233,18 +240,15 @@ bool CProgEdit::HasMenuItem(unsigned command) const {
          command != res::ID_EDITOR_SEND_TO_HP;
 }
 
+// The rules hold for the keys also where the File menu lost an item (a staged palmtop
+// file): F7 and F8 still save under a new name and send.
 bool CProgEdit::IsEnabled(unsigned command) const {
-  if (!HasMenuItem(command)) return false;
   switch (command) {
     case res::ID_EDITOR_NEW:
     case res::ID_EDITOR_OPEN:
       return pcFile_;
     case res::ID_EDITOR_SAVE:
       return Modified();
-    case res::ID_EDITOR_PRINT:  // printing is not built yet
-    case res::ID_EDITOR_PAGE_LAYOUT:
-    case res::ID_EDITOR_PRINT_SETUP:
-      return false;
     case res::ID_EDITOR_SEND_TO_HP:
       return PalmtopReachable();
     case res::ID_EDIT_UNDO:
@@ -271,7 +275,7 @@ bool CProgEdit::IsChecked(unsigned command) const {
 }
 
 bool CProgEdit::PalmtopReachable() const {
-  return view_ && view_->Link().IsConnected() && !view_->InTreeMode(Side::Palmtop);
+  return view_ && view_->Link().IsConnected() && !view_->PaneOf(Side::Palmtop).InTreeMode();
 }
 
 void CProgEdit::OnCommand(unsigned command) {
@@ -293,6 +297,18 @@ void CProgEdit::OnCommand(unsigned command) {
       break;
     case res::ID_EDITOR_SEND_TO_HP:
       OnSendToHp();
+      break;
+    case res::ID_EDITOR_PRINT:
+      OnPrint();
+      break;
+    case res::ID_EDITOR_PRINT_PREVIEW:
+      OnPrintPreview();
+      break;
+    case res::ID_EDITOR_PAGE_LAYOUT:
+      OnPageSetup();
+      break;
+    case res::ID_EDITOR_PRINT_SETUP:
+      ui_.PrintSetup();
       break;
     case res::ID_EDITOR_EXIT:
       Close(kExitEditor);
@@ -383,10 +399,10 @@ void CProgEdit::RedrawPane(int pane) {
     case kMessagePane:
       return;
     case kPositionPane:
-      text = Printf("%5d : %d", row_, column_);
+      text = Printf("%5d : %d", static_cast<int>(row_), static_cast<int>(column_));
       break;
     case kSizePane:
-      text = Printf("%6ld", charCount_);
+      text = Printf("%6ld", static_cast<long>(charCount_));
       break;
     case kOverwritePane:
       text = insertMode_ == 0 ? std::string(res::LoadString(res::ID_INDICATOR_OVR)) : "";

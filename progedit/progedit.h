@@ -28,6 +28,7 @@
 #include "platform/types.h"
 #include "progedit/editorui.h"
 #include "progedit/memoeditor.h"
+#include "progedit/print_job.h"
 #include "view/fileentry.h"
 
 namespace vd {
@@ -67,7 +68,8 @@ class CProgEdit {
 
   // A command of the menu, the toolbar or the accelerators.
   void OnCommand(unsigned command);
-  // Whether a command is enabled, checked or present (the palmtop-file menu removals).
+  // Whether a command is enabled or checked (its update rule, also for a removed menu
+  // item), and whether its menu item is present (the palmtop-file menu removals).
   bool IsEnabled(unsigned command) const;
   bool IsChecked(unsigned command) const;
   bool HasMenuItem(unsigned command) const;
@@ -98,6 +100,8 @@ class CProgEdit {
   // Menu help: the message pane's text while a menu is open (command, or popup by
   // position when `popup`), and after it closed.
   static std::string MenuHelp(unsigned commandOrPosition, bool popup);
+  // The request of the editor's screen font ("Courier New" at 85 % of a caption's height).
+  static LOGFONT ScreenFontRequest();
   void SetMessageText(std::string text);
 
   // What the window shows.
@@ -148,6 +152,13 @@ class CProgEdit {
   bool PalmtopReachable() const;
   std::string ShortName() const;
 
+  // Printing (progedit_print.cpp).
+  void OnPrint();
+  void OnPageSetup();
+  void OnPrintPreview();
+  // The text (the selection, or all) and the settings for a print.
+  PrintRequest MakePrintRequest(bool selection) const;
+
   // Search (progedit_search.cpp).
   void OpenSearch(bool replace);
   void OnFindReplace(const FindReplace& record);
@@ -161,6 +172,7 @@ class CProgEdit {
   EditorUi& ui_;
   std::string fileName_;
   bool pcFile_ = true;
+  std::string stagedName_;  // a palmtop file's staged copy (removed after editing)
   HWND hwnd_ = 0;
   CQVMemoEditor memo_;
   HFONT font_ = 0;

@@ -11,7 +11,6 @@
 #include "fileops/copyprogress.h"
 #include "fileops/dialogs.h"
 #include "fileops/fileops_state.h"
-#include "view/viewservices.h"
 #include "palmtop/hplink.h"
 #include "platform/codepage.h"
 #include "platform/dos.h"
@@ -24,6 +23,7 @@
 #include "resources/ids.h"
 #include "resources/strings.h"
 #include "view/filelist.h"
+#include "view/viewservices.h"
 
 namespace vd {
 
@@ -49,8 +49,8 @@ unsigned NewFileMode() {
 
 // The full DOS path of a name as the editor holds it (relative names lie in the PC pane's
 // folder).
-static std::string FullName(const ViewServices* view, const std::string& name) {
-  if (view && IsRelative(name)) return JoinPath(view->CurrentPath(Side::Pc), name);
+static std::string FullName(ViewServices* view, const std::string& name) {
+  if (view && IsRelative(name)) return JoinPath(view->PaneOf(Side::Pc).path, name);
   return DosFullPath(name).value_or(name);
 }
 
@@ -153,7 +153,11 @@ bool CProgEdit::Save() {
 }
 
 bool CProgEdit::SaveAs() {
-  const std::string initial = untitled_ ? std::string(res::LoadString(res::IDS_NEW_FILE_NAME)) : fileName_;
+  // The staging folder is removed after editing: a staged copy is offered for saving under
+  // its name in the PC pane's folder.
+  std::string initial = untitled_ ? std::string(res::LoadString(res::IDS_NEW_FILE_NAME)) : fileName_;
+  if (!stagedName_.empty() && fileName_ == stagedName_ && view_)
+    initial = JoinPath(view_->PaneOf(Side::Pc).path, ShortName());
   const std::optional<std::string> name = ui_.SaveAsName(initial, std::string(res::LoadString(res::IDS_EDITOR_FILTER)));
   if (!name) return false;
   fileName_ = *name;

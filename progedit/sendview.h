@@ -1,5 +1,5 @@
 // The view as the copy progress dialog sees it while the program editor sends its file:
-// everything comes from the real view except the PC side's file list, which holds the
+// everything comes from the real view except the PC pane's file list, which holds the
 // one entry of the file being edited.
 #pragma once
 
@@ -9,23 +9,18 @@ namespace vd {
 
 class EditorSendView : public ViewServices {
  public:
-  EditorSendView(ViewServices& view, FileList& files) : view_(view), files_(files) {}
+  // The PC pane is the view's (drive, controls, settings) with `files` as its file list.
+  EditorSendView(ViewServices& view, FileList files) : view_(view), pc_(view.PaneOf(Side::Pc), std::move(files)) {}
 
   CMainApp& App() override { return view_.App(); }
   CHPLink& Link() override { return view_.Link(); }
-  Drive& DriveOf(Side side) override { return view_.DriveOf(side); }
   HWND Window() const override { return view_.Window(); }
   FileOpsDialogs& OpsDialogs() override { return view_.OpsDialogs(); }
   ScanWindow* DriveScanWindow() override { return view_.DriveScanWindow(); }
   Side ActiveSide() const override { return view_.ActiveSide(); }
   void SetActiveSide(Side side) override { view_.SetActiveSide(side); }
-  FileList& Files(Side side) override { return side == Side::Pc ? files_ : view_.Files(side); }
-  FileListBox& FileBox(Side side) override { return view_.FileBox(side); }
-  DirTree& Tree(Side side) override { return view_.Tree(side); }
-  TreeList& TreeBox(Side side) override { return view_.TreeBox(side); }
-  bool InTreeMode(Side side) const override { return view_.InTreeMode(side); }
+  Pane& PaneOf(Side side) override { return side == Side::Pc ? pc_ : view_.PaneOf(side); }
   void SetTreeMode(Side side, bool tree) override { view_.SetTreeMode(side, tree); }
-  std::string CurrentPath(Side side) const override { return view_.CurrentPath(side); }
   bool ChangeDirAndShow(Side side, const std::string& path) override { return view_.ChangeDirAndShow(side, path); }
   void RefreshPane(Side side) override { view_.RefreshPane(side); }
   void FocusActivePane() override { view_.FocusActivePane(); }
@@ -41,8 +36,17 @@ class EditorSendView : public ViewServices {
   }
 
  private:
+  struct FilesPane : Pane {
+    FilesPane(Pane& real, FileList list)
+        : Pane(Side::Pc, real.drive, real.controls, real.path, real.treeMode, real.sortOrder, real.filter) {
+      files = std::move(list);
+      driveNumber = real.driveNumber;
+      space = real.space;
+    }
+  };
+
   ViewServices& view_;
-  FileList& files_;
+  FilesPane pc_;
 };
 
 }  // namespace vd

@@ -61,6 +61,7 @@ constexpr HelpTopic kTopics[] = {
     {ID_EDITOR_EXIT, "editor.html#file"},
     {ID_EDITOR_FIND_BRACE, "editor.html#search"},
     {ID_EDITOR_SYNTAX_COLOR, "editor.html#syntax"},
+    {ID_EDITOR_PRINT_PREVIEW, "printing.html#preview"},
     {ID_HELP_EDITOR_TOPIC, "editor.html"},
     {ID_BACKUP, "backup.html#backup"},
     {ID_RESTORE, "backup.html#restore"},

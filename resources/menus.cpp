@@ -98,6 +98,7 @@ constexpr MenuItem kEditorFile[] = {
     {"Save &As...\tF7", ID_EDITOR_SAVE_AS},
     kSeparator,
     {"&Print...", ID_EDITOR_PRINT},
+    {"Print Pre&view...", ID_EDITOR_PRINT_PREVIEW},
     {"Page &Layout...", ID_EDITOR_PAGE_LAYOUT},
     {"Print Set&up...", ID_EDITOR_PRINT_SETUP},
     kSeparator,

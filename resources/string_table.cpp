@@ -54,6 +54,7 @@ constexpr StringEntry kStrings[] = {
     {76, "The file has not been saved successfully. Continue?"},
     {78, "&f&c"},
     {79, "- &p -&c"},
+    {80, "%1 could not be printed: %2"},
     {81, "Page %d"},
     {82, "Sending the program to the HP Palmtop was not successful. Save program to PC?"},
     {83, "Version 1.0"},
@@ -160,6 +161,7 @@ constexpr StringEntry kStrings[] = {
     {32876, "Quits the editor."},
     {32877, "Finds the brace that matches the brace at the cursor."},
     {32878, "Switches the syntax coloring on or off."},
+    {32879, "Shows the pages as they will be printed."},
     // Prompts of the menu bar's popups (by position).
     {32883, "Contains file functions."},
     {32884, "Contains Clipboard functions."},

@@ -18,6 +18,7 @@ declare -A allowed=(
   [fileops]="platform link editctl resources palmtop app viewer view"
   [progedit]="platform link editctl resources palmtop backup app viewer view fileops"
   [emulator]="platform link"
+  [mount]="platform link editctl resources palmtop app viewer view"
   [cli]="platform link editctl resources palmtop backup app viewer view fileops"
 )
 rules=""

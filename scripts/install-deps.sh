@@ -4,7 +4,8 @@
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
       qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev
-      xvfb xauth fonts-dejavu-core ncompress socat clang)
+      xvfb xauth fonts-dejavu-core ncompress socat clang poppler-utils
+      librsvg2-bin dpkg-dev desktop-file-utils appstream man-db bash-completion libfuse3-dev fuse3)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/infobox.h"
 #include "fileops/fileops_state.h"
 #include "platform/eventhost.h"
+#include "platform/paths.h"
 #include "platform/surface.h"
 #include "resources/ids.h"
 #include "ui/app/exitsignals.h"
@@ -21,13 +23,35 @@
 #include "ui/platform/qteventhost.h"
 #include "ui/platform/qtmsgbox.h"
 #include "ui/platform/qtsurface.h"
+#include "ui/progedit/printing.h"
 #include "ui/resources/qtresources.h"
 #include "ui/view/mainwindow.h"
 
 namespace {
 
+// `vardel --print FILE --pdf OUT.pdf`: prints FILE with the saved page layout onto a PDF
+// file and ends, without a window and without touching any setting.
+int PrintToPdf(int argc, char** argv) {
+  if (argc != 5 || std::strcmp(argv[1], "--print") != 0 || std::strcmp(argv[3], "--pdf") != 0) {
+    std::fputs("usage: vardel --print FILE --pdf OUT.pdf\n", stderr);
+    return 2;
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  vd::PlainEventHost host;
+  vd::ScopedEventHost installed(host);
+  vd::ui::QtScreenSurface screen;
+  vd::SetScreenSurface(&screen);
+  const std::string error = vd::ui::PrintFileToPdf(argv[2], argv[4], vd::IniFilePath());
+  vd::SetScreenSurface(nullptr);
+  if (error.empty()) return 0;
+  std::fprintf(stderr, "vardel: %s could not be printed: %s\n", argv[2], error.c_str());
+  return 1;
+}
+
 constexpr const char* kUsage =
     "usage: vardel [--help | --version]\n"
+    "       vardel --print FILE --pdf OUT.pdf   (prints FILE with the saved page layout)\n"
     "The file manager for the HP 200LX palmtop: a PC drive and a palmtop drive side by side.\n"
     "Any other argument only leaves the start-up splash window out.\n"
     "\n"
@@ -55,6 +79,7 @@ bool DisplayMissing(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--print") == 0) return PrintToPdf(argc, argv);
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {

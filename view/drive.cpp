@@ -15,6 +15,7 @@
 #include "platform/dos.h"
 #include "platform/fd.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "platform/window.h"
 #include "view/filelist.h"
 
@@ -38,6 +39,8 @@ DriveResult FromLink(std::int32_t result) {
 
 // Fills host file `hostFile` through `fill(temporary)`: a new file beside it, renamed over
 // it only when `fill` succeeded; otherwise the temporary file goes and the old one stays.
+// The new file keeps the old one's permission bits (and group where allowed); a symbolic
+// link is written through to its target.
 // A read-only file (no write bit, or no write permission) and a directory are never
 // replaced, as DOS refuses to write them.
 DriveResult ReplaceHostFile(const std::string& hostFile, const std::function<DriveResult(const std::string&)>& fill) {
@@ -45,18 +48,12 @@ DriveResult ReplaceHostFile(const std::string& hostFile, const std::function<Dri
   if (::stat(hostFile.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
                                              ::access(hostFile.c_str(), W_OK) != 0))
     return {DriveError::kDenied, EACCES};
-  const size_t slash = hostFile.rfind('/');
-  std::string temporary =
-      (slash == std::string::npos ? std::string(".") : hostFile.substr(0, slash)) + "/.vardel-get-XXXXXX";
-  {
-    UniqueFd fd(::mkstemp(temporary.data()));
-    if (!fd) return {DriveError::kFailed, errno};
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd.Get(), 0666 & ~mask);
-  }
+  const std::optional<HostReplacement> replacement = MakeHostReplacement(hostFile);
+  if (!replacement) return {DriveError::kFailed, errno};
+  const std::string& temporary = replacement->temporary;
   DriveResult result = fill(temporary);
-  if (result.Ok() && ::rename(temporary.c_str(), hostFile.c_str()) != 0) result = {DriveError::kFailed, errno};
+  if (result.Ok() && ::rename(temporary.c_str(), replacement->target.c_str()) != 0)
+    result = {DriveError::kFailed, errno};
   if (!result.Ok()) ::unlink(temporary.c_str());
   return result;
 }
@@ -91,25 +88,35 @@ DriveResult PcDrive::ChangeDir(const std::string& dir) {
   return ChangePcDir(dir) == 0 ? DriveResult{} : DriveResult{DriveError::kNotFound, ENOENT};
 }
 
-DriveResult PcDrive::List(FileList& out, const FileFilter& keep) {
-  const bool root = DosPath(dir_).IsRoot();
-  bool parentSeen = false;
+std::optional<std::string> PcDrive::CurrentDir() const { return DosGetCurDir(); }
+
+DriveResult PcDrive::ListEach(const EntryVisitor& visit) {
   DosFind find;
   FindData data;
   int r = find.First(JoinPath(dir_, "*.*"), 0x31, data);
   const DriveResult result = r == 0 ? DriveResult{} : DriveResult{DriveError::kNotFound, ENOENT};
   for (; r == 0; r = find.Next(data)) {
     if (data.name == ".") continue;
-    std::int32_t size = static_cast<std::int32_t>(data.size);
-    if (data.name == "..") {
+    if (!visit({data.name, data.date, data.time, data.size, data.attrib})) break;
+  }
+  return result;
+}
+
+DriveResult PcDrive::List(FileList& out, const FileFilter& keep) {
+  const bool root = DosPath(dir_).IsRoot();
+  bool parentSeen = false;
+  const DriveResult result = ListEach([&](const ListedEntry& e) {
+    std::int32_t size = static_cast<std::int32_t>(e.size);
+    if (e.name == "..") {
       parentSeen = true;
       size = -1;
-      if (root) continue;
-    } else if ((data.attrib & kAttrDirectory) == 0 && keep && !keep(data.name)) {
-      continue;
+      if (root) return true;
+    } else if (!e.IsDirectory() && keep && !keep(e.name)) {
+      return true;
     }
-    out.emplace_back(data.name, data.date, data.time, size, static_cast<std::int16_t>(data.attrib));
-  }
+    out.emplace_back(e.name, e.date, e.time, size, static_cast<std::int16_t>(e.attribute));
+    return true;
+  });
   if (!parentSeen && !root) out.emplace_back("..", std::time_t{0}, -1, std::int16_t{0x10});
   return result;
 }
@@ -144,7 +151,7 @@ DriveResult PcDrive::WriteFile(const std::string& hostFile, const std::string& p
 
 DriveResult PalmtopDrive::ChangeDir(const std::string& dir) { return FromLink(link_.ChangeDir(dir.c_str())); }
 
-DriveResult PalmtopDrive::List(FileList& out, const FileFilter& keep) {
+DriveResult PalmtopDrive::ListEach(const EntryVisitor& visit) {
   const DriveResult started = FromLink(link_.FindFirst());
   if (!started.Ok()) return started;
   HPDirEntry entry{};
@@ -152,12 +159,20 @@ DriveResult PalmtopDrive::List(FileList& out, const FileFilter& keep) {
   while ((r = link_.FindNext(entry)) == LX_OK) {
     const std::string_view name(entry.name, strnlen(entry.name, sizeof entry.name));
     if (name == ".") continue;
-    if ((entry.attribute & HP_ATTR_DIRECTORY) == 0 && keep && !keep(name)) continue;
-    out.emplace_back(name, entry.date, entry.time, static_cast<std::int32_t>(entry.size),
-                     static_cast<std::int16_t>(entry.attribute), true);
+    if (!visit({name, entry.date, entry.time, entry.size, entry.attribute})) break;
   }
   link_.FindClose();
-  return r == LX_NO_MORE_ENTRIES ? DriveResult{} : FromLink(r);
+  // A listing its visitor ended is complete as far as it was wanted.
+  return r == LX_NO_MORE_ENTRIES || r == LX_OK ? DriveResult{} : FromLink(r);
+}
+
+DriveResult PalmtopDrive::List(FileList& out, const FileFilter& keep) {
+  return ListEach([&](const ListedEntry& e) {
+    if (!e.IsDirectory() && keep && !keep(e.name)) return true;
+    out.emplace_back(e.name, e.date, e.time, static_cast<std::int32_t>(e.size), static_cast<std::int16_t>(e.attribute),
+                     true);
+    return true;
+  });
 }
 
 DriveResult PalmtopDrive::MakeDir(const std::string& path) { return FromLink(link_.MakeDir(path.c_str())); }

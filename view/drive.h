@@ -36,6 +36,16 @@ struct DriveResult {
   bool Ok() const { return error == DriveError::kNone; }
 };
 
+// One entry as a drive lists it: the name as listed and the DOS fields.
+struct ListedEntry {
+  std::string_view name;
+  std::uint16_t date = 0;  // DOS packed date and time of the last write
+  std::uint16_t time = 0;
+  std::uint32_t size = 0;
+  std::uint16_t attribute = 0;  // DOS attribute bits
+  bool IsDirectory() const { return (attribute & 0x10) != 0; }
+};
+
 struct DriveSpace {
   std::uint64_t freeBytes = 0;
   std::optional<std::uint64_t> totalBytes;  // the palmtop tells only the free bytes
@@ -47,6 +57,13 @@ class Drive {
   virtual Side GetSide() const = 0;
 
   virtual DriveResult ChangeDir(const std::string& dir) = 0;
+  // The current folder as the drive knows it without asking anyone (the PC's, in its
+  // normal form); nothing where it would take a request (the palmtop).
+  virtual std::optional<std::string> CurrentDir() const { return std::nullopt; }
+  // Hands each entry of the folder of the last ChangeDir but "." to `visit`, in listing
+  // order, until `visit` answers false (the rest of the folder is then not read).
+  using EntryVisitor = std::function<bool(const ListedEntry& entry)>;
+  virtual DriveResult ListEach(const EntryVisitor& visit) = 0;
   // Decides by its name as listed whether a file (not a directory) is kept.
   using FileFilter = std::function<bool(std::string_view name)>;
   // The entries of the folder of the last ChangeDir (appended to `out`); with a filter only
@@ -77,6 +94,8 @@ class PcDrive : public Drive {
  public:
   Side GetSide() const override { return Side::Pc; }
   DriveResult ChangeDir(const std::string& dir) override;
+  std::optional<std::string> CurrentDir() const override;
+  DriveResult ListEach(const EntryVisitor& visit) override;
   // Lists the folder by name, so a folder that could not be made current lists nothing
   // rather than the previous one: hidden and system entries never appear, "." is dropped
   // and so is ".." in a drive root; below the root a ".." (size -1, time 0) is added when
@@ -102,6 +121,7 @@ class PalmtopDrive : public Drive {
   Side GetSide() const override { return Side::Palmtop; }
   // Changes the palmtop's current folder (a drive in the path does not select that drive).
   DriveResult ChangeDir(const std::string& dir) override;
+  DriveResult ListEach(const EntryVisitor& visit) override;
   // Lists the palmtop's current folder (times taken as standard time).
   DriveResult List(FileList& out, const FileFilter& keep = {}) override;
   DriveResult MakeDir(const std::string& path) override;

@@ -3,17 +3,17 @@
 #include <cstring>
 #include <optional>
 
-#include "palmtop/hplink.h"
 #include "platform/dos.h"
 #include "platform/dosdir.h"
 #include "platform/eventhost.h"
+#include "view/drive.h"
 #include "view/filelist.h"
 
 namespace vd {
 
 void PlainScanWindow::Pump() { PumpMessageLoopOnce(); }
 
-DriveScanDialog::DriveScanDialog(ScanWindow* window, CHPLink* link) : window_(window), link_(link) {
+DriveScanDialog::DriveScanDialog(ScanWindow* window, Drive* palmtop) : window_(window), palmtop_(palmtop) {
   tree_.reserve(100);
 }
 
@@ -44,7 +44,7 @@ int DriveScanDialog::Run() {
   }
   if (side_ == Side::Pc) {
     ScanPc();
-  } else if (link_ != nullptr) {
+  } else if (palmtop_ != nullptr) {
     ScanPalmtop();
   }
   if (window_ != nullptr) {
@@ -52,7 +52,7 @@ int DriveScanDialog::Run() {
     window_->Close();
     window_->SetCancel(nullptr);
   }
-  return cancel_ ? kStopped : kCompleted;
+  return cancel_ || failure_ != 0 ? kStopped : kCompleted;
 }
 
 void DriveScanDialog::AddNode(CDirName node, size_t insertAt, bool append) {
@@ -81,7 +81,7 @@ template <typename EnterFn, typename LeaveFn>
 void DriveScanDialog::Descend(EnterFn enter, LeaveFn leave) {
   level_ = 1;
   index_ = 0;
-  while (!cancel_ && !full_) {
+  while (!cancel_ && !full_ && failure_ == 0) {
     if (window_ != nullptr) window_->ShowName(tree_[index_].name);
     switch (enter(index_)) {
       case Entered::kDrop:
@@ -161,14 +161,12 @@ void DriveScanDialog::ScanPc() {
 
 void DriveScanDialog::ListPalmtop(const std::string& dir, std::int16_t level, size_t insertAt, bool append,
                                   bool inDescent) {
-  if (link_->FindFirst() != LX_OK) return;
-  HPDirEntry entry{};
-  while (link_->FindNext(entry) == LX_OK) {
-    const std::string name(entry.name, strnlen(entry.name, sizeof entry.name));
-    if (name.empty() || name[0] == '.') continue;
+  const DriveResult listed = palmtop_->ListEach([&](const ListedEntry& entry) {
+    const std::string name(entry.name);
+    if (name.empty() || name[0] == '.') return true;
     const std::time_t time = FromDosDateTime(entry.date, entry.time, true);
     const auto attribute = static_cast<std::int16_t>(entry.attribute);
-    if ((entry.attribute & HP_ATTR_DIRECTORY) != 0) {
+    if (entry.IsDirectory()) {
       CDirName node;
       node.name = name;
       node.level = level;
@@ -182,23 +180,25 @@ void DriveScanDialog::ListPalmtop(const std::string& dir, std::int16_t level, si
         // In the start directory only the listing stops; the descent still runs and
         // ends at its first collected file.
         if (!inDescent) full_ = false;
-        break;
+        return false;
       }
     }
     Pump();
-  }
-  link_->FindClose();
+    return true;
+  });
+  // Only the palmtop's own end answer ends the listing; anything else breaks it off.
+  if (!listed.Ok()) failure_ = listed.code;
 }
 
 void DriveScanDialog::ScanPalmtop() {
-  if (link_->ChangeDir(startPath_.c_str()) != LX_OK) return;
+  if (!palmtop_->ChangeDir(startPath_).Ok()) return;
   ListPalmtop(startPath_, 1, 0, true, false);
-  if (tree_.empty() || !Descends()) return;
+  if (tree_.empty() || !Descends() || failure_ != 0) return;
   std::string path = startPath_;
   Descend(
       [&](size_t i) {
         std::string next = JoinPath(path, tree_[i].name);
-        if (link_->ChangeDir(next.c_str()) != LX_OK) return Entered::kStop;
+        if (!palmtop_->ChangeDir(next).Ok()) return Entered::kStop;
         path = std::move(next);
         ++level_;
         ListPalmtop(path, static_cast<std::int16_t>(level_), i + 1, false, true);

@@ -21,8 +21,8 @@
 
 namespace vd {
 
-class CHPLink;
 class DosDir;
+class Drive;
 
 // The dialog's window: text 141 shows the directory being read; its Cancel button (and
 // Escape, and closing it) calls RequestCancel while messages are dispatched.
@@ -65,8 +65,9 @@ class DriveScanDialog {
  public:
   enum Result { kCompleted = 1, kStopped = 2 };
 
-  // `link` is needed for the palmtop side; `window` may be null (no window).
-  explicit DriveScanDialog(ScanWindow* window = nullptr, CHPLink* link = nullptr);
+  // `palmtop` is the drive the palmtop side is read from (the PC side is read through the
+  // platform's folders directly); `window` may be null (no window).
+  explicit DriveScanDialog(ScanWindow* window = nullptr, Drive* palmtop = nullptr);
 
   void SetSide(Side side) { side_ = side; }
   void SetStartPath(std::string_view path) { startPath_.assign(path.substr(0, 299)); }
@@ -74,8 +75,10 @@ class DriveScanDialog {
   void SetCollect(bool collect) { collect_ = collect; }
   void SetRecurse(bool recurse) { recurse_ = recurse; }
 
-  // Runs the scan; 1 when it completed, 2 when it was cancelled or stopped.
+  // Runs the scan; 1 when it completed, 2 when it was cancelled or stopped (also when a
+  // palmtop listing broke off: Failure() then tells the link's result).
   int Run();
+  std::int32_t Failure() const { return failure_; }
   // The Cancel button.
   void Cancel();
 
@@ -105,7 +108,7 @@ class DriveScanDialog {
   void Pump();
 
   ScanWindow* window_;
-  CHPLink* link_;
+  Drive* palmtop_;
   Side side_ = Side::Pc;
   std::string startPath_ = "\\";
   std::string pattern_ = "*.*";
@@ -118,7 +121,8 @@ class DriveScanDialog {
   int level_ = 0;
   size_t index_ = 0;
   bool cancel_ = false;
-  bool full_ = false;  // the collection passed its limit
+  bool full_ = false;         // the collection passed its limit
+  std::int32_t failure_ = 0;  // a palmtop listing that broke off: the link's result
 };
 
 }  // namespace vd

@@ -43,12 +43,17 @@ void Count(const FileEntry& entry, ListSummary& summary) {
 
 }  // namespace
 
+std::string ListingFailureText(Side side, std::string_view shownPath, std::int32_t code) {
+  const std::string why = side == Side::Palmtop ? ResultInWords(code) : std::string(std::strerror(code));
+  return "The listing of " + std::string(shownPath) + " was broken off (" + why + "); what is shown is not complete.";
+}
+
 ListSummary ReadFileList(Drive& drive, FileList& list, std::string_view filter) {
   list.clear();
   FilterPattern pattern;
   CompilePattern(filter, pattern);
-  drive.List(list, [&pattern](std::string_view name) { return MatchPattern(name, pattern); });
   ListSummary summary;
+  summary.listed = drive.List(list, [&pattern](std::string_view name) { return MatchPattern(name, pattern); });
   for (const FileEntry& entry : list) Count(entry, summary);
   return summary;
 }

@@ -18,6 +18,7 @@ class CHPLink;
 struct ListSummary {
   long files = 0;
   std::int64_t bytes = 0;
+  DriveResult listed;  // a failure: the listing was broken off and the list is not complete
   // String 3, "%1 file(s), %2 Bytes".
   std::string Text() const;
 };
@@ -31,6 +32,10 @@ int ChangePcDir(std::string_view path);
 // Fills `list` from the folder of the drive's last ChangeDir under the filter pattern:
 // every directory and each file the filter accepts (Drive::List's entries).
 ListSummary ReadFileList(Drive& drive, FileList& list, std::string_view filter);
+
+// The message for a listing of `shownPath` that was broken off with `code` (errno on the
+// PC, the link's result on the palmtop): what is shown of it is not complete.
+std::string ListingFailureText(Side side, std::string_view shownPath, std::int32_t code);
 
 // Fills `list` from PC directory `pcPath` (the "PathPC" setting) under the filter
 // pattern: makes it current, lists "*.*" with the attribute mask 0x31 (hidden and system

@@ -52,8 +52,12 @@ int TreeLineHeight(Surface& surface) {
   return height;
 }
 
-void DrawFileListLine(Surface& surface, const DrawItem& item, const FileEntry* entry, std::string_view dateFormat,
-                      HFONT listFont, const ListColours& colours) {
+std::string AnsiName(std::string_view name, Side side) {
+  return side == Side::Palmtop ? OemToAnsi(name) : Utf8ToAnsiLossy(name);
+}
+
+void DrawFileListLine(Surface& surface, const DrawItem& item, const FileEntry* entry, Side side,
+                      std::string_view dateFormat, HFONT listFont, const ListColours& colours) {
   if (!entry) return;
   if (WholeOrSelection(item.action)) {
     const bool selected = (item.state & ODS_SELECTED) != 0;
@@ -63,7 +67,10 @@ void DrawFileListLine(Surface& surface, const DrawItem& item, const FileEntry* e
     surface.SetTextColor(selected ? colours.highlightText : colours.windowText);
     surface.SetBkMode(TRANSPARENT);
     // Not clipped: a low glyph such as "_" may reach below the line's rectangle.
-    surface.DrawText(OemToAnsi(FormatEntryLine(*entry, dateFormat)), item.rect,
+    FileEntry shown = *entry;
+    shown.name = AnsiName(entry->name, side);
+    shown.extension = AnsiName(entry->extension, side);
+    surface.DrawText(FormatEntryLine(shown, dateFormat), item.rect,
                      DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP);
     surface.Restore(saved);
   }
@@ -97,15 +104,15 @@ const Bitmap& FolderBitmap() {
   return bitmap;
 }
 
-void DrawTreeLine(Surface& surface, const DrawItem& item, const TreeList& list, const DirTree& tree, HFONT listFont,
-                  const ListColours& colours, const Bitmap* folders) {
+void DrawTreeLine(Surface& surface, const DrawItem& item, const TreeList& list, const DirTree& tree, Side side,
+                  HFONT listFont, const ListColours& colours, const Bitmap* folders) {
   if (item.line < 0 || item.line >= list.Count()) return;
   const bool rootLine = item.line == 0;
   const int node = list.lines[static_cast<size_t>(item.line)];
   if (!rootLine && (node < 0 || node >= static_cast<int>(tree.size()))) return;
   const CDirName* dir = rootLine ? nullptr : &tree[static_cast<size_t>(node)];
   const int level = rootLine ? 0 : dir->level;
-  const std::string name = rootLine ? std::string("\\") : OemToAnsi(dir->name);
+  const std::string name = rootLine ? std::string("\\") : AnsiName(dir->name, side);
   const RECT& line = item.rect;
   const int height = line.bottom - line.top;
   const int saved = surface.Save();

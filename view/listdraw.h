@@ -8,6 +8,7 @@
 #include "platform/surface.h"
 #include "view/dirtree.h"
 #include "view/fileentry.h"
+#include "view/treecache.h"
 
 namespace vd {
 
@@ -42,19 +43,24 @@ LOGFONT ListFontRequest(int listOuterWidth, int borderWidth, int scrollBarWidth)
 int FileListLineHeight(Surface& surface, HFONT listFont);
 int TreeLineHeight(Surface& surface);
 
-// One line of a file list: the entry's display line (FormatEntryLine in `dateFormat`,
-// shown in the ANSI character set) on the window or highlight colour, and the focus
-// rectangle. Nothing without an entry.
-void DrawFileListLine(Surface& surface, const DrawItem& item, const FileEntry* entry, std::string_view dateFormat,
-                      HFONT listFont, const ListColours& colours = {});
+// A name of `side` in the display (ANSI) character set: a palmtop name is OEM, a PC name
+// is the host's UTF-8.
+std::string AnsiName(std::string_view name, Side side);
+
+// One line of a file list of `side`: the entry's display line (FormatEntryLine in
+// `dateFormat`, with the name and extension in the ANSI character set, so the columns
+// stay in place) on the window or highlight colour, and the focus rectangle. Nothing
+// without an entry.
+void DrawFileListLine(Surface& surface, const DrawItem& item, const FileEntry* entry, Side side,
+                      std::string_view dateFormat, HFONT listFont, const ListColours& colours = {});
 
 // The folder images: 16 x 32, the upper half for a node without children, the lower one
 // for a node with children.
 const Bitmap& FolderBitmap();
 
-// One line of a tree list: folder image, name and the tree lines of its level. `folders`
-// are the folder images in FolderBitmap's layout (null: FolderBitmap()).
-void DrawTreeLine(Surface& surface, const DrawItem& item, const TreeList& list, const DirTree& tree,
+// One line of a tree list of `side`: folder image, name and the tree lines of its level.
+// `folders` are the folder images in FolderBitmap's layout (null: FolderBitmap()).
+void DrawTreeLine(Surface& surface, const DrawItem& item, const TreeList& list, const DirTree& tree, Side side,
                   HFONT listFont, const ListColours& colours = {}, const Bitmap* folders = nullptr);
 
 }  // namespace vd

@@ -48,28 +48,23 @@ void CTesselView::OnSelectDrive() {
   FocusActivePane();
   if (!ok || dialog.ChosenText().empty()) return;
   const std::string item = DriveItem(dialog.ChosenText()[0]);
-  if (side == Side::Pc) {
-    form_.pc.drives.Select(item);
-    RefreshPcPane();
-  } else {
-    form_.hp.drives.Select(item);
-    RefreshPalmtopPane();
-  }
+  form_.Of(side).drives.Select(item);
+  RefreshPane(side);
 }
 
 void CTesselView::OnRefreshDriveInfo() {
   const Side side = ActiveSide();
   if (InTreeMode(side)) RemoveTreeCache(side);
-  if (side == Side::Pc)
-    RefreshPcPane();
-  else if (PalmtopUsable())
-    RefreshPalmtopPane();
+  if (side == Side::Pc || PalmtopUsable()) RefreshPane(side);
   FocusActivePane();
 }
 
 void CTesselView::OnReread() {
-  if (!app_.TreePC) RefreshPcPane();
-  if (!app_.TreeOG && app_.IntlChanged) RefreshPalmtopPane();
+  // Not while an operation uses the lists: it runs once the operation ended.
+  rereadPending_ = !app_.MayRereadLists();
+  if (rereadPending_) return;
+  if (!pc_.InTreeMode()) RefreshPane(Side::Pc);
+  if (!hp_.InTreeMode() && app_.IntlChanged) RefreshPane(Side::Palmtop);
   app_.IntlChanged = false;
   FocusActivePane();
 }
@@ -91,7 +86,7 @@ void CTesselView::OnTree() {
     controls.treeShown = false;
     SaveTreeCache(side);
   }
-  side == Side::Pc ? RefreshPcPane() : RefreshPalmtopPane();
+  RefreshPane(side);
   if (side == Side::Palmtop && !link_->IsConnected()) {
     activeSide_ = 1;
   } else if (treeMode) {
@@ -117,16 +112,18 @@ void CTesselView::OnSort(std::int16_t order) {
 }
 
 void CTesselView::OnFilter() {
-  std::string text = OemToAnsi(app_.Filter);
+  // One filter serves both panes ("Filter"): the active pane's is the other's.
+  std::string& filter = PaneOf(ActiveSide()).filter;
+  std::string text = OemToAnsi(filter);
   const std::uint16_t saved = activeSide_;
   const bool ok = dialogs_.Filter(text);
   activeSide_ = saved;
   FocusActivePane();
   // OK can only be pressed while the text is a valid pattern.
   if (!ok || !IsValidFilePattern(text)) return;
-  app_.Filter = AnsiToOem(text);
-  if (!app_.TreePC) RefreshPcPane();
-  if (!app_.TreeOG && PalmtopUsable()) RefreshPalmtopPane();
+  filter = AnsiToOem(text);
+  if (!pc_.InTreeMode()) RefreshPane(Side::Pc);
+  if (!hp_.InTreeMode() && PalmtopUsable()) RefreshPane(Side::Palmtop);
 }
 
 void CTesselView::OnSelect() {

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/batchrate.h"
 #include "platform/codepage.h"
 #include "platform/dos.h"
 #include "platform/eventhost.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
 #include "view/filelist.h"
+#include "view/listdraw.h"
 #include "view/tesselview.h"
 #include "view/treeside.h"
 
@@ -53,8 +55,8 @@ void CTesselView::ShowPathLabel(const std::string& path, Side side) {
   const BusyCursorScope busy;
   std::string text = path;
   if (text.empty() || text.back() != '\\') text += '\\';
-  text += app_.Filter;
-  text = OemToAnsi(text);
+  text += PaneOf(side).filter;
+  text = AnsiName(text, side);
   SideControls& controls = form_.Of(side);
   if (controls.pathLabelWidth > 0) {
     Surface& screen = ScreenSurface();
@@ -68,15 +70,11 @@ void CTesselView::ShowPathLabel(const std::string& path, Side side) {
   Changed();
 }
 
-bool CTesselView::ChangePcDirAndShow(const std::string& path) {
-  if (ChangePcDir(path) != 0) return false;
-  ShowPathLabel(DosGetCurDir().value_or(path), Side::Pc);
-  return true;
-}
-
-bool CTesselView::ChangePalmtopDirAndShow(const std::string& path) {
-  if (!PalmtopUsable() || link_->ChangeDir(path.c_str()) != LX_OK) return false;
-  ShowPathLabel(path, Side::Palmtop);
+bool CTesselView::ChangeDirAndShow(Side side, const std::string& path) {
+  if (side == Side::Palmtop && !PalmtopUsable()) return false;
+  Drive& drive = PaneOf(side).drive;
+  if (!drive.ChangeDir(path).Ok()) return false;
+  ShowPathLabel(drive.CurrentDir().value_or(path), side);
   return true;
 }
 
@@ -98,28 +96,56 @@ void CTesselView::FillFileList(Side side) {
   // The PC drive lists "PathPC" by name; the palmtop lists its current folder.
   Pane& pane = PaneOf(side);
   if (side == Side::Pc) pane.drive.ChangeDir(pane.path);
-  const ListSummary summary = ReadFileList(DriveOf(side), list, app_.Filter);
+  const ListSummary summary = ReadFileList(pane.drive, list, pane.filter);
   SortFileList(list, pane.sortOrder);
   SideControls& controls = form_.Of(side);
   controls.files.Reset(static_cast<int>(list.size()));
-  controls.summary = summary.Text();
+  // A palmtop listing that broke off is never shown as if complete. (A PC folder that
+  // cannot be read lists nothing, as before: its change of folder said so.)
+  pane.listed = side == Side::Palmtop && link_->IsConnected() ? summary.listed : DriveResult{};
+  controls.summary = pane.listed.Ok() ? summary.Text() : summary.Text() + " (incomplete)";
   Changed();
+  if (!pane.listed.Ok()) WarningText(ListingFailureText(side, OemToUtf8(pane.path), pane.listed.code), IDS_ERROR);
 }
 
 void CTesselView::ReadTree(Side side) {
   SideControls& controls = form_.Of(side);
-  TreeSide read = ReadTreeSide(side, PaneOf(side).path, cache_, dialogs_.DriveScanWindow(), link_.get());
+  TreeSide read = ReadTreeSide(side, PaneOf(side).path, cache_, dialogs_.DriveScanWindow(), &hp_.drive);
   Tree(side) = std::move(read.tree);
   controls.tree = std::move(read.list);
   controls.summary = std::move(read.summary);
   Changed();
+  if (read.failure != LX_OK)
+    WarningText(ListingFailureText(side, OemToUtf8(PaneOf(side).path.substr(0, 3)), read.failure), IDS_ERROR);
 }
 
-void CTesselView::RefreshPcPane() {
-  const BusyCursorScope busy;
+void CTesselView::RefreshPane(Side side) {
   const std::uint16_t saved = activeSide_;
-  activeSide_ = 1;
-  // Drive change.
+  if (side == Side::Palmtop && !link_->IsConnected()) {
+    activeSide_ = 1;
+    return;
+  }
+  activeSide_ = side == Side::Pc ? 1 : 0;
+  const BusyCursorScope busy;
+  Pane& pane = PaneOf(side);
+  pane.space = {};
+  if (side == Side::Pc)
+    EnterSelectedPcDrive();
+  else
+    EnterSelectedPalmtopDrive();
+  if (pane.InTreeMode())
+    ReadTree(side);
+  else
+    FillFileList(side);
+  activeSide_ = saved;
+  // The PC side takes the focus back; the palmtop side keeps the active side if it may.
+  if (side == Side::Pc)
+    FocusActivePane();
+  else
+    SetActiveSide(ActiveSide());
+}
+
+void CTesselView::EnterSelectedPcDrive() {
   const std::string item = form_.pc.drives.SelectedText();
   const char previous = DosCurrentDrive();
   char letter = item.size() > 2 ? AsciiUpper(item[2]) : previous;
@@ -134,27 +160,11 @@ void CTesselView::RefreshPcPane() {
     dir = DosGetCurDir(letter);
   }
   form_.pc.drives.Select(DriveItem(letter));
-  if (dir) ChangePcDirAndShow(*dir);
+  if (dir) ChangeDirAndShow(Side::Pc, *dir);
   pc_.driveNumber = letter - 64;
-  // Free space of the drive of "PathPC".
-  DiskFree free{};
-  pcCapacityMb_ = 0;
-  pcPercentFree_ = 0;
-  if (!app_.PathPC.empty() && DosGetDiskFree(app_.PathPC[0], free) == 0) {
-    const std::uint64_t total = free.TotalBytes();
-    pcPercentFree_ = total / 100 ? static_cast<int>(free.FreeBytes() / (total / 100)) : 0;
-    pcCapacityMb_ = static_cast<float>(static_cast<double>(total) / 1048576.0);
-  }
-  if (app_.TreePC)
-    ReadTree(Side::Pc);
-  else
-    FillFileList(Side::Pc);
-  activeSide_ = saved;
-  FocusActivePane();
-}
-
-void CTesselView::RereadPcList() {
-  if (!app_.TreePC) FillFileList(Side::Pc);
+  // Free space of the drive of "PathPC"; a drive that does not tell it shows 0 MB, 0% free.
+  pc_.space = {0, 0};
+  if (!pc_.path.empty()) pc_.drive.FreeSpace(pc_.path[0], pc_.space);
 }
 
 namespace {
@@ -179,14 +189,7 @@ void CTesselView::SelectPalmtopCurrentDrive() {
   if (item.size() > 2) link_->SelectDrive(item[2] - 64);
 }
 
-void CTesselView::RefreshPalmtopPane() {
-  const std::uint16_t saved = activeSide_;
-  activeSide_ = 0;
-  if (!link_->IsConnected()) {
-    activeSide_ = 1;
-    return;
-  }
-  const BusyCursorScope busy;
+void CTesselView::EnterSelectedPalmtopDrive() {
   DriveComboBox& drives = form_.hp.drives;
   SelectDefaultDrive(drives);
   const std::string item = drives.SelectedText();
@@ -204,13 +207,7 @@ void CTesselView::RefreshPalmtopPane() {
   if (link_->IsConnected() && link_->CheckConnection() && link_->ChangeDir(dir.c_str()) == LX_OK)
     ShowPathLabel(dir, Side::Palmtop);
   hp_.driveNumber = drive;
-  hpFreeKb_ = static_cast<float>(free.freeBytes) / 1024.0f;
-  if (app_.TreeOG)
-    ReadTree(Side::Palmtop);
-  else
-    FillFileList(Side::Palmtop);
-  activeSide_ = saved;
-  SetActiveSide(ActiveSide());
+  hp_.space = {free.freeBytes, std::nullopt};
 }
 
 void CTesselView::FocusActivePane() {
@@ -230,8 +227,26 @@ void CTesselView::FocusActivePane() {
 }
 
 void CTesselView::SetStatus(std::string text) {
+  if (!run_) ShowStatus(std::move(text));
+}
+
+void CTesselView::ShowStatus(std::string text) {
   status_ = std::move(text);
   if (onStatusText) onStatusText(status_);
+}
+
+void CTesselView::ShowRun(const BatchRate* run) {
+  run_ = run;
+  if (run_)
+    RefreshRunStatus();
+  else
+    UpdateStatus(ActiveSide());
+}
+
+void CTesselView::RefreshRunStatus() {
+  if (!run_) return;
+  // Before the first file there is nothing to tell yet: the line stays as it is.
+  if (std::string text = run_->Text(); !text.empty() && text != status_) ShowStatus(std::move(text));
 }
 
 namespace {
@@ -256,8 +271,9 @@ void CTesselView::UpdateStatus(Side side) {
   const Pane& pane = PaneOf(side);
   if (pane.InTreeMode()) return SetStatus({});
   const auto [count, bytes] = SelectedFiles(pane.controls.files, pane.files);
-  SetStatus(side == Side::Pc ? Printf(IDS_PC_STATUS, static_cast<double>(pcCapacityMb_), pcPercentFree_, count, bytes)
-                             : Printf(IDS_HP_STATUS, static_cast<double>(hpFreeKb_), count, bytes));
+  SetStatus(side == Side::Pc ? Printf(IDS_PC_STATUS, static_cast<double>(CapacityMb(pane.space)),
+                                      PercentFree(pane.space), count, bytes)
+                             : Printf(IDS_HP_STATUS, static_cast<double>(FreeKb(pane.space)), count, bytes));
 }
 
 // ---- notifications -------------------------------------------------------------------
@@ -304,12 +320,12 @@ void CTesselView::OnDriveSelChange(Side side, int index) {
     if (inPcDriveChange_) return;
     form_.pc.files.ClearSelection();
     SetActiveSide(Side::Pc);
-    RefreshPcPane();
+    RefreshPane(Side::Pc);
   } else {
     form_.hp.files.ClearSelection();
     SetActiveSide(Side::Palmtop);
     if (PalmtopUsable()) {
-      RefreshPalmtopPane();
+      RefreshPane(Side::Palmtop);
     } else if (!app_.PathOG.empty()) {
       controls.drives.Select(DriveItem(app_.PathOG[0]));
     }
@@ -344,11 +360,11 @@ void CTesselView::OnFileDoubleClick(Side side) {
   if (side == Side::Pc) {
     if (ChangePcDir(name) != 0) return;
     ShowPathLabel(DosGetCurDir().value_or(app_.PathPC), Side::Pc);
-    RefreshPcPane();
+    RefreshPane(Side::Pc);
   } else {
     if (link_->ChangeDir(name.c_str()) != LX_OK) return;
     ShowPathLabel(PalmtopCurrentDir(app_.PathOG.empty() ? 'C' : app_.PathOG[0]), Side::Palmtop);
-    RefreshPalmtopPane();
+    RefreshPane(Side::Palmtop);
   }
 }
 

@@ -35,8 +35,8 @@ CTesselView::CTesselView(CMainApp& app, HWND window, ViewDialogs& dialogs, TreeC
       link_(std::make_unique<CHPLink>(window)),
       hpDisk_(std::make_unique<PalmtopDrive>(*link_)),
       connection_(*link_, *this, app.Connect),
-      pc_(Side::Pc, pcDisk_, form_.pc, app.PathPC, app.TreePC, app.SortOrderPC),
-      hp_(Side::Palmtop, *hpDisk_, form_.hp, app.PathOG, app.TreeOG, app.SortOrderOG) {
+      pc_(Side::Pc, pcDisk_, form_.pc, app.PathPC, app.TreePC, app.SortOrderPC, app.Filter),
+      hp_(Side::Palmtop, *hpDisk_, form_.hp, app.PathOG, app.TreeOG, app.SortOrderOG, app.Filter) {
   g_pHPLink = link_.get();
   for (const char* item : kTemplateDrives) form_.hp.drives.Add(item);
 }
@@ -60,7 +60,7 @@ void CTesselView::InitialLayout() {
   form_.pc.drives.Clear();
   for (char letter : PcDriveMap().Letters()) form_.pc.drives.Add(DriveItem(letter));
   if (!app_.PathPC.empty()) form_.pc.drives.Select(DriveItem(AsciiUpper(app_.PathPC[0])));
-  ChangePcDirAndShow(app_.PathPC);
+  ChangeDirAndShow(Side::Pc, app_.PathPC);
   SetActiveSide(Side::Pc);
   form_.pcOnLeft = true;
   if (app_.PCLeftSide == 0) {
@@ -72,7 +72,7 @@ void CTesselView::InitialLayout() {
 }
 
 void CTesselView::PostStart() {
-  RefreshPcPane();
+  RefreshPane(Side::Pc);
   if (app_.TreePC) SelectPathInTree(form_.pc.tree, pc_.tree, app_.PathPC);
   const std::string& ini = app_.IniFile();
   if (ReadFirstTime(ini)) {
@@ -322,8 +322,6 @@ void CTesselView::SetActiveSide(Side side) {
   activeSide_ = side == Side::Pc ? 1 : 0;
 }
 
-bool CTesselView::InTreeMode(Side side) const { return PaneOf(side).InTreeMode(); }
-
 void CTesselView::SetTreeMode(Side side, bool tree) {
   if (InTreeMode(side) == tree) return;
   const std::uint16_t saved = activeSide_;
@@ -333,12 +331,6 @@ void CTesselView::SetTreeMode(Side side, bool tree) {
   SetActiveSide(ActiveSide());
   Changed();
 }
-
-bool CTesselView::ChangeDirAndShow(Side side, const std::string& path) {
-  return side == Side::Pc ? ChangePcDirAndShow(path) : ChangePalmtopDirAndShow(path);
-}
-
-void CTesselView::RefreshPane(Side side) { side == Side::Pc ? RefreshPcPane() : RefreshPalmtopPane(); }
 
 void CTesselView::RemoveTreeCache(Side side) {
   const std::string path = CurrentPath(side);

@@ -95,14 +95,12 @@ class CTesselView : public ConnectionView, public ViewServices {
   bool OnCharToItem(Side side, char ch);
 
   // Services of the view.
-  void RefreshPcPane();
-  void RefreshPalmtopPane();
   void FocusActivePane() override;
   void ShowPathLabel(const std::string& path, Side side);
-  bool ChangePcDirAndShow(const std::string& path);
-  bool ChangePalmtopDirAndShow(const std::string& path);
-  // Reread the PC file list without touching its label.
-  void RereadPcList();
+  // Runs the reread after activation that waited for an operation, once none runs.
+  void RunPostponedReread() {
+    if (rereadPending_ && app_.MayRereadLists()) OnReread();
+  }
   // Message boxes that keep the active side.
   void Warning(unsigned textId, unsigned captionId) override;
   void WarningText(const std::string& text, unsigned captionId);
@@ -115,13 +113,13 @@ class CTesselView : public ConnectionView, public ViewServices {
   void ShowConnecting() override;
   void SetPalmtopDriveItems(const std::vector<std::string>& items) override;
   void SelectPalmtopDriveItem(const std::string& item) override;
+  void RefreshPalmtopPane() override { RefreshPane(Side::Palmtop); }
   void FocusPcPane() override;
   std::string PalmtopPath() const override { return app_.PathOG; }
 
   // ViewServices (the file operations' access to the view).
   CMainApp& App() override { return app_; }
   CHPLink& Link() override { return *link_; }
-  Drive& DriveOf(Side side) override { return PaneOf(side).drive; }
   HWND Window() const override { return window_; }
   // The front end sets the file operations' dialogs before any file operation runs.
   FileOpsDialogs& OpsDialogs() override { return *opsDialogs_; }
@@ -130,19 +128,22 @@ class CTesselView : public ConnectionView, public ViewServices {
   Side ActiveSide() const override { return activeSide_ ? Side::Pc : Side::Palmtop; }
   // The palmtop side becomes active only while connected.
   void SetActiveSide(Side side) override;
-  FileList& Files(Side side) override { return PaneOf(side).files; }
-  FileListBox& FileBox(Side side) override { return form_.Of(side).files; }
-  DirTree& Tree(Side side) override { return PaneOf(side).tree; }
-  TreeList& TreeBox(Side side) override { return form_.Of(side).tree; }
-  bool InTreeMode(Side side) const override;
+  // A side's pane, and the pane of the other side.
+  Pane& PaneOf(Side side) override { return side == Side::Pc ? pc_ : hp_; }
+  const Pane& PaneOf(Side side) const { return side == Side::Pc ? pc_ : hp_; }
+  Pane& Other(Side side) { return PaneOf(OtherSide(side)); }
   void SetTreeMode(Side side, bool tree) override;
-  std::string CurrentPath(Side side) const override { return PaneOf(side).path; }
   bool ChangeDirAndShow(Side side, const std::string& path) override;
   void ShowPathLabel(Side side, const std::string& path) override { ShowPathLabel(path, side); }
   void OpenCaretEntry(Side side) override { OnFileDoubleClick(side); }
   void EnterInTree(Side side) override { OnTreeDoubleClick(side, form_.Of(side).tree.selected); }
+  DriveResult LastListing(Side side) const override { return PaneOf(side).listed; }
   void RefreshPane(Side side) override;
   void UpdateStatus(Side side) override;
+  void ShowRun(const BatchRate* run) override;
+  // Shows the running batch's figures again (the front end calls it every second, so a
+  // stalled line shows as such); nothing without a run.
+  void RefreshRunStatus();
   void Repaint() override { Changed(); }
   void RemoveTreeCache(Side side) override;
   void SaveTreeCache(Side side) override;
@@ -154,20 +155,17 @@ class CTesselView : public ConnectionView, public ViewServices {
   CConnection& Connection() { return connection_; }
   const std::string& StatusText() const { return status_; }
   int DriveNumber(Side side) const { return PaneOf(side).driveNumber; }
-  // A side's pane, and the pane of the other side.
-  Pane& PaneOf(Side side) { return side == Side::Pc ? pc_ : hp_; }
-  const Pane& PaneOf(Side side) const { return side == Side::Pc ? pc_ : hp_; }
-  Pane& Other(Side side) { return PaneOf(OtherSide(side)); }
-  // Free-space figures of the status lines.
-  float PcCapacityMb() const { return pcCapacityMb_; }
-  int PcPercentFree() const { return pcPercentFree_; }
-  float PalmtopFreeKb() const { return hpFreeKb_; }
+  // The side's file list, its list box and its tree (the pane's parts).
+  FileList& Files(Side side) { return PaneOf(side).files; }
+  DirTree& Tree(Side side) { return PaneOf(side).tree; }
+  bool InTreeMode(Side side) const { return PaneOf(side).InTreeMode(); }
+  std::string CurrentPath(Side side) const { return PaneOf(side).path; }
 
   // The font of the path labels (for the shortening) and the hooks of the front end.
   HFONT labelFont = 0;
   std::function<void(const std::string&)> onStatusText;  // the status line changed
   std::function<void()> onViewFile;                      // open a file that is no directory (View)
-  std::function<void()> onShowNow;   // the form must be shown now: a long call follows
+  std::function<void()> onShowNow;                       // the form must be shown now: a long call follows
   std::function<bool()> quiet;                           // true: the confirmation boxes answer 0 at once
 
  private:
@@ -175,6 +173,7 @@ class CTesselView : public ConnectionView, public ViewServices {
   void OnSelectDrive();
   void OnRefreshDriveInfo();
   void OnReread();
+  bool rereadPending_ = false;  // a reread after activation waits for an operation to end
   void OnTree();
   void OnSort(std::int16_t order);
   void OnFilter();
@@ -187,8 +186,15 @@ class CTesselView : public ConnectionView, public ViewServices {
   // The side in tree mode reads its tree (cache, else a scan).
   void ReadTree(Side side);
   void FillFileList(Side side);
+  // The drive chosen in the side's drive list becomes current and its folder is shown; the
+  // PC side warns about a drive that is not ready and falls back to a usable one, the
+  // palmtop side falls back silently. Both read the free space into the pane.
+  void EnterSelectedPcDrive();
+  void EnterSelectedPalmtopDrive();
   void Changed() { ++form_.revision; }
+  // A side's status line; held back while a run shows its figures.
   void SetStatus(std::string text);
+  void ShowStatus(std::string text);
   bool PalmtopUsable();  // connected and the connection check succeeds
   std::vector<std::string> PalmtopDrivePaths();
   void SelectPalmtopCurrentDrive();
@@ -205,11 +211,9 @@ class CTesselView : public ConnectionView, public ViewServices {
   CConnection connection_;
   TesselForm form_;
   std::uint16_t activeSide_ = 1;  // 1 = PC
-  float pcCapacityMb_ = 0;
-  int pcPercentFree_ = 0;
-  float hpFreeKb_ = 0;
   bool inPcDriveChange_ = false;
   std::string status_;
+  const BatchRate* run_ = nullptr;
   Pane pc_, hp_;  // after the drives, the form and the settings they refer to
 };
 

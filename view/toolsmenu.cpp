@@ -54,7 +54,7 @@ std::optional<ToolFile> CToolsMenu::CurrentFile() const {
   if (view_.ActiveSide() != Side::Pc || view_.InTreeMode(Side::Pc)) return std::nullopt;
   const FileList& files = view_.Files(Side::Pc);
   if (files.empty()) return std::nullopt;
-  const int caret = view_.FileBox(Side::Pc).caret;
+  const int caret = view_.PaneOf(Side::Pc).controls.files.caret;
   const size_t line = caret < 0 ? 0 : static_cast<size_t>(caret);
   if (line >= files.size() || files[line].IsDirectory()) return std::nullopt;
   const std::optional<std::string> folder = DosToHostPath(view_.App().PathPC);
@@ -112,8 +112,8 @@ std::optional<ToolLaunch> CToolsMenu::Run(size_t index) {
 
   if (changesDir) {
     DosSetDrive(savedDrive);
-    view_.ChangePcDirAndShow(view_.App().PathPC);
-    view_.RefreshPcPane();
+    view_.ChangeDirAndShow(Side::Pc, view_.App().PathPC);
+    view_.RefreshPane(Side::Pc);
   } else {
     view_.FocusActivePane();
   }

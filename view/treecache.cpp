@@ -1,12 +1,14 @@
 #include "view/treecache.h"
 
+#include <unistd.h>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <unistd.h>
 
 #include "platform/codepage.h"
+#include "platform/drivemap.h"
 #include "platform/paths.h"
 
 namespace vd {
@@ -93,8 +95,8 @@ std::optional<DirTree> DecodeTreeCache(std::string_view bytes) {
     if (i == 0) {
       std::uint16_t schema = 0, nameLength = 0;
       std::string className;
-      if (tag != kNewClassTag || !in.Get16(schema) || !in.Get16(nameLength) ||
-          !in.GetText(nameLength, className) || schema != kSchema || className != kClassName) {
+      if (tag != kNewClassTag || !in.Get16(schema) || !in.Get16(nameLength) || !in.GetText(nameLength, className) ||
+          schema != kSchema || className != kClassName) {
         return std::nullopt;
       }
     } else if (tag != kClassReference) {
@@ -106,8 +108,7 @@ std::optional<DirTree> DecodeTreeCache(std::string_view bytes) {
     if (shortLength == 0xFF && !in.Get16(length)) return std::nullopt;
     CDirName node;
     std::uint16_t level = 0, shown = 0, attribute = 0;
-    if (!in.GetText(length, node.name) || !in.Get16(level) || !in.Get16(shown) ||
-        !in.Get16(attribute)) {
+    if (!in.GetText(length, node.name) || !in.Get16(level) || !in.Get16(shown) || !in.Get16(attribute)) {
       return std::nullopt;
     }
     node.level = static_cast<std::int16_t>(level);
@@ -118,10 +119,28 @@ std::optional<DirTree> DecodeTreeCache(std::string_view bytes) {
   return tree;
 }
 
+namespace {
+
+// The folder of a PC drive's caches: one per host folder the drive map gives the letter
+// ("root-" and 16 hexadecimal digits of the path's 64-bit FNV-1a hash), so two maps that give
+// a letter different folders never share a tree.
+std::string DriveMapRootFolder(char letter) {
+  const std::string root = PcDriveMap().Root(letter);
+  if (root.empty()) return {};
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const unsigned char c : root) hash = (hash ^ c) * 1099511628211ull;
+  char text[24];
+  std::snprintf(text, sizeof text, "/root-%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+}  // namespace
+
 std::string TreeCachePath(Side side, char drive, const std::string& folder) {
   const char letter = AsciiUpper(drive);
   if (letter < 'A' || letter > 'Z') return {};
   std::string path = folder;
+  if (side == Side::Pc) path += DriveMapRootFolder(letter);
   path += side == Side::Pc ? "/~PC" : "/~OG";
   path += letter;
   path += ".VTD";
@@ -135,7 +154,7 @@ void TreeCache::Save(Side side, char drive, const DirTree& tree) const {
   if (path.empty()) return;
   ::unlink(path.c_str());
   const std::optional<std::string> bytes = EncodeTreeCache(tree);
-  if (!bytes || !MakeDirs(folder_)) return;
+  if (!bytes || !MakeDirs(path.substr(0, path.rfind('/')))) return;
   WriteFileAtomic(path, *bytes);
 }
 

@@ -1,5 +1,7 @@
 // Tree cache files: a side's DirTree kept between visits, one file per side and drive
-// ("~PC<d>.VTD" for the PC side, "~OG<d>.VTD" for the palmtop side) in the cache folder.
+// ("~PC<d>.VTD" for the PC side, "~OG<d>.VTD" for the palmtop side) in the cache folder. A
+// PC drive's file lies in a folder of its own per host folder the drive map gives the letter
+// ("root-<hash>"), so a remapped letter never shows another folder's tree.
 //
 // Layout (little-endian): the node count (16 bits), then one record per node: an object
 // tag (0xFFFF followed by the class description - schema 3, name length 8, "CDirName" -
@@ -28,7 +30,8 @@ std::optional<std::string> EncodeTreeCache(const DirTree& tree);
 std::optional<DirTree> DecodeTreeCache(std::string_view bytes);
 
 // The cache file of a side's drive: `drive` is the first character of the side's current
-// path. Empty when it is not a drive letter.
+// path (a PC letter under the folder of its drive-map root, when it is mapped). Empty when
+// it is not a drive letter.
 std::string TreeCachePath(Side side, char drive, const std::string& folder);
 
 class TreeCache {

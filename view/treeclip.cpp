@@ -1,7 +1,7 @@
 #include "view/treeclip.h"
 
-#include "platform/codepage.h"
 #include "platform/eventhost.h"
+#include "view/listdraw.h"
 
 namespace vd {
 
@@ -10,7 +10,7 @@ std::string TreeClipboardText(const DirTree& tree, Side side) {
   for (const CDirName& node : tree) {
     for (int level = 1; level < node.level; ++level) text += "  ";
     text += "+ ";
-    text += side == Side::Palmtop ? OemToAnsi(node.name) : Utf8ToAnsiLossy(node.name);
+    text += AnsiName(node.name, side);
     text += "\r\n";
   }
   return text;

@@ -14,11 +14,13 @@
 #include "view/dirtree.h"
 #include "view/drive.h"
 #include "view/fileentry.h"
+#include "view/pane.h"
 #include "view/tessel_form.h"
 #include "view/treecache.h"
 
 namespace vd {
 
+class BatchRate;
 class CHPLink;
 class CMainApp;
 class FileOpsDialogs;
@@ -32,8 +34,6 @@ class ViewServices {
   virtual CMainApp& App() = 0;
   // The palmtop adapter.
   virtual CHPLink& Link() = 0;
-  // A side's drive.
-  virtual Drive& DriveOf(Side side) = 0;
   // The window that owns message boxes.
   virtual HWND Window() const = 0;
   // The dialogs of the file operations (front end or test script).
@@ -45,20 +45,15 @@ class ViewServices {
   virtual Side ActiveSide() const = 0;
   virtual void SetActiveSide(Side side) = 0;
 
-  // A side's file list with its list box (selection, caret), and its tree with the tree
-  // list box. Line i of the file list box is entry i of the file list.
-  virtual FileList& Files(Side side) = 0;
-  virtual FileListBox& FileBox(Side side) = 0;
-  virtual DirTree& Tree(Side side) = 0;
-  virtual TreeList& TreeBox(Side side) = 0;
+  // A side's pane: its drive, its file list with the list box (selection, caret; line i of
+  // the box is entry i of the list), its tree with the tree list box, its current path
+  // ("PathPC" / "PathOG") and its tree mode.
+  virtual Pane& PaneOf(Side side) = 0;
 
-  // Whether the side shows its tree; SetTreeMode runs the view's Tree command on that side
-  // when the mode differs (entering reads the tree, leaving reads the file list).
-  virtual bool InTreeMode(Side side) const = 0;
+  // SetTreeMode runs the view's Tree command on that side when the mode differs (entering
+  // reads the tree, leaving reads the file list).
   virtual void SetTreeMode(Side side, bool tree) = 0;
 
-  // The side's current path ("PathPC" / "PathOG").
-  virtual std::string CurrentPath(Side side) const = 0;
   // Changes the side's directory to `path` and shows it in the path label; true on success.
   // The palmtop side works only while connected and the connection check succeeds.
   virtual bool ChangeDirAndShow(Side side, const std::string& path) = 0;
@@ -70,16 +65,23 @@ class ViewServices {
   virtual void OpenCaretEntry(Side side) = 0;
   // Enter in the side's tree: expands or collapses the current node.
   virtual void EnterInTree(Side side) = 0;
-  // Rereads one side (RefreshPcPane / RefreshPalmtopPane).
+  // Rereads one side: its drive, path label, free space and its list or tree.
   virtual void RefreshPane(Side side) = 0;
+  // How the side's last listing went: a failure means its file list is not the whole
+  // folder (the view has said so), and a walk stops there.
+  virtual DriveResult LastListing(Side) const { return {}; }
   // Gives the focus to the active side's visible list.
   virtual void FocusActivePane() = 0;
   // The side's status line.
   virtual void UpdateStatus(Side side) = 0;
+  // While a copy, move, backup or restore runs, the status line shows `run`'s figures
+  // instead; null (when the run ends) gives the active side its own status line back.
+  // `run` is the runner's and stays alive until it is replaced.
+  virtual void ShowRun(const BatchRate* run) { (void)run; }
   // Repaints the view (after the tree or list data changed).
   virtual void Repaint() = 0;
 
-  // The side's tree cache file: removed (errors ignored) or written anew from Tree(side).
+  // The side's tree cache file: removed (errors ignored) or written anew from the pane's tree.
   virtual void RemoveTreeCache(Side side) = 0;
   virtual void SaveTreeCache(Side side) = 0;
 

@@ -13,7 +13,7 @@
 namespace vd {
 namespace {
 
-using test::ReadFile;
+using test::ReadText;
 using test::TempDir;
 using test::WriteFile;
 
@@ -109,7 +109,7 @@ TEST(AppSettings, UnusedValuesAndOtherContentSurvive) {
   EXPECT_EQ(text("TOOLS", "MenuCount"), "2");
   EXPECT_EQ(ReadAddHelp(ini), "C:\\HELP\\MORE.HLP");
   EXPECT_FALSE(ReadFirstTime(ini));
-  EXPECT_EQ(ReadFile(ini).rfind("; my notes\n", 0), 0u);
+  EXPECT_EQ(ReadText(ini).rfind("; my notes\n", 0), 0u);
 }
 
 TEST(AppSettings, FirstTimeIsWrittenAsZero) {

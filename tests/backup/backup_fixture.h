@@ -1,5 +1,5 @@
-// Helpers of the backup tests: a temporary folder, whole-file reads and writes, and
-// test data of the kinds the tests run over.
+// Helpers of the backup tests: whole-file writes that fail the test, and test data of the
+// kinds the tests run over (temporary folders and whole files: support/files.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,38 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+
 namespace vd::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vdbackup-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+using vdtest::ReadFile;
+using vdtest::TempDir;
 
- private:
-  std::filesystem::path path_;
-};
-
+// Writes `data` as the whole of `p` (folders made as needed); a failed write fails the test.
 inline void WriteFile(const std::filesystem::path& p, const Bytes& data) {
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  ASSERT_TRUE(out.good()) << p;
-}
-
-inline Bytes ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(vdtest::WriteFile(p, data)) << p;
 }
 
 inline Bytes FromText(const std::string& s) { return Bytes(s.begin(), s.end()); }
@@ -57,8 +37,8 @@ inline Bytes RandomBytes(std::size_t n, std::uint32_t seed) {
 
 // English-like text with repeats: sentences picked from a small set.
 inline Bytes TextBytes(std::size_t n, std::uint32_t seed = 7) {
-  static const char* kWords[] = {"the ", "palmtop ", "backup ", "file ", "of ", "drive ", "C: ",
-                                 "is ", "written ", "compressed ", "and ", "restored ", "\r\n"};
+  static const char* kWords[] = {"the ", "palmtop ", "backup ",     "file ", "of ",       "drive ", "C: ",
+                                 "is ",  "written ", "compressed ", "and ",  "restored ", "\r\n"};
   std::mt19937 gen(seed);
   std::string s;
   while (s.size() < n) s += kWords[gen() % std::size(kWords)];

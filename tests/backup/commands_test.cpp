@@ -159,6 +159,9 @@ TEST_F(BackupCommandsTest, RestoreOfDriveCToDriveAAsksFirst) {
   StartEmulator({"--drive", "A=" + driveA.path().string()});
   view_->OnCommand(res::ID_CONNECT);
   ASSERT_TRUE(view_->Link().IsConnected());
+  // A: holds AUTOEXEC.BAT already; No keeps it and lists it.
+  WriteFile(driveA / "AUTOEXEC.BAT", "kept");
+  boxes_.Answer(IDNO);
   int tries = 0;
   backupDialogs_.restore = [&](CRestoreDlg& d) {
     EXPECT_FALSE(d.PasswordShown());
@@ -177,9 +180,14 @@ TEST_F(BackupCommandsTest, RestoreOfDriveCToDriveAAsksFirst) {
   commands_->OnRestore();
   EXPECT_EQ(tries, 2);
   EXPECT_EQ(backupDialogs_.filters.back(), "Vardel (*.VBK)|*.VBK|All files (*.*)|*.*|");
-  EXPECT_TRUE(fs::exists(driveA / "AUTOEXEC.BAT"));
   EXPECT_TRUE(fs::exists(driveA / "_DAT" / "DATA.BIN"));
-  EXPECT_TRUE(lists_.shown.empty());
+  EXPECT_EQ(boxes_.Boxes().back().text, "File A:\\AUTOEXEC.BAT already exists.\nOverwrite?");
+  EXPECT_EQ(boxes_.Boxes().back().caption, "Confirmation");
+  std::ifstream kept(driveA / "AUTOEXEC.BAT");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+  ASSERT_EQ(lists_.shown.size(), 1u);
+  EXPECT_EQ(lists_.shown[0].ShownCaption(), "List of files not restored");
+  EXPECT_EQ(lists_.shown[0].lines, std::vector<std::string>{"A:\\AUTOEXEC.BAT"});
   EXPECT_EQ(view_->CurrentPath(Side::Palmtop), "C:\\");
 }
 

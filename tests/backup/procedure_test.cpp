@@ -1,5 +1,9 @@
 // Backup and restore of a palmtop drive against the emulator on a pseudo-terminal, with
 // real backup files in temporary folders.
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "procedure_fixture.h"
 
 namespace vd::test {
@@ -23,6 +27,7 @@ TEST_F(ProcedureTest, RootOnlyDriveGivesHeaderThreeRecordsAndCount) {
   std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
   EXPECT_EQ(sorted, expected);
   EXPECT_EQ(view_.done.back(), "3 of 3 file(s)");
+  EXPECT_EQ(view_.runs, (std::vector<std::string>{"1 of 3 file(s)", "2 of 3 file(s)", "3 of 3 file(s)", "end"}));
   // Nothing else is left beside the backup.
   EXPECT_EQ(FolderNames(pc_.path()), std::vector<std::string>{"HP200_C.VBK"});
 }
@@ -30,21 +35,27 @@ TEST_F(ProcedureTest, RootOnlyDriveGivesHeaderThreeRecordsAndCount) {
 TEST_F(ProcedureTest, WholeDriveBacksUpAndRestoresOntoAnEmptyDriveByteExact) {
   for (const bool compressed : {true, false}) {
     SCOPED_TRACE(compressed);
+    // The demo drive of the source tree, with more files and folders of the kinds that
+    // matter (empty ones, several pieces, random bytes).
     vdtest::TempDir source;
+    fs::copy(fs::path(std::getenv("VARDEL_SOURCE_DIR")) / "demo" / "palmtop" / "C", source.path(),
+             fs::copy_options::recursive);
     MakeDemo(source.path());
+    std::size_t files = 0, folders = 0;
+    for (const auto& [path, bytes] : Tree(source.path())) (path.ends_with("/") ? folders : files) += 1;
     fs::remove_all(palmtop_.path());
     fs::copy(source.path(), palmtop_.path(), fs::copy_options::recursive);
     Connect();
     const fs::path file = pc_ / (compressed ? "Z.VBK" : "S.VBK");
     const RunOutcome saved = Backup(file, compressed);
     ASSERT_EQ(saved.status, RunOutcome::Status::kFinished) << ::testing::PrintToString(view_.errors);
-    EXPECT_EQ(saved.files, 8u);
-    // Directory records in the order of the tree scan: the branch's own subdirectories
-    // in listing order, deeper ones reversed; every directory before its files.
-    std::vector<std::string> dirs;
-    for (const Entry& e : Records(file))
-      if (e.directory) dirs.push_back(e.path);
-    ASSERT_EQ(dirs.size(), 6u);
+    EXPECT_EQ(saved.files, files);
+    BackupHeader header;
+    std::size_t directoryRecords = 0;
+    for (const Entry& e : Records(file, &header)) directoryRecords += e.directory;
+    EXPECT_EQ(directoryRecords, folders);
+    EXPECT_EQ(header.fileCount, files);
+    EXPECT_EQ(header.compressed, compressed ? 1 : 0);
     link_->Disconnect();
     emulator_.reset();
 
@@ -121,18 +132,20 @@ TEST_F(ProcedureTest, UnreadableFileAnswers) {
 }
 
 TEST_F(ProcedureTest, FailedRunKeepsTheOlderBackupByteForByte) {
-  // Cancel in the middle of a file, a palmtop that stops answering, and a directory whose
-  // listing fails: the older backup of the same name stays as it was, nothing is left
-  // beside it, and a listing failure names its directory.
+  // Cancel in the middle of a file, a directory whose listing fails and a backup file that
+  // cannot grow (a full disk): the older backup of the same name stays as it was, nothing
+  // is left beside it, and the error says what happened.
   struct Case {
     const char* name;
     std::vector<std::string> faults;
     bool cancel;
+    bool full;
     const char* error;  // part of the error shown; null: none
   };
   const Case cases[] = {
-      {"cancel", {}, true, nullptr},
-      {"listing", {"--fault", "t9#4:status"}, false, "Cannot read the directory C:\\"},
+      {"cancel", {}, true, false, nullptr},
+      {"listing", {"--fault", "t9#4:status"}, false, false, "Cannot read the directory C:\\"},
+      {"full disk", {}, false, true, "Write error occurred."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,7 +157,17 @@ TEST_F(ProcedureTest, FailedRunKeepsTheOlderBackupByteForByte) {
     view_ = ScriptView();
     if (c.cancel)
       view_.cancelWhen = [](const std::string& f, std::uint32_t bytes) { return f == "BIG.BIN" && bytes > 0; };
+    // Files of this process cannot grow past 16 KiB (the emulator runs on unlimited).
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    if (c.full) {
+      const rlimit small{16384, saved.rlim_max};
+      setrlimit(RLIMIT_FSIZE, &small);
+    }
     const RunOutcome out = Backup(pc_ / "HP200_C.VBK");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
     EXPECT_NE(out.status, RunOutcome::Status::kFinished);
     EXPECT_EQ(ReadFile(pc_ / "HP200_C.VBK"), older);
     EXPECT_EQ(FolderNames(pc_.path()), std::vector<std::string>{"HP200_C.VBK"});
@@ -192,7 +215,7 @@ TEST_F(ProcedureTest, RestoreOverExistingFiles) {
   };
   for (const Case c :
        {Case{IDYES, RunOutcome::Status::kFinished, "new", true}, Case{IDNO, RunOutcome::Status::kFinished, "old", true},
-        Case{IDCANCEL, RunOutcome::Status::kCancelled, "old", false}}) {
+        Case{IDCANCEL, RunOutcome::Status::kEnded, "old", false}}) {
     SCOPED_TRACE(c.answer);
     fs::remove_all(palmtop_.path());
     fs::create_directories(palmtop_.path());
@@ -202,7 +225,7 @@ TEST_F(ProcedureTest, RestoreOverExistingFiles) {
     const RunOutcome out = Restore(pc_ / "R.VBK");
     EXPECT_EQ(out.status, c.status);
     EXPECT_EQ(view_.asked, std::vector<std::string>{"C:\\" + order[1]});
-    const std::string second(ReadFile(palmtop_ / order[1]).begin(), ReadFile(palmtop_ / order[1]).end());
+    const std::string second = vdtest::ReadText(palmtop_ / order[1]);
     EXPECT_EQ(second.substr(0, 3), c.second);
     EXPECT_EQ(fs::exists(palmtop_ / order[2]), c.thirdWritten);
     EXPECT_EQ(out.notHandled.size(), c.answer == IDNO ? 1u : 0u);
@@ -232,6 +255,24 @@ TEST_F(ProcedureTest, CancelledRestoreKeepsTheFileItWasWriting) {
   EXPECT_EQ(out.status, RunOutcome::Status::kCancelled);
   EXPECT_EQ(ReadFile(palmtop_ / "BIG.BIN"), older);
   EXPECT_FALSE(fs::exists(palmtop_ / kSendTemporaryName));
+}
+
+TEST_F(ProcedureTest, DirectoryThatCannotBeMadeEndsTheRestore) {
+  WriteFile(palmtop_ / "A.TXT", FromText("a"));
+  WriteFile(palmtop_ / "_DAT" / "N.TXT", FromText("n"));
+  Connect();
+  ASSERT_EQ(Backup(pc_ / "D.VBK").status, RunOutcome::Status::kFinished);
+  // A file stands where the directory should be made.
+  fs::remove_all(palmtop_.path());
+  fs::create_directories(palmtop_.path());
+  WriteFile(palmtop_ / "_DAT", FromText("a file"));
+  view_ = ScriptView();
+  const RunOutcome out = Restore(pc_ / "D.VBK");
+  EXPECT_EQ(out.status, RunOutcome::Status::kFailed);
+  EXPECT_EQ(ReadFile(palmtop_ / "A.TXT"), FromText("a"));  // restored before it, kept
+  EXPECT_EQ(ReadFile(palmtop_ / "_DAT"), FromText("a file"));
+  EXPECT_EQ(FolderNames(palmtop_.path()), (std::vector<std::string>{"A.TXT", "_DAT"}));
+  ASSERT_FALSE(boxes_.Boxes().empty());  // the adapter's message
 }
 
 TEST(RestorePathTest, RecordPaths) {

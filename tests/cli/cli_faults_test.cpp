@@ -16,7 +16,7 @@ namespace {
 
 using test::CliTest;
 using test::Names;
-using test::ReadFile;
+using test::ReadText;
 using test::RunResult;
 using test::WriteFile;
 
@@ -49,9 +49,9 @@ TEST_P(PutFaultTest, ReplacesTheOldFileOnlyWithTheWholeNewOne) {
     EXPECT_NE(r.err.find(s.message), std::string::npos) << r.err;
   else
     EXPECT_EQ(r.err, "");
-  EXPECT_EQ(ReadFile(palmtop / "OLD.TXT"), s.replaced ? fresh : "old contents");
+  EXPECT_EQ(ReadText(palmtop / "OLD.TXT"), s.replaced ? fresh : "old contents");
   EXPECT_EQ(Names(palmtop.path()), s.palmtopAfter);
-  EXPECT_EQ(ReadFile(pc / "new.bin"), fresh);
+  EXPECT_EQ(ReadText(pc / "new.bin"), fresh);
   EXPECT_EQ(Names(pc.path()), std::vector<std::string>{"new.bin"});
 }
 
@@ -107,7 +107,7 @@ TEST_F(CliTest, AFileNamedLikeTheTemporaryFileIsSentUnderAnotherOne) {
   WriteFile(pc / "~vdsend.$$$", "new contents");
   const RunResult r = Cli({"put", pc / "~vdsend.$$$"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadFile(palmtop / "~VDSEND.$$$"), "new contents");
+  EXPECT_EQ(ReadText(palmtop / "~VDSEND.$$$"), "new contents");
   EXPECT_EQ(Names(palmtop.path()), std::vector<std::string>{"~VDSEND.$$$"});
 }
 

@@ -36,7 +36,7 @@ TEST_F(CliTest, ALineThatDiesDuringAPutLeavesTheOldFileAndNamesTheTemporaryOne) 
   EXPECT_NE(r.err.find("cannot send C:\\OLD.TXT (the palmtop does not answer: the line is dead"), std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("the temporary file C:\\~VDSEND.$$$ was left on the palmtop"), std::string::npos) << r.err;
-  EXPECT_EQ(test::ReadFile(palmtop / "OLD.TXT"), "old contents");
+  EXPECT_EQ(test::ReadText(palmtop / "OLD.TXT"), "old contents");
 }
 
 TEST_F(CliTest, ARequestLostBeforeThePalmtopActedIsReportedAsNotDone) {

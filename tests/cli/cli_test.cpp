@@ -20,7 +20,7 @@ namespace {
 
 using test::CliTest;
 using test::Names;
-using test::ReadFile;
+using test::ReadText;
 using test::RunResult;
 using test::SetLocalTime;
 using test::WriteFile;
@@ -59,26 +59,26 @@ TEST_F(CliTest, GetAndPutCopyFilesByteForByte) {
   RunResult r = Cli({"get", "C:\\_DAT\\DATA.BIN", pc / "copy.bin"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");  // no progress when standard error is no terminal
-  EXPECT_EQ(ReadFile(pc / "copy.bin"), content);
+  EXPECT_EQ(ReadText(pc / "copy.bin"), content);
   r = Cli({"get", "c:/_dat/data.bin", pc / "in"});  // into a folder, under its own name
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadFile(pc / "in/DATA.BIN"), content);
+  EXPECT_EQ(ReadText(pc / "in/DATA.BIN"), content);
   // An existing PC file is replaced.
   r = Cli({"get", "C:\\_DAT\\DATA.BIN", pc / "up.bin"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadFile(pc / "up.bin"), content);
+  EXPECT_EQ(ReadText(pc / "up.bin"), content);
   EXPECT_EQ(Names(pc.path()), (std::vector<std::string>{"copy.bin", "in", "up.bin"}));
 
   WriteFile(pc / "up.bin", content + "tail");
   r = Cli({"put", pc / "up.bin"});  // to the root of C:, upper case
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadFile(palmtop / "UP.BIN"), content + "tail");
+  EXPECT_EQ(ReadText(palmtop / "UP.BIN"), content + "tail");
   r = Cli({"put", pc / "up.bin", "C:\\_DAT"});  // into a directory
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadFile(palmtop / "_DAT/UP.BIN"), content + "tail");
+  EXPECT_EQ(ReadText(palmtop / "_DAT/UP.BIN"), content + "tail");
   r = Cli({"put", pc / "copy.bin", "C:/_DAT/OTHER.BIN"});  // under a new name
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadFile(palmtop / "_DAT/OTHER.BIN"), content);
+  EXPECT_EQ(ReadText(palmtop / "_DAT/OTHER.BIN"), content);
 }
 
 TEST_F(CliTest, FileAndDirectoryCommandsChangeThePalmtop) {
@@ -116,8 +116,7 @@ TEST_F(CliTest, FreeAndDrivesReportThePalmtopsDrives) {
 TEST_F(CliTest, NamesWithoutAnOemFormAreRefused) {
   WriteFile(pc / "日本.txt", "x");
   const std::vector<std::vector<std::string>> commands = {
-      {"put", pc / "日本.txt"},
-      {"put", pc / "日本.txt", "C:\\"},
+      {"put", pc / "日本.txt", "C:\\日本.TXT"},
       {"get", "C:\\日本.TXT", pc / "x"},
       {"dir", "C:\\日本"},
       {"md", "C:\\Ω€"},
@@ -130,6 +129,33 @@ TEST_F(CliTest, NamesWithoutAnOemFormAreRefused) {
   }
   EXPECT_EQ(Names(palmtop.path()), std::vector<std::string>{});
   EXPECT_EQ(Names(pc.path()), std::vector<std::string>{"日本.txt"});
+}
+
+// A PC name without an 8.3 form, put into a folder, travels under its FAT short name,
+// unique in that folder, and the client says under which.
+TEST_F(CliTest, PutOfANameWithoutAnEightThreeFormSendsItUnderItsShortName) {
+  WriteFile(palmtop / "LONG-NAM.TXT", "the palmtop's own");
+  const struct {
+    std::string pc;
+    std::vector<std::string> to;  // the destination argument, if any
+    std::string out;
+    std::string palmtop;
+  } cases[] = {
+      {"long-name.txt", {}, "sent as LONG-N~1.TXT\n", "LONG-N~1.TXT"},
+      {"日本.txt", {"C:\\"}, "sent as __.TXT\n", "__.TXT"},
+      {"my letter.txt", {"C:/"}, "sent as MYLETTER.TXT\n", "MYLETTER.TXT"},
+      {"PLAIN.TXT", {}, "", "PLAIN.TXT"},
+  };
+  for (const auto& c : cases) {
+    WriteFile(pc / c.pc, c.pc);
+    std::vector<std::string> args{"put", pc / c.pc};
+    args.insert(args.end(), c.to.begin(), c.to.end());
+    const RunResult r = Cli(args);
+    ASSERT_EQ(r.status, 0) << c.pc << ": " << r.err;
+    EXPECT_EQ(r.out, c.out) << c.pc;
+    EXPECT_EQ(vdtest::ReadText(palmtop / c.palmtop), c.pc);
+  }
+  EXPECT_EQ(vdtest::ReadText(palmtop / "LONG-NAM.TXT"), "the palmtop's own");
 }
 
 TEST_F(CliTest, TypedNamesTravelInTheOemCodePage) {
@@ -162,10 +188,10 @@ TEST_F(CliTest, NamesWithCodePage437LettersGoBothWaysByteForByte) {
     WriteFile(pc / f.pc, content);
     RunResult r = Cli({"put", pc / f.pc});
     ASSERT_EQ(r.status, 0) << f.pc << ": " << r.err;
-    EXPECT_EQ(ReadFile(palmtop / f.palmtop), content) << f.pc;
+    EXPECT_EQ(ReadText(palmtop / f.palmtop), content) << f.pc;
     r = Cli({"get", std::string("C:\\") + f.palmtop, pc / "back"});
     ASSERT_EQ(r.status, 0) << f.pc << ": " << r.err;
-    EXPECT_EQ(ReadFile(pc / "back"), content) << f.pc;
+    EXPECT_EQ(ReadText(pc / "back"), content) << f.pc;
   }
   const RunResult r = Cli({"dir"});
   EXPECT_NE(r.out.find("ÄPFEL   .TXT"), std::string::npos) << r.out;
@@ -355,7 +381,7 @@ TEST_F(CliTest, CtrlCStopsATransferAndLeavesNoPartialFile) {
   EXPECT_NE(r.err.find("BIG.BIN"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("bytes/s"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("cancelled"), std::string::npos) << r.err;
-  EXPECT_EQ(ReadFile(pc / "keep.bin"), "old contents");
+  EXPECT_EQ(ReadText(pc / "keep.bin"), "old contents");
   EXPECT_EQ(Names(pc.path()), (std::vector<std::string>{"big.bin", "keep.bin"}));
 
   r = InterruptAfterProgress({"--device", emulator->pty(), "--speed", "9600", "put", pc / "big.bin", "C:\\UP.BIN"},
@@ -392,15 +418,28 @@ TEST_F(CliTest, BackupAndRestoreAWholeDrive) {
   emulator = std::make_unique<test::Emulator>(empty.path());
   r = Cli({"--speed", "57600", "restore", file});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadFile(empty / "_DAT" / "NOTES.TXT"), test::BinaryBytes(9000));
-  EXPECT_EQ(ReadFile(empty / "_DAT" / "LOCKED.TXT"), "cannot be read");
-  EXPECT_EQ(ReadFile(empty / "AUTOEXEC.BAT"), "@ECHO OFF\r\n");
+  EXPECT_EQ(ReadText(empty / "_DAT" / "NOTES.TXT"), test::BinaryBytes(9000));
+  EXPECT_EQ(ReadText(empty / "_DAT" / "LOCKED.TXT"), "cannot be read");
+  EXPECT_EQ(ReadText(empty / "AUTOEXEC.BAT"), "@ECHO OFF\r\n");
   EXPECT_TRUE(fs::is_directory(empty / "_DAT" / "EMPTY"));
   // A file that is no backup is refused.
   WriteFile(pc / "bad.vbk", "not a backup at all, not at all, not at all, not at all");
   r = Cli({"restore", (pc / "bad.vbk").string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("File has not valid VARDEL backup format."), std::string::npos) << r.err;
+  // A protected backup is not restored without its password, nor with a wrong one (standard
+  // input is empty here), and the password is never printed.
+  const std::string locked = (pc / "LOCKED.VBK").string();
+  ASSERT_EQ(
+      CliOnly({"vbk", "create", "--password", "secret", "--drive", "C", (palmtop / "_DAT").string(), locked}).status,
+      0);
+  r = Cli({"restore", locked});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("protected by a password"), std::string::npos) << r.err;
+  r = Cli({"restore", "--password", "-", locked});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Invalid Password!"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("secret"), std::string::npos) << r.err;
 }
 
 TEST_F(CliTest, CtrlCInABackupKeepsTheOlderOneAndInARestoreTheOldFile) {
@@ -412,7 +451,7 @@ TEST_F(CliTest, CtrlCInABackupKeepsTheOlderOneAndInARestoreTheOldFile) {
   RunResult r = InterruptAfterProgress(
       {"--device", emulator->pty(), "--speed", "9600", "backup", "C:", (pc / "HP200_C.VBK").string()}, env, "bytes");
   EXPECT_EQ(r.status, 130) << r.err;
-  EXPECT_EQ(ReadFile(pc / "HP200_C.VBK"), "an older backup");
+  EXPECT_EQ(ReadText(pc / "HP200_C.VBK"), "an older backup");
   EXPECT_EQ(Names(pc.path()), std::vector<std::string>{"HP200_C.VBK"});
 
   // A whole backup, then a restore over a changed file stopped in the middle of it.
@@ -423,7 +462,7 @@ TEST_F(CliTest, CtrlCInABackupKeepsTheOlderOneAndInARestoreTheOldFile) {
   r = InterruptAfterProgress({"--device", emulator->pty(), "--speed", "9600", "restore", (pc / "HP200_C.VBK").string()},
                              env, "bytes");
   EXPECT_EQ(r.status, 130) << r.err;
-  EXPECT_EQ(ReadFile(palmtop / "BIG.BIN"), "changed since");
+  EXPECT_EQ(ReadText(palmtop / "BIG.BIN"), "changed since");
   EXPECT_EQ(Names(palmtop.path()), std::vector<std::string>{"BIG.BIN"});
 }
 

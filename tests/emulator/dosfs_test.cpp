@@ -15,6 +15,7 @@
 #include "emulator/filer.h"
 #include "link/catalogue.h"
 #include "link/frame.h"
+#include "support/files.h"
 
 namespace {
 
@@ -25,8 +26,6 @@ using Bytes = std::vector<std::uint8_t>;
 class DosFsTest : public ::testing::Test {
  protected:
   DosFsTest() {
-    std::string tmpl = (fs::temp_directory_path() / "vdemu-XXXXXX").string();
-    root_ = ::mkdtemp(tmpl.data());
     fs::create_directories(root_ / "C" / "_DAT" / "DEEP");
     fs::create_directories(root_ / "D");
     std::ofstream(root_ / "C" / "readme.txt") << "hello";
@@ -36,10 +35,7 @@ class DosFsTest : public ::testing::Test {
     fs_ = std::make_unique<DosFs>(
         std::map<char, DriveConfig>{{'C', {(root_ / "C").string(), 1000}}, {'D', {(root_ / "D").string(), 2000}}});
   }
-  ~DosFsTest() override {
-    fs_.reset();
-    fs::remove_all(root_);
-  }
+  ~DosFsTest() override { fs_.reset(); }
   std::vector<std::string> List(const std::string& pattern) {
     std::vector<std::string> names;
     EXPECT_EQ(fs_->FindFirst(pattern), 0) << pattern;
@@ -47,7 +43,8 @@ class DosFsTest : public ::testing::Test {
     while (fs_->FindNext(e) == 0) names.push_back(e.name);
     return names;
   }
-  fs::path root_;
+  vdtest::TempDir temp_;
+  const fs::path root_ = temp_.path();
   std::unique_ptr<DosFs> fs_;
 };
 
@@ -86,6 +83,29 @@ TEST_F(DosFsTest, CurrentDriveAndDirectory) {
   ASSERT_EQ(fs_->FreeBytes(freeBytes), 0);
   EXPECT_EQ(freeBytes, 2000u);
   EXPECT_EQ(fs_->DriveLetters(), "CD");
+}
+
+// Paths as DOS reads them: relative to the drive's current folder unless a backslash follows
+// the drive, '/' for '\\', "." and empty components skipped.
+TEST_F(DosFsTest, PathFormsResolveAsDosReadsThem) {
+  const struct {
+    const char* path;
+    const char* dir;
+  } cases[] = {
+      {"DEEP", "C:\\_DAT\\DEEP"},          {"C:DEEP", "C:\\_DAT\\DEEP"},         {"\\_DAT\\DEEP", "C:\\_DAT\\DEEP"},
+      {"/_DAT/./DEEP/", "C:\\_DAT\\DEEP"}, {"C:\\\\_DAT\\..\\_DAT", "C:\\_DAT"}, {"C:\\", "C:\\"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(fs_->ChangeDir("C:\\_DAT"), 0);
+    EXPECT_EQ(fs_->ChangeDir(c.path), 0) << c.path;
+    std::string dir;
+    ASSERT_EQ(fs_->GetDir('C', dir), 0);
+    EXPECT_EQ(dir, c.dir) << c.path;
+  }
+  ASSERT_EQ(fs_->ChangeDir("C:\\_DAT"), 0);
+  EXPECT_EQ(List("C:*.BAS"), (std::vector<std::string>{"A.BAS"}));
+  EXPECT_EQ(List("/_DAT/*.BAS"), (std::vector<std::string>{"A.BAS"}));
+  EXPECT_EQ(fs_->FindFirst("C:\\"), kDosInvalidName);
 }
 
 TEST_F(DosFsTest, ChangesFollowDosRules) {

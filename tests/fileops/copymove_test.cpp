@@ -1,5 +1,6 @@
 // Copy and Move with the subdirectory walk, and Delete, against the emulator and real
 // folders.
+#include "fileops/dropcopy.h"
 #include "fileops/fileoperations.h"
 #include "fileops_fixture.h"
 #include "resources/ids.h"
@@ -187,6 +188,39 @@ TEST_F(CopyMoveTest, NotCopiedListAfterACancelledMoveButNotAfterACancelledCopy) 
       EXPECT_TRUE(dialogs_.namesShown.empty());
     }
   }
+}
+
+// Files dropped by another program whose names have no 8.3 form are copied under their
+// short names, as Copy sends them.
+TEST_F(CopyMoveTest, DroppedFilesWithLongNamesTravelUnderTheirShortNames) {
+  WriteText(pc_ / "long-name.txt", "long");
+  WriteText(pc_ / "my letter.txt", "letter");
+  Connect();
+  app_.Confirmation = 1;
+  CopyDroppedFiles(*ops, *view_, {(pc_ / "long-name.txt").string(), (pc_ / "my letter.txt").string()});
+  EXPECT_EQ(Contents(palmtop_.path()),
+            (std::map<std::string, std::string>{{"LONG-NAM.TXT", "long"}, {"MYLETTER.TXT", "letter"}}));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+  EXPECT_TRUE(dialogs_.namesShown.empty());
+}
+
+// A walk whose folder listing breaks off (the palmtop refuses a find-next) stops and says
+// so; it never copies a folder as if its partial listing were all of it.
+TEST_F(CopyMoveTest, AWalkWhoseListingBreaksOffStopsAndSaysSo) {
+  MakeBranch(palmtop_.path());
+  Connect();
+  // The find-nexts up to here; the fault hits the second one of the walk's scan.
+  int before = 0;
+  for (const vdtest::LoggedFrame& f : emulator_->Frames()) before += f.type == 9;
+  link_->Disconnect();
+  Connect({"--fault", "t9#" + std::to_string(before + 2) + ":status=5"});
+  app_.Confirmation = 0;
+  Activate(Side::Palmtop, {"TREE"});
+  ops->OnCopy();
+  ASSERT_EQ(boxes_.Count(), 1u);
+  const std::string text = boxes_.Boxes()[0].text;
+  EXPECT_EQ(text.rfind("The listing of C:\\TREE was broken off (", 0), 0u) << text;
+  EXPECT_EQ(Directories(pc_.path()), std::vector<std::string>{});
 }
 
 TEST_F(CopyMoveTest, DirectoriesOnlyWithoutSubdirectoriesTransferNothing) {

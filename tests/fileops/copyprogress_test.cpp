@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include "fileops_fixture.h"
+#include "palmtop/safesend.h"
+#include "platform/codepage.h"
 #include "platform/messages.h"
 #include "resources/ids.h"
 
@@ -12,13 +14,17 @@ namespace {
 // Records what the dialog showed; `onUpdate` acts as the user would while it is shown.
 class RecordingWindow : public PlainCopyProgressWindow {
  public:
-  std::vector<std::string> done;  // every "Done" text shown, repeats of one file included
+  std::vector<std::string> done;   // every "Done" text shown, repeats of one file included
+  std::vector<std::string> files;  // every "File" text shown with it
   std::vector<RECT> fills;
   std::function<void()> onUpdate;
   std::string caption;
   void Update(const CCopyProgressDlg& d, Change what) override {
     caption = d.Caption();
-    if (what == Change::kFile) done.push_back(d.DoneText());
+    if (what == Change::kFile) {
+      done.push_back(d.DoneText());
+      files.push_back(d.FileText());
+    }
     fills.push_back(d.GaugeFill());
     if (onUpdate) onUpdate();
   }
@@ -214,8 +220,8 @@ TEST_F(CopyProgressTest, MoveFromThePalmtopAsksBeforeDeletingEachSource) {
   EXPECT_EQ(ReadText(pc_ / "M2.TXT"), "m2");
 }
 
-// Cancel pressed while the first block is on its way: the partial destination goes, an
-// existing file of that name survives, the rest of the batch is not touched.
+// Cancel pressed while the first block is on its way: the partial file goes, an existing
+// file of that name survives on either side, the rest of the batch is not touched.
 TEST_F(CopyProgressTest, CancelInTheMiddleOfAFileKeepsTheExistingDestination) {
   for (const Side source : {Side::Palmtop, Side::Pc}) {
     SCOPED_TRACE(source == Side::Pc ? "from the PC" : "from the palmtop");
@@ -237,19 +243,40 @@ TEST_F(CopyProgressTest, CancelInTheMiddleOfAFileKeepsTheExistingDestination) {
     EXPECT_EQ(RunBatch(source, {"BIG.BIN", "NEXT.TXT"}), CCopyProgressDlg::kCancelled);
     window.onUpdate = nullptr;
     EXPECT_FALSE(fs::exists(to / "NEXT.TXT"));
-    if (source == Side::Palmtop) {
-      // The old PC file is intact and no partial file is left.
-      EXPECT_EQ(ReadText(to / "BIG.BIN"), "the old file");
-      for (const auto& e : fs::directory_iterator(to))
-        EXPECT_EQ(e.path().filename().string().rfind(".vardel", 0), std::string::npos) << e.path();
-    } else {
-      // The palmtop's file was replaced by a partial one, which is deleted.
-      EXPECT_FALSE(fs::exists(to / "BIG.BIN"));
+    // The old file is intact and no partial file is left.
+    EXPECT_EQ(ReadText(to / "BIG.BIN"), "the old file");
+    for (const auto& e : fs::directory_iterator(to)) {
+      EXPECT_EQ(e.path().filename().string().rfind(".vardel", 0), std::string::npos) << e.path();
+      EXPECT_NE(e.path().filename().string(), kSendTemporaryName);
     }
     fs::remove(from / "BIG.BIN");
     fs::remove(to / "BIG.BIN");
     fs::remove(from / "NEXT.TXT");
   }
+}
+
+// A received file that replaces a PC file keeps its permission bits; a destination that is
+// a symbolic link is written through to its target, which need not exist yet.
+TEST_F(CopyProgressTest, AReceivedFileKeepsTheModeAndWritesThroughALink) {
+  WriteText(palmtop_ / "MODE.TXT", "new mode");
+  WriteText(palmtop_ / "LINK.TXT", "new link");
+  WriteText(palmtop_ / "DANGLE.TXT", "new target");
+  WriteText(pc_ / "MODE.TXT", "old");
+  ::chmod((pc_ / "MODE.TXT").c_str(), 0640);
+  WriteText(pc_ / "real" / "target.txt", "old target");
+  fs::create_symlink("real/target.txt", pc_ / "LINK.TXT");
+  fs::create_symlink("real/later.txt", pc_ / "DANGLE.TXT");
+  Connect();
+  app_.Confirmation = 0;
+  EXPECT_EQ(RunBatch(Side::Palmtop, {"DANGLE.TXT", "LINK.TXT", "MODE.TXT"}), CCopyProgressDlg::kFinished);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+  EXPECT_EQ(ReadText(pc_ / "MODE.TXT"), "new mode");
+  EXPECT_EQ(fs::status(pc_ / "MODE.TXT").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_TRUE(fs::is_symlink(pc_ / "LINK.TXT"));
+  EXPECT_EQ(ReadText(pc_ / "real" / "target.txt"), "new link");
+  EXPECT_TRUE(fs::is_symlink(pc_ / "DANGLE.TXT"));
+  EXPECT_EQ(ReadText(pc_ / "real" / "later.txt"), "new target");
 }
 
 // The second block of a receive fails: the link reports it, the file is offered again with
@@ -328,16 +355,135 @@ TEST_F(CopyProgressTest, AReceiveDoesNotReplaceAReadOnlyPcFileOrADirectory) {
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Invalid file name.", "Could not open C:\\DIR.TXT"}));
 }
 
-// A PC name that has no form in the palmtop's character set is refused for that file and
-// listed; the rest of the batch goes on.
-TEST_F(CopyProgressTest, APcNameWithoutAPalmtopFormIsRefusedAndListed) {
+// PC names without an 8.3 form travel under their FAT short names, unique in the palmtop
+// folder and in the batch; the window shows the name a file is sent under, and a palmtop
+// file of a name that a short name would take is left alone.
+TEST_F(CopyProgressTest, PcNamesWithoutAnEightThreeFormAreSentUnderTheirShortNames) {
   WriteText(pc_ / "\xE2\x82\xAC.TXT", "euro");
-  WriteText(pc_ / "PLAIN.TXT", "plain");
+  WriteText(pc_ / "long-name.txt", "one");
+  WriteText(pc_ / "long-names.txt", "two");
+  WriteText(pc_ / "my letter.txt", "letter");
+  WriteText(pc_ / "\xC3\x84PFEL.TXT", "apple");
+  WriteText(palmtop_ / "MYLETTER.TXT", "the palmtop's own");
   Connect();
-  EXPECT_EQ(RunBatch(Side::Pc, {"\xE2\x82\xAC.TXT", "PLAIN.TXT"}), CCopyProgressDlg::kFinished);
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"C:\\\xE2\x82\xAC.TXT: Invalid file name."});
-  EXPECT_EQ(NotCopied(), std::vector<std::string>{"C:\\\xE2\x82\xAC.TXT"});
-  EXPECT_EQ(ReadText(palmtop_ / "PLAIN.TXT"), "plain");
+  EXPECT_EQ(
+      RunBatch(Side::Pc, {"\xE2\x82\xAC.TXT", "long-name.txt", "long-names.txt", "my letter.txt", "\xC3\x84PFEL.TXT"}),
+      CCopyProgressDlg::kFinished);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+  EXPECT_EQ(NotCopied(), std::vector<std::string>{});
+  const std::map<std::string, std::string> expected{{"_.TXT", "euro"},
+                                                    {"LONG-NAM.TXT", "one"},
+                                                    {"LONG-N~1.TXT", "two"},
+                                                    {"MYLETT~1.TXT", "letter"},
+                                                    {"MYLETTER.TXT", "the palmtop's own"},
+                                                    {"\xC3\x84PFEL.TXT", "apple"}};
+  EXPECT_EQ(Contents(palmtop_.path()), expected);
+  std::vector<std::string> shown = window.files;
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"LONG-NAM.TXT", "LONG-N~1.TXT", "MYLETT~1.TXT", "_.TXT", "\xC3\x84PFEL.TXT"}));
+}
+
+// Names with code page 437 letters go to the palmtop and back byte for byte, under the
+// names the palmtop holds (ASCII letters in capitals, the others as they are).
+TEST_F(CopyProgressTest, NamesWithCodePage437LettersGoBothWaysByteExact) {
+  const std::map<std::string, std::string> sent{{"\xC3\x84PFEL.TXT", "apple"},        // Ä
+                                                {"\xC3\xA9t\xC3\xA9.txt", "summer"},  // é
+                                                {"stra\xC3\x9F"
+                                                 "e.bin",
+                                                 std::string("\0\x01\xFF", 3)}};  // ß
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : sent) {
+    WriteText(pc_ / name, bytes);
+    names.push_back(name);
+  }
+  Connect();
+  ASSERT_EQ(RunBatch(Side::Pc, names), CCopyProgressDlg::kFinished);
+  const std::map<std::string, std::string> onPalmtop{{"\xC3\x84PFEL.TXT", "apple"},
+                                                     {"\xC3\xA9T\xC3\xA9.TXT", "summer"},
+                                                     {"STRA\xC3\x9F"
+                                                      "E.BIN",
+                                                      std::string("\0\x01\xFF", 3)}};
+  EXPECT_EQ(Contents(palmtop_.path()), onPalmtop);
+  for (const auto& [name, bytes] : sent) fs::remove(pc_ / name);
+  Reread();
+  std::vector<std::string> back;
+  for (const auto& [name, bytes] : onPalmtop) back.push_back(name);
+  // The palmtop list holds OEM names.
+  std::vector<std::string> oem;
+  for (const std::string& name : back) oem.push_back(*Utf8ToOem(name));
+  ASSERT_EQ(RunBatch(Side::Palmtop, oem), CCopyProgressDlg::kFinished);
+  EXPECT_EQ(Contents(pc_.path()), onPalmtop);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
+// The overwrite question asks the palmtop, case ignored, not the pane's list: a palmtop
+// file the pane does not show is asked about, under the name the file is sent as.
+TEST_F(CopyProgressTest, TheOverwriteQuestionAsksThePalmtopWhateverThePaneShows) {
+  WriteText(pc_ / "same.txt", "pc version");
+  WriteText(pc_ / "long-name.txt", "pc long");
+  Connect();
+  WriteText(palmtop_ / "SAME.TXT", "palmtop version");  // after the pane was read
+  WriteText(palmtop_ / "LONG-NAM.TXT", "palmtop long");
+  ASSERT_FALSE(view_->Select(Side::Palmtop, {"SAME.TXT"}));
+  boxes_.Answer({IDNO, IDNO});
+  EXPECT_EQ(RunBatch(Side::Pc, {"same.txt"}), CCopyProgressDlg::kFinished);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"File C:\\SAME.TXT already exists.\nOverwrite?"}));
+  EXPECT_EQ(ReadText(palmtop_ / "SAME.TXT"), "palmtop version");
+  EXPECT_EQ(NotCopied(), std::vector<std::string>{"C:\\SAME.TXT"});
+}
+
+// A list reread while a Move runs (the program came back to the front, another program
+// made a file) changes nothing it does: the batch holds its entries.
+TEST_F(CopyProgressTest, AListRereadDuringAMoveMovesOnlyTheSelectedFiles) {
+  for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "D.TXT", "E.TXT", "F.TXT"}) WriteText(pc_ / name, name);
+  Connect();
+  app_.Confirmation = 0;
+  window.onUpdate = [this] {
+    if (window.files.size() == 2 && !fs::exists(pc_ / "0.TXT")) {
+      WriteText(pc_ / "0.TXT", "new");
+      WriteText(pc_ / "00.TXT", "new");
+      view_->RefreshPane(Side::Pc);
+    }
+  };
+  EXPECT_EQ(RunBatch(Side::Pc, {"B.TXT", "D.TXT", "E.TXT"}, true), CCopyProgressDlg::kFinished);
+  EXPECT_EQ(Contents(palmtop_.path()),
+            (std::map<std::string, std::string>{{"B.TXT", "B.TXT"}, {"D.TXT", "D.TXT"}, {"E.TXT", "E.TXT"}}));
+  EXPECT_EQ(Contents(pc_.path()),
+            (std::map<std::string, std::string>{
+                {"0.TXT", "new"}, {"00.TXT", "new"}, {"A.TXT", "A.TXT"}, {"C.TXT", "C.TXT"}, {"F.TXT", "F.TXT"}}));
+}
+
+// A send that fails leaves the palmtop's old file as it was and no temporary file: a
+// refused create lists the file and the batch goes on; a write that fails for a full
+// drive stops the batch, and the rest is listed too. One message each.
+TEST_F(CopyProgressTest, AFailedSendKeepsThePalmtopFileAndListsWhatWasNotSent) {
+  struct Case {
+    const char* fault;
+    bool stops;
+  };
+  for (const Case c : {Case{"t3#1:status", false}, Case{"t21#2:status", true}}) {
+    SCOPED_TRACE(c.fault);
+    WriteText(pc_ / "BIG.BIN", std::string(20000, 'n'));
+    WriteText(pc_ / "NEXT.TXT", "next");
+    fs::remove(palmtop_ / "NEXT.TXT");
+    WriteText(palmtop_ / "BIG.BIN", "the old file");
+    if (link_->IsConnected()) link_->Disconnect();
+    Connect({"--fault", c.fault});
+    boxes_.Clear();
+    op_ = FileOpContext();
+    boxes_.Answer({IDYES, IDOK});  // overwrite; the failure
+    RunBatch(Side::Pc, {"BIG.BIN", "NEXT.TXT"});
+    const std::vector<std::string> texts = BoxTexts();
+    ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
+    EXPECT_EQ(texts[1].rfind("cannot send C:\\BIG.BIN (", 0), 0u) << texts[1];
+    EXPECT_NE(texts[1].find("; nothing was replaced"), std::string::npos) << texts[1];
+    EXPECT_EQ(ReadText(palmtop_ / "BIG.BIN"), "the old file");
+    EXPECT_FALSE(fs::exists(palmtop_ / kSendTemporaryName));
+    EXPECT_EQ(fs::exists(palmtop_ / "NEXT.TXT"), !c.stops);
+    EXPECT_EQ(NotCopied(), c.stops ? (std::vector<std::string>{"C:\\BIG.BIN", "C:\\NEXT.TXT"})
+                                   : std::vector<std::string>{"C:\\BIG.BIN"});
+  }
 }
 
 }  // namespace

@@ -18,8 +18,6 @@
 #include "fileops/copyprogress.h"
 #include "fileops/dialogs.h"
 #include "fileops/fileops_state.h"
-#include "view/viewservices.h"
-#include "support/emulator_process.h"
 #include "palmtop/hplink.h"
 #include "platform/dos.h"
 #include "platform/dospath.h"
@@ -27,24 +25,19 @@
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "resources/strings.h"
+#include "support/emulator_process.h"
 #include "view/drivescan.h"
 #include "view/filelist.h"
 #include "view/treecache.h"
+#include "view/viewservices.h"
 
 namespace vd::test {
 
 namespace fs = std::filesystem;
+using vdtest::ReadText;
 using vdtest::TempDir;
 
-inline void WriteText(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+inline void WriteText(const fs::path& path, const std::string& bytes) { vdtest::WriteFile(path, bytes); }
 
 // Every regular file below `root` with its bytes, by relative path.
 inline std::map<std::string, std::string> Contents(const fs::path& root) {
@@ -92,33 +85,38 @@ class ScriptedOpsDialogs : public FileOpsDialogs {
 class TestView : public ViewServices {
  public:
   TestView(CMainApp& app, HWND window, CHPLink& link, ScriptedOpsDialogs& dialogs, std::string cacheFolder)
-      : app_(app), window_(window), link_(link), hpDisk_(link), dialogs_(dialogs), cache_(std::move(cacheFolder)) {}
+      : app_(app),
+        window_(window),
+        link_(link),
+        hpDisk_(link),
+        dialogs_(dialogs),
+        cache_(std::move(cacheFolder)),
+        pc_(Side::Pc, pcDisk_, form_.pc, app.PathPC, pcTreeMode_, pcSort_, filter_),
+        hp_(Side::Palmtop, hpDisk_, form_.hp, app.PathOG, hpTreeMode_, hpSort_, filter_) {}
 
   CMainApp& App() override { return app_; }
   CHPLink& Link() override { return link_; }
-  Drive& DriveOf(Side side) override {
-    return side == Side::Pc ? static_cast<Drive&>(pcDisk_) : static_cast<Drive&>(hpDisk_);
-  }
   HWND Window() const override { return window_; }
   FileOpsDialogs& OpsDialogs() override { return dialogs_; }
   ScanWindow* DriveScanWindow() override { return nullptr; }
   Side ActiveSide() const override { return active_; }
   void SetActiveSide(Side side) override { active_ = side; }
-  FileList& Files(Side side) override { return side == Side::Pc ? pcFiles_ : hpFiles_; }
-  FileListBox& FileBox(Side side) override { return side == Side::Pc ? pcBox_ : hpBox_; }
-  DirTree& Tree(Side side) override { return side == Side::Pc ? pcTree_ : hpTree_; }
-  TreeList& TreeBox(Side side) override { return side == Side::Pc ? pcTreeBox_ : hpTreeBox_; }
-  bool InTreeMode(Side side) const override { return side == Side::Pc ? pcTreeMode_ : hpTreeMode_; }
+  Pane& PaneOf(Side side) override { return side == Side::Pc ? pc_ : hp_; }
+  FileList& Files(Side side) { return PaneOf(side).files; }
+  FileListBox& FileBox(Side side) { return PaneOf(side).controls.files; }
+  DirTree& Tree(Side side) { return PaneOf(side).tree; }
+  TreeList& TreeBox(Side side) { return PaneOf(side).controls.tree; }
+  bool InTreeMode(Side side) { return PaneOf(side).InTreeMode(); }
   void SetTreeMode(Side side, bool tree) override {
-    bool& mode = side == Side::Pc ? pcTreeMode_ : hpTreeMode_;
-    if (mode == tree) return;
-    mode = tree;
+    std::int16_t& mode = PaneOf(side).treeMode;
+    if ((mode != 0) == tree) return;
+    mode = tree ? 1 : 0;
     if (tree)
       ReadTree(side);
     else
       RefreshPane(side);
   }
-  std::string CurrentPath(Side side) const override { return side == Side::Pc ? app_.PathPC : app_.PathOG; }
+  std::string CurrentPath(Side side) { return PaneOf(side).path; }
   bool ChangeDirAndShow(Side side, const std::string& path) override {
     if (side == Side::Pc) {
       if (ChangePcDir(path) != 0) return false;
@@ -139,9 +137,9 @@ class TestView : public ViewServices {
       return;
     }
     if (side == Side::Pc)
-      ReadPcFileList(pcFiles_, app_.PathPC, "*.*");
+      ReadPcFileList(Files(side), app_.PathPC, "*.*");
     else if (link_.ChangeDir(app_.PathOG.c_str()) == 0)
-      ReadPalmtopFileList(link_, hpFiles_, "*.*");
+      ReadPalmtopFileList(link_, Files(side), "*.*");
     SortFileList(Files(side), kSortName);
     FileBox(side).Reset(static_cast<int>(Files(side).size()));
   }
@@ -202,7 +200,7 @@ class TestView : public ViewServices {
 
  private:
   void ReadTree(Side side) {
-    DriveScanDialog scan(nullptr, &link_);
+    DriveScanDialog scan(nullptr, &hpDisk_);
     scan.SetSide(side);
     scan.SetStartPath(CurrentPath(side).substr(0, 3));
     scan.Run();
@@ -218,11 +216,10 @@ class TestView : public ViewServices {
   ScriptedOpsDialogs& dialogs_;
   TreeCache cache_;
   Side active_ = Side::Pc;
-  FileList pcFiles_, hpFiles_;
-  FileListBox pcBox_, hpBox_;
-  DirTree pcTree_, hpTree_;
-  TreeList pcTreeBox_, hpTreeBox_;
-  bool pcTreeMode_ = false, hpTreeMode_ = false;
+  TesselForm form_;
+  std::int16_t pcTreeMode_ = 0, hpTreeMode_ = 0, pcSort_ = 0, hpSort_ = 0;
+  std::string filter_ = "*.*";
+  Pane pc_, hp_;
 };
 
 inline LRESULT PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }

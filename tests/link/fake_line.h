@@ -32,7 +32,7 @@ class FakeLine final : public vd::lx::ByteLine {
     }
   }
 
-  int ReadByte(std::uint8_t* out) override {
+  vd::lx::ByteResult ReadByte(std::uint8_t* out) override {
     if (in_.empty() || static_cast<std::int32_t>(in_.front().first - clock_.Now()) > 0) return vd::lx::kByteNone;
     *out = in_.front().second;
     in_.pop_front();
@@ -43,19 +43,19 @@ class FakeLine final : public vd::lx::ByteLine {
   // The byte offered at position `index` of what was sent is refused with `code`: once for
   // a line error; for a full transmit queue until the clock reaches `until` (0: as long as
   // that byte is offered again). The next byte offered is taken.
-  void RefuseWrite(std::size_t index, int code, std::uint32_t until = 0) {
+  void RefuseWrite(std::size_t index, vd::lx::ByteResult code, std::uint32_t until = 0) {
     refuseAt_ = index;
     refuseCode_ = code;
     refuseUntil_ = until;
     refused_.reset();
   }
-  int WriteByte(std::uint8_t b) override {
-    if (refuseCode_ && sent_.size() == refuseAt_ && (!refused_ || *refused_ == b)) {
+  vd::lx::ByteResult WriteByte(std::uint8_t b) override {
+    if (refuseCode_ != vd::lx::kByteOk && sent_.size() == refuseAt_ && (!refused_ || *refused_ == b)) {
       refused_ = b;
-      if (refuseCode_ != vd::lx::kLineQueueFull) return std::exchange(refuseCode_, 0);
+      if (refuseCode_ != vd::lx::kLineQueueFull) return std::exchange(refuseCode_, vd::lx::kByteOk);
       if (!refuseUntil_ || static_cast<std::int32_t>(clock_.Now() - refuseUntil_) < 0) return refuseCode_;
     }
-    if (refused_) refuseCode_ = 0;
+    if (refused_) refuseCode_ = vd::lx::kByteOk;
     sent_.push_back(b);
     if (parser_.Feed(b) == vd::lx::FrameParser::Event::Frame) {
       frames_.push_back(parser_.frame());
@@ -104,7 +104,7 @@ class FakeLine final : public vd::lx::ByteLine {
   std::vector<std::uint32_t> frameTimes_;
   Responder responder_;
   std::size_t refuseAt_ = 0;
-  int refuseCode_ = 0;
+  vd::lx::ByteResult refuseCode_ = vd::lx::kByteOk;
   std::uint32_t refuseUntil_ = 0;
   std::optional<std::uint8_t> refused_;
   std::function<int(std::uint32_t)> pending_;

@@ -148,7 +148,7 @@ TEST_F(TransportTest, OutcomesOfAValidReply) {
     std::uint8_t type;
     Bytes fields;
     int seqOffset;
-    int result;
+    LinkResult result;
     std::uint8_t sequenceAfter;
   } cases[] = {
       {"success", kSelectDrive, {0, 0, 0, 0, 0, 0}, 0, kExchangeOk, 6},
@@ -261,7 +261,7 @@ TEST_F(TransportTest, AByteThatCannotBeWrittenIsDroppedAndTheChecksumRestarts) {
                          static_cast<std::uint8_t>(restarted & 0xFF), static_cast<std::uint8_t>(restarted >> 8)};
   struct Case {
     const char* what;
-    int code;
+    ByteResult code;
     std::uint32_t refusedFor;  // ms; 0 = for good
     Bytes sent;
     std::uint32_t minMs, maxMs;
@@ -288,7 +288,7 @@ TEST_F(TransportTest, DrainTimesOutOnAStallNotOnALongTransmission) {
   struct Case {
     const char* what;
     std::function<int(std::uint32_t)> pending;  // by ms since the frame was sent
-    int result;
+    LinkResult result;
     std::uint32_t minMs, maxMs;
   } cases[] = {
       {"one byte leaves every 100 ms for 5 s", [](std::uint32_t t) { return t >= 5000 ? 0 : 50 - int(t / 100); },
@@ -326,7 +326,7 @@ TEST_F(TransportTest, ResynchronisationOutcomes) {
   struct Case {
     const char* what;
     std::vector<Answer> answers;  // per greeting sent, in order; missing = None
-    int result;
+    LinkResult result;
     std::size_t sends;
   } cases[] = {
       {"silent palmtop", {}, kNoReply, 2},

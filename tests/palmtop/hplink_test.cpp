@@ -12,6 +12,7 @@
 
 #include "palmtop/hplink.h"
 #include "palmtop/hplink_fixture.h"
+#include "palmtop/safesend.h"
 #include "platform/eventhost.h"
 #include "platform/globalmem.h"
 #include "platform/messages.h"
@@ -24,7 +25,7 @@ namespace {
 using test::HPLinkTest;
 using test::kNoConnection;
 using test::PlainProc;
-using test::ReadFile;
+using test::ReadText;
 using test::WriteFile;
 
 TEST(HPLinkReportError, ShowsTheWarningOfEachResult) {
@@ -298,7 +299,7 @@ TEST_F(HPLinkTest, TransfersDisableTheOwnerAndReportProgress) {
   const HWND progress = CreateWindowHandle(ProgressProc, 0, &log);
 
   ASSERT_EQ(link->GetFile("C:\\DATA.BIN", (pc / "data.bin").c_str(), progress), 0);
-  EXPECT_EQ(ReadFile(pc / "data.bin"), content);
+  EXPECT_EQ(ReadText(pc / "data.bin"), content);
   ASSERT_GE(log.counts.size(), 2u);
   EXPECT_EQ(log.counts[0], 0);
   LPARAM sum = 0;
@@ -311,7 +312,7 @@ TEST_F(HPLinkTest, TransfersDisableTheOwnerAndReportProgress) {
   log = {owner, link->StatusMessage(), 1, {}, {}};
   ASSERT_EQ(link->PutFile((pc / "data.bin").c_str(), "C:\\COPY.BIN", progress), 0);
   ASSERT_EQ(log.counts.size(), 2u);
-  EXPECT_EQ(ReadFile(palmtop / "COPY.BIN"), content.substr(0, static_cast<std::size_t>(log.counts[1])));
+  EXPECT_EQ(ReadText(palmtop / "COPY.BIN"), content.substr(0, static_cast<std::size_t>(log.counts[1])));
 
   // An owner that was disabled before the call (a batch is running) stays disabled.
   EnableWindow(owner, false);
@@ -330,7 +331,7 @@ TEST_F(HPLinkTest, MemoryTransfersRoundTrip) {
   GlobalUnlock(put.memory);
   ASSERT_EQ(link->PutMemory(put), 0);
   GlobalFree(put.memory);
-  EXPECT_EQ(ReadFile(palmtop / "MEM.BIN"), content);
+  EXPECT_EQ(ReadText(palmtop / "MEM.BIN"), content);
 
   HPMemXfer get{"C:\\MEM.BIN", 0, 0, 0};
   ASSERT_EQ(link->GetMemory(get), 0);
@@ -340,6 +341,18 @@ TEST_F(HPLinkTest, MemoryTransfersRoundTrip) {
   GlobalFree(get.memory);
 }
 
+TEST_F(HPLinkTest, SafeSendOfAPcFileThatFailsInTheMiddleLeavesNothingOnThePalmtop) {
+  // A PC file that opens but cannot be read (a folder) fails after the palmtop file was
+  // created under the temporary name: that file is deleted, the old destination stays.
+  WriteFile(palmtop / "OLD.TXT", "old contents");
+  ConnectToPalmtop();
+  const SafeSendResult r = SafeSend(*link, pc.path().string(), "C:\\OLD.TXT", 0, {});
+  EXPECT_EQ(r.step, SafeSendResult::Step::Transfer);
+  EXPECT_EQ(r.leftover, "");
+  EXPECT_EQ(ReadText(palmtop / "OLD.TXT"), "old contents");
+  EXPECT_FALSE(std::filesystem::exists(palmtop / kSendTemporaryName));
+}
+
 TEST_F(HPLinkTest, DirectoryAndFileCommandsChangeThePalmtop) {
   WriteFile(palmtop / "OLD.TXT", "x");
   ConnectToPalmtop({"--free", "C=123456"});
@@ -347,7 +360,7 @@ TEST_F(HPLinkTest, DirectoryAndFileCommandsChangeThePalmtop) {
   EXPECT_TRUE(std::filesystem::is_directory(palmtop / "NEW"));
   HPRenameArgs names{"C:\\OLD.TXT", "C:\\NEW\\MOVED.TXT"};
   EXPECT_EQ(link->Rename(names), 0);
-  EXPECT_EQ(ReadFile(palmtop / "NEW/MOVED.TXT"), "x");
+  EXPECT_EQ(ReadText(palmtop / "NEW/MOVED.TXT"), "x");
   EXPECT_EQ(link->DeleteFile("C:\\NEW\\MOVED.TXT"), 0);
   EXPECT_EQ(link->RemoveDir("C:\\NEW"), 0);
   EXPECT_FALSE(std::filesystem::exists(palmtop / "NEW"));

@@ -14,25 +14,27 @@ TEST(DosPath, ParentNeverLeavesTheRootOfItsKind) {
     const char* parent;
     const char* name;
     bool root;
+    bool absolute;
   };
   const Case cases[] = {
-      {"C:\\A\\B", "C:\\A", "B", false},
-      {"C:\\A", "C:\\", "A", false},
-      {"C:\\", "C:\\", "", true},
-      {"C:", "C:\\", "", true},
-      {"C:A", "C:\\", "A", false},
-      {"\\A\\B", "\\A", "B", false},
-      {"\\A", "\\", "A", false},
-      {"\\", "\\", "", true},
-      {"A\\B", "A", "B", false},
-      {"A", "", "A", false},
-      {"", "", "", true},
+      {"C:\\A\\B", "C:\\A", "B", false, true},
+      {"C:\\A", "C:\\", "A", false, true},
+      {"C:\\", "C:\\", "", true, true},
+      {"C:", "C:\\", "", true, false},
+      {"C:A", "C:\\", "A", false, false},
+      {"\\A\\B", "\\A", "B", false, true},
+      {"\\A", "\\", "A", false, true},
+      {"\\", "\\", "", true, true},
+      {"A\\B", "A", "B", false, false},
+      {"A", "", "A", false, false},
+      {"", "", "", true, false},
   };
   for (const Case& c : cases) {
     const DosPath path(c.path);
     EXPECT_EQ(path.Parent().Text(), c.parent) << c.path;
     EXPECT_EQ(path.Name(), c.name) << c.path;
     EXPECT_EQ(path.IsRoot(), c.root) << c.path;
+    EXPECT_EQ(path.IsAbsolute(), c.absolute) << c.path;
   }
 }
 

@@ -33,6 +33,31 @@ TEST_F(ProgEditSend, SaveOfAStagedPalmtopFileSendsItBackByteExact) {
   EXPECT_TRUE(IsWindowEnabled(editor_->Handle()));
 }
 
+// The File menu of a staged copy lacks Save As and Send To HP, but their keys follow the
+// commands' own rules: F8 sends the copy back, F7 saves it on the PC under a new name.
+TEST_F(ProgEditSend, TheKeysOfTheRemovedItemsStillWorkForAStagedFile) {
+  WriteText(palmtop_.path() / "GAME.BAS", "10 END\r\n");
+  WriteText(pc_.path() / "STAGE" / "GAME.BAS", "10 PRINT\r\n");
+  Connect();
+  ASSERT_TRUE(Start("C:\\STAGE\\GAME.BAS", false));
+  EXPECT_TRUE(editor_->IsEnabled(res::ID_EDITOR_SEND_TO_HP));
+  EXPECT_TRUE(editor_->IsEnabled(res::ID_EDITOR_SAVE_AS));
+  EXPECT_FALSE(editor_->IsEnabled(res::ID_EDITOR_NEW));
+  EXPECT_FALSE(editor_->IsEnabled(res::ID_EDITOR_OPEN));
+  boxes_.Answer(IDYES);                                      // overwrite GAME.BAS on the palmtop
+  ASSERT_TRUE(editor_->TranslateAccelerator(VK_F1 + 7, 0));  // F8
+  EXPECT_EQ(ReadText(palmtop_.path() / "GAME.BAS"), "10 PRINT\r\n");
+  ui_.saveAsNames.push_back("C:\\KEEP.BAS");
+  ASSERT_TRUE(editor_->TranslateAccelerator(VK_F1 + 6, 0));  // F7
+  EXPECT_EQ(ReadText(pc_.path() / "KEEP.BAS"), "10 PRINT\r\n");
+  EXPECT_EQ(editor_->Title(), "Edit KEEP.BAS");
+  // Save As proposes the file's name in the PC pane's folder, not the staging folder, which
+  // is removed afterwards; once saved on the PC, its own name.
+  ui_.saveAsNames.push_back(std::nullopt);
+  ASSERT_TRUE(editor_->TranslateAccelerator(VK_F1 + 6, 0));
+  EXPECT_EQ(ui_.saveAsInitial, (std::vector<std::string>{"C:\\GAME.BAS", "C:\\KEEP.BAS"}));
+}
+
 TEST_F(ProgEditSend, SendToHpSendsAPcFileToThePalmtopFolderByteExact) {
   std::string program;
   for (int i = 0; i < 300; ++i) program += std::to_string(10 * i + 10) + " PRINT " + std::to_string(i) + "\r\n";
@@ -64,6 +89,7 @@ TEST_F(ProgEditSend, AFailedSendBackOffersASaveOnThePc) {
   ASSERT_FALSE(BoxTexts().empty());
   EXPECT_EQ(BoxTexts().back(), "Sending the program to the HP Palmtop was not successful. Save program to PC?");
   EXPECT_EQ(ReadText(pc_.path() / "KEEP.BAS"), "5 10 END\r\n");
+  EXPECT_EQ(ui_.saveAsInitial, std::vector<std::string>{"C:\\GAME.BAS"});  // not the staging folder
   EXPECT_FALSE(editor_->Modified());
 }
 

@@ -196,7 +196,8 @@ TEST(Menus, MainMenuComplete) {
 TEST(Menus, EditorMenuCommandsInOrder) {
     const Entry file[] = {{"&New\tF2", 32868},          {"&Open...\tF4", 32869},
                           {"&Save\tF6", 32870},         {"Save &As...\tF7", 32871},
-                          {"&Print...", 32872},         {"Page &Layout...", 32873},
+                          {"&Print...", 32872},         {"Print Pre&view...", 32879},
+                          {"Page &Layout...", 32873},
                           {"Print Set&up...", 32874},   {"Send &To HP\tF8", 32875},
                           {"E&xit Editor\tAlt+F4", 32876}};
     const Entry edit[] = {{"&Undo\tCtrl+Z", 57643},

@@ -31,15 +31,8 @@ using vdtest::TempDir;
 // The build's folder of programs.
 inline std::string BinDir() { return vdtest::BuildDir() + "/bin"; }
 
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using vdtest::ReadText;
+using vdtest::WriteFile;
 
 // Bytes 0..255 repeated and shuffled by a fixed rule: binary content of any length.
 inline std::string BinaryBytes(std::size_t n) {

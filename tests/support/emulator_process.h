@@ -1,5 +1,5 @@
-// Test support shared by the test folders: a real vardel-palmtop on a pseudo-terminal, serving a temporary folder,
-// with its request log read back frame by frame.
+// Test support shared by the test folders (temporary folders and whole files: files.h): a real vardel-palmtop on a
+// pseudo-terminal, serving a temporary folder, with its request log read back frame by frame.
 #pragma once
 
 #include <signal.h>
@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+
 extern char** environ;
 
 namespace vdtest {
@@ -29,24 +31,6 @@ inline std::string BuildDir() {
   return b ? b : ".";
 }
 
-// A fresh folder under the system's temporary folder, removed at the end.
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "vdlink-XXXXXX").string();
-    path_ = ::mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
-
 inline std::vector<std::uint8_t> RandomBytes(std::size_t n, unsigned seed) {
   std::mt19937 rng(seed);
   std::vector<std::uint8_t> v(n);
@@ -54,16 +38,6 @@ inline std::vector<std::uint8_t> RandomBytes(std::size_t n, unsigned seed) {
   // Plenty of DLE and SYN bytes, which the framing treats specially.
   for (std::size_t i = 0; i < n; i += 7) v[i] = (i % 2) ? 0x10 : 0x16;
   return v;
-}
-
-inline void WriteFile(const fs::path& p, const std::vector<std::uint8_t>& data) {
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
-                                           static_cast<std::streamsize>(data.size()));
-}
-
-inline std::vector<std::uint8_t> ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // One frame of the emulator's request log.

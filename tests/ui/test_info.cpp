@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include <QTextBrowser>
 #include <QToolButton>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -232,6 +234,26 @@ TEST_F(InfoWindow, TheSplashClosesOnAKeyPressOrAfter2500Milliseconds) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(info_->Splash(), nullptr);
   EXPECT_EQ(app_.Splash, 0);
+}
+
+// The tip font is "MS Sans Serif" of normal weight whose cell (ascent and descent) is 80 %
+// of the menu bar's height: the largest size that fits, as a font of that height is made.
+TEST(TipWindow, TheFontsCellIsEightyPercentOfTheMenuBarHeight) {
+  for (const int menuBar : {20, 25, 31}) {
+    const CTipWnd tip(menuBar);
+    const int request = menuBar * 80 / 100;
+    const QFont font = tip.font();
+    EXPECT_EQ(font.family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(font.weight(), QFont::Normal);
+    const auto cell = [](const QFont& f) {
+      const QFontMetricsF metrics(f);
+      return std::lround(metrics.ascent()) + std::lround(metrics.descent());
+    };
+    EXPECT_LE(cell(font), request) << menuBar;
+    QFont larger = font;
+    larger.setPixelSize(font.pixelSize() + 1);
+    EXPECT_GT(cell(larger), request) << menuBar;
+  }
 }
 
 TEST_F(InfoWindow, ToolbarTipsAfter1000MsThen100MsWithTheStatusLinePrompt) {

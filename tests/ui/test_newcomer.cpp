@@ -441,6 +441,9 @@ TEST_F(Newcomer, DialogEditsKeepTheirKeysAndTypingReplacesTheSelection) {
       &frame_, IDC_SEARCH_PATTERN,
       [&](ResourceDialog& dialog) {
         auto* edit = dialog.Control<QLineEdit>(IDC_SEARCH_PATTERN);
+        // Keys go to the active window: make sure the dialog is it before typing.
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
         edit->setFocus();
         edit->deselect();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -450,7 +453,8 @@ TEST_F(Newcomer, DialogEditsKeepTheirKeysAndTypingReplacesTheSelection) {
         QTest::keyClick(edit, Qt::Key_Tab);
         auto* startEdit = dialog.Control<QLineEdit>(IDC_SEARCH_START);
         EXPECT_EQ(QApplication::focusWidget(), startEdit);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("C:\\NOSUCH"));
+        if (QApplication::focusWidget() != startEdit) return dialog.reject();
+        QTest::keyClicks(startEdit, QStringLiteral("C:\\NOSUCH"));
         start = startEdit->text();
         QTest::mouseClick(dialog.Control<QPushButton>(IDC_OK), Qt::LeftButton);
       },
@@ -465,8 +469,9 @@ TEST_F(Newcomer, DialogEditsKeepTheirKeysAndTypingReplacesTheSelection) {
   EXPECT_EQ(Texts(), std::vector<std::string>{std::string(LoadString(IDS_INVALID_DIR_NAME))});
 }
 
-// A key as the platform delivers it to the focused widget (with its scan code), after the
-// platform's shortcut map found nothing: on X11 that is every key of the keypad.
+// A key as the platform delivers it to the focused widget (with its scan code) when the
+// platform's shortcut map found nothing for it: the keys then reach the accelerators only
+// through the frame's own matching.
 void Deliver(QWidget* to, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
   for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
     QKeyEvent event(type, key, modifiers, 0x53, 0, 0, text);

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -30,17 +33,21 @@
 #include "platform/eventhost.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
+#include "platform/profile.h"
 #include "platform/window.h"
+#include "platform/winmsg.h"
 #include "progedit/progedit.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
 #include "support/emulator_process.h"
 #include "ui/app/mainframe.h"
+#include "ui/app/tips.h"
 #include "ui/platform/qteventhost.h"
 #include "ui/platform/qtsurface.h"
 #include "ui/platform/windowwidget.h"
 #include "ui/progedit/editorwindow.h"
 #include "ui/progedit/finddialog.h"
+#include "ui/resources/qtdialogs.h"
 #include "ui/resources/qtresources.h"
 #include "ui/view/mainwindow.h"
 #include "ui/view/panelist.h"
@@ -191,6 +198,13 @@ TEST_F(ProgEditWindowTest, EditsAPalmtopBasicFileAndSavesItBackThenSendsAPcFile)
                 }
                 emit file->aboutToHide();
                 loaded = w.Memo()->grab().toImage();
+                // The toolbar and the status bar carry the tips of the editor's own tables.
+                auto* bar = qobject_cast<CTipToolBar*>(w.ToolBar());
+                ASSERT_NE(bar, nullptr);
+                EXPECT_NE(bar->TipWindow(), nullptr);
+                auto* status = w.findChild<CTipStatusBar*>();
+                ASSERT_NE(status, nullptr);
+                EXPECT_NE(status->TipWindow(), nullptr);
                 Key(w, Qt::Key_Home, Qt::ControlModifier);
                 Keys(w, "1 REM EDITED");
                 Key(w, Qt::Key_Return);
@@ -245,6 +259,90 @@ TEST_F(ProgEditWindowTest, EditsAPalmtopBasicFileAndSavesItBackThenSendsAPcFile)
                w.close();
              }});
   EXPECT_EQ(Read(pc_.path() / "NEWPROG.BAS"), "5 CLS\r\n10 PRINT \"PC\"\r\n");
+}
+
+// Runs `act` on the first modal dialog of type D once it shows (polled every 10 ms, for at
+// most 5 s).
+template <typename D>
+void WhenModal(std::function<void(D*)> act, int triesLeft = 500) {
+  QTimer::singleShot(10, [act, triesLeft] {
+    if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget()); d && d->isVisible()) return act(d);
+    if (triesLeft > 0) return WhenModal<D>(act, triesLeft - 1);
+    ADD_FAILURE() << "the dialog did not show";
+  });
+}
+
+// The second keys of the table in the real window: Ctrl+Insert copies, Shift+Insert
+// pastes, Shift+Delete cuts, Alt+Backspace undoes.
+TEST_F(ProgEditWindowTest, TheAlternateClipboardAndUndoKeysWork) {
+  std::ofstream(pc_.path() / "KEYS.BAS", std::ios::binary) << "AB\r\n";
+  window_->View().RefreshPane(Side::Pc);
+  window_->Form().Sync();
+  const auto text = [](ProgEditWindow& w) {
+    std::string buffer(static_cast<size_t>(SendMessage(w.Memo()->Handle(), WM_GETTEXTLENGTH, 1, 0)), '\0');
+    buffer.resize(
+        static_cast<size_t>(SendMessage(w.Memo()->Handle(), WM_GETTEXT, 0, reinterpret_cast<LPARAM>(buffer.data()))));
+    return buffer;
+  };
+  boxes_.Answer(IDNO);  // do not save
+  EditWithF4(Side::Pc, "KEYS.BAS", {[&](ProgEditWindow& w) {
+               Key(w, Qt::Key_End);
+               Key(w, Qt::Key_Left, Qt::ShiftModifier);
+               Key(w, Qt::Key_Insert, Qt::ControlModifier);
+               Key(w, Qt::Key_End);
+               Key(w, Qt::Key_Insert, Qt::ShiftModifier);
+               EXPECT_EQ(text(w), "ABB\r\n");
+               Key(w, Qt::Key_Backspace, Qt::AltModifier);
+               EXPECT_EQ(text(w), "AB\r\n");
+               Key(w, Qt::Key_End);
+               Key(w, Qt::Key_Left, Qt::ShiftModifier);
+               Key(w, Qt::Key_Delete, Qt::ShiftModifier);
+               EXPECT_EQ(text(w), "A\r\n");
+               w.close();
+             }});
+  std::vector<std::string> texts;
+  for (const MessageBoxRecorder::Box& box : boxes_.Boxes()) texts.push_back(box.text);
+  EXPECT_EQ(texts, std::vector<std::string>{"Do you want to save changes?"});
+}
+
+// The File menu's printing commands in the real editor window: Print Preview shows the
+// file's page, Page Layout saves what is typed into dialog 142.
+TEST_F(ProgEditWindowTest, PrintPreviewAndPageLayoutFromTheFileMenu) {
+  std::ofstream(pc_.path() / "PROG.BAS", std::ios::binary) << "10 PRINT \"PC\"\r\n20 END\r\n";
+  window_->View().RefreshPane(Side::Pc);
+  window_->Form().Sync();
+  int previewPages = -1;
+  bool layoutShown = false;
+  EditWithF4(Side::Pc, "PROG.BAS", {[&](ProgEditWindow& w) {
+               QMenu* file = w.MenuBar()->actions().front()->menu();
+               emit file->aboutToShow();
+               std::map<unsigned, QAction*> items;
+               for (QAction* item : file->actions()) items[CommandOf(item)] = item;
+               emit file->aboutToHide();
+               for (unsigned command : {res::ID_EDITOR_PRINT, res::ID_EDITOR_PRINT_PREVIEW, res::ID_EDITOR_PAGE_LAYOUT,
+                                        res::ID_EDITOR_PRINT_SETUP}) {
+                 ASSERT_TRUE(items.count(command)) << command;
+                 EXPECT_TRUE(items[command]->isEnabled()) << command;
+               }
+               WhenModal<QPrintPreviewDialog>([&](QPrintPreviewDialog* dialog) {
+                 if (auto* pages = dialog->findChild<QPrintPreviewWidget*>()) previewPages = pages->pageCount();
+                 dialog->reject();
+               });
+               items[res::ID_EDITOR_PRINT_PREVIEW]->trigger();
+               WhenModal<ResourceDialog>([&](ResourceDialog* dialog) {
+                 layoutShown = dialog->windowTitle() == "Page Setup";
+                 auto* header = dialog->Control<QLineEdit>(res::IDC_HEADER);
+                 header->selectAll();
+                 QTest::keyClicks(header, "&f&r");
+                 QTest::mouseClick(dialog->Control<QPushButton>(res::IDC_OK), Qt::LeftButton);
+               });
+               items[res::ID_EDITOR_PAGE_LAYOUT]->trigger();
+               w.close();
+             }});
+  EXPECT_EQ(previewPages, 1);
+  EXPECT_TRUE(layoutShown);
+  EXPECT_EQ(GetPrivateProfileString("Print", "Header", "", ini_), "&f&r");
+  EXPECT_EQ(GetPrivateProfileInt("Print", "LeftMargin", 0, ini_), 100) << "the dialog's default, saved";
 }
 
 }  // namespace

@@ -29,11 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // One run of a program of the build with the environment of the test less the display
 // variables, plus `env`; its standard output and error go to files in `dir`.
 class ProgramRun {
@@ -83,8 +78,8 @@ class ProgramRun {
     return -1;
   }
   void Signal(int signal) const { ::kill(pid_, signal); }
-  std::string Out() const { return ReadAll(out_); }
-  std::string Err() const { return ReadAll(err_); }
+  std::string Out() const { return vdtest::ReadText(out_); }
+  std::string Err() const { return vdtest::ReadText(err_); }
 
  private:
   pid_t pid_ = -1;
@@ -95,8 +90,8 @@ TEST(Programs, HelpVersionAndNoDisplay) {
   vdtest::TempDir dir;
   const std::optional<vd::FileVersion> v = vd::ProgramFileVersion();
   ASSERT_TRUE(v.has_value());
-  const std::string version = "vardel " + std::to_string(v->ms >> 16) + "." + std::to_string(v->ms & 0xFFFF) + "." +
-                              std::to_string(v->ls >> 16) + "\n";
+  const std::string number =
+      std::to_string(v->ms >> 16) + "." + std::to_string(v->ms & 0xFFFF) + "." + std::to_string(v->ls >> 16);
   struct Case {
     const char* program;
     std::vector<std::string> args;
@@ -106,10 +101,13 @@ TEST(Programs, HelpVersionAndNoDisplay) {
   };
   const Case cases[] = {
       {"vardel", {"--help"}, 0, "usage: vardel [--help | --version]\n", ""},
-      {"vardel", {"--version"}, 0, version, ""},
+      {"vardel", {"--version"}, 0, "vardel " + number + "\n", ""},
       {"vardel", {}, 1, "", "no display: set DISPLAY or WAYLAND_DISPLAY, or use vardel-cli\n"},
       {"vardel", {"-platform", "xcb"}, 1, "", "no display: set DISPLAY or WAYLAND_DISPLAY, or use vardel-cli\n"},
       {"vardel-palmtop", {"--help"}, 0, "usage: vardel-palmtop [--pty", ""},
+      // Every program prints the one version the About box shows.
+      {"vardel-palmtop", {"--version"}, 0, "vardel-palmtop " + number + "\n", ""},
+      {"vardel-cli", {"--version"}, 0, "vardel-cli " + number + "\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.program) + (c.args.empty() ? "" : " " + c.args[0]));
@@ -164,7 +162,7 @@ TEST(Programs, TerminationSignalsEndTheProgramAsExitDoes) {
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     run.Signal(c.signal);
     EXPECT_EQ(run.Wait(), 0) << run.Err();
-    const std::string written = ReadAll(ini);
+    const std::string written = vdtest::ReadText(ini);
     if (c.readOnly) {
       EXPECT_EQ(written, settings);
       EXPECT_NE(run.Err().find("vardel: The settings were not saved: " + ini.string()), std::string::npos) << run.Err();

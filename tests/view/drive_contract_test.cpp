@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::BinaryBytes;
-using test::ReadFile;
+using test::ReadText;
 using test::WriteFile;
 
 class DriveContract : public test::HPLinkTest, public ::testing::WithParamInterface<Side> {
@@ -72,7 +72,7 @@ TEST_P(DriveContract, ListsMakesRenamesDeletesAndRemoves) {
   EXPECT_TRUE(fs::is_directory(Root() / "NEW"));
   EXPECT_FALSE(drive->MakeDir("C:\\NEW").Ok());
   ASSERT_TRUE(drive->Rename("C:\\A.TXT", "C:\\NEW\\B.TXT").Ok());
-  EXPECT_EQ(ReadFile((Root() / "NEW" / "B.TXT").string()), "abc");
+  EXPECT_EQ(ReadText((Root() / "NEW" / "B.TXT").string()), "abc");
   EXPECT_FALSE(fs::exists(Root() / "A.TXT"));
   EXPECT_FALSE(drive->Rename("C:\\A.TXT", "C:\\C.TXT").Ok());
   EXPECT_EQ(Listed("C:\\NEW"), "..\\ B.TXT:3");
@@ -97,18 +97,18 @@ TEST_P(DriveContract, CopiesFilesByteExactAndKeepsTheOldFileOnFailure) {
   const std::string data = BinaryBytes(5000);
   WriteFile((host / "out.bin").string(), data);
   ASSERT_TRUE(drive->WriteFile((host / "out.bin").string(), "C:\\W.BIN", 0).Ok());
-  EXPECT_EQ(ReadFile((Root() / "W.BIN").string()), data);
+  EXPECT_EQ(ReadText((Root() / "W.BIN").string()), data);
   WriteFile((host / "back.bin").string(), "old");
   ASSERT_TRUE(drive->ReadFile("C:\\W.BIN", (host / "back.bin").string(), 0).Ok());
-  EXPECT_EQ(ReadFile((host / "back.bin").string()), data);
+  EXPECT_EQ(ReadText((host / "back.bin").string()), data);
 
   WriteFile((host / "kept.bin").string(), "kept");
   EXPECT_FALSE(drive->ReadFile("C:\\MISSING.BIN", (host / "kept.bin").string(), 0).Ok());
-  EXPECT_EQ(ReadFile((host / "kept.bin").string()), "kept");
+  EXPECT_EQ(ReadText((host / "kept.bin").string()), "kept");
   // A read-only host file is not replaced.
   fs::permissions(host / "kept.bin", fs::perms::owner_read);
   EXPECT_EQ(drive->ReadFile("C:\\W.BIN", (host / "kept.bin").string(), 0).error, DriveError::kDenied);
-  EXPECT_EQ(ReadFile((host / "kept.bin").string()), "kept");
+  EXPECT_EQ(ReadText((host / "kept.bin").string()), "kept");
   // Nothing but the three files is left in the host folder (no temporary file).
   EXPECT_EQ(std::distance(fs::directory_iterator(host.path()), fs::directory_iterator()), 3);
 }
@@ -129,12 +129,12 @@ TEST_P(DriveContract, AStoppedCopyReplacesNothing) {
   const auto wasStopped = [&] { return stopped; };
   EXPECT_FALSE(drive->WriteFile((host / "new.bin").string(), "C:\\OLD.BIN", window, wasStopped).Ok());
   EXPECT_TRUE(stopped);
-  EXPECT_EQ(ReadFile((Root() / "OLD.BIN").string()), "old palmtop");
+  EXPECT_EQ(ReadText((Root() / "OLD.BIN").string()), "old palmtop");
   stopped = false;
   WriteFile((Root() / "BIG.BIN").string(), data);
   EXPECT_FALSE(drive->ReadFile("C:\\BIG.BIN", (host / "old.bin").string(), window, wasStopped).Ok());
   EXPECT_TRUE(stopped);
-  EXPECT_EQ(ReadFile((host / "old.bin").string()), "old host");
+  EXPECT_EQ(ReadText((host / "old.bin").string()), "old host");
   DestroyWindow(window);
   // No temporary file is left on either side.
   EXPECT_EQ(std::distance(fs::directory_iterator(host.path()), fs::directory_iterator()), 2);
@@ -162,7 +162,7 @@ TEST_P(DriveContract, FreeSpaceAndMappedErrors) {
     fs::permissions(Root() / "RO.TXT", fs::perms::owner_read);
     WriteFile((host / "in.txt").string(), "new");
     EXPECT_EQ(drive->WriteFile((host / "in.txt").string(), "C:\\RO.TXT", 0).error, DriveError::kDenied);
-    EXPECT_EQ(ReadFile((Root() / "RO.TXT").string()), "read-only");
+    EXPECT_EQ(ReadText((Root() / "RO.TXT").string()), "read-only");
   }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/msgbox.h"
 #include "platform/scripted_host.h"
 #include "platform/window.h"
+#include "view/drive.h"
 #include "view/drivescan.h"
 #include "view/filelist.h"
 #include "view/names.h"
@@ -90,7 +91,10 @@ TEST_F(PalmtopSide, TimesAreTakenAsStandardTime) {
   const auto it = std::find_if(list.begin(), list.end(), [](const FileEntry& e) { return e.name == "SUMMER"; });
   ASSERT_NE(it, list.end());
   EXPECT_EQ(it->time, written + 3600);
-  if (old) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+  if (old)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
   tzset();
 }
 
@@ -104,7 +108,8 @@ TEST_F(PalmtopSide, ScanRootInListingOrderBelowReversed) {
   ScriptedEventHost host;
   ScopedEventHost scoped(host);
   PlainScanWindow window;
-  DriveScanDialog dialog(&window, link.get());
+  PalmtopDrive drive(*link);
+  DriveScanDialog dialog(&window, &drive);
   dialog.SetSide(Side::Palmtop);
   EXPECT_EQ(dialog.Run(), DriveScanDialog::kCompleted);
   EXPECT_EQ(Names(dialog.Tree()), test::ScannedSample(root, a));
@@ -117,7 +122,8 @@ TEST_F(PalmtopSide, FailedChangeStopsTheScanAndKeepsThePartialTree) {
   ScriptedEventHost host;
   ScopedEventHost scoped(host);
   PlainScanWindow window;
-  DriveScanDialog dialog(&window, link.get());
+  PalmtopDrive drive(*link);
+  DriveScanDialog dialog(&window, &drive);
   dialog.SetSide(Side::Palmtop);
   // GOES vanishes after it was listed and before the scan changes into it.
   host.OnEveryPump([&] {
@@ -130,9 +136,9 @@ TEST_F(PalmtopSide, FailedChangeStopsTheScanAndKeepsThePartialTree) {
   for (const CDirName& n : dialog.Tree()) names.push_back(n.name);
   EXPECT_NE(std::find(names.begin(), names.end(), "GOES"), names.end());  // not removed
   EXPECT_EQ(std::find(names.begin(), names.end(), "UNDER"), names.end());
-  EXPECT_NE(std::find(names.begin(), names.end(), "B"), names.end());     // listed before
-  EXPECT_EQ(std::find(names.begin(), names.end(), "C"), names.end());     // never reached
-  EXPECT_GE(boxes.Count(), 1u);  // the adapter reported the failed change
+  EXPECT_NE(std::find(names.begin(), names.end(), "B"), names.end());  // listed before
+  EXPECT_EQ(std::find(names.begin(), names.end(), "C"), names.end());  // never reached
+  EXPECT_GE(boxes.Count(), 1u);                                        // the adapter reported the failed change
 }
 
 TEST_F(PalmtopSide, SearchCollectsFullPaths) {
@@ -144,7 +150,8 @@ TEST_F(PalmtopSide, SearchCollectsFullPaths) {
   Connect();
   ScriptedEventHost host;
   ScopedEventHost scoped(host);
-  DriveScanDialog dialog(nullptr, link.get());
+  PalmtopDrive drive(*link);
+  DriveScanDialog dialog(nullptr, &drive);
   dialog.SetSide(Side::Palmtop);
   dialog.SetStartPath("C:\\");
   dialog.SetPattern("*.TXT");
@@ -181,7 +188,8 @@ TEST_F(PalmtopSide, SearchPast64000BytesInTheStartFolderStillDescendsOnce) {
   Connect();
   ScriptedEventHost events;
   ScopedEventHost scoped(events);
-  DriveScanDialog dialog(nullptr, link.get());
+  PalmtopDrive drive(*link);
+  DriveScanDialog dialog(nullptr, &drive);
   dialog.SetSide(Side::Palmtop);
   dialog.SetStartPath(start);
   dialog.SetPattern("*.TXT");

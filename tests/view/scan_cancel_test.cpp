@@ -5,10 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include "support/child_process.h"
 #include "palmtop/hplink_fixture.h"
 #include "platform/drivemap.h"
 #include "platform/scripted_host.h"
+#include "support/child_process.h"
+#include "view/drive.h"
 #include "view/drivescan.h"
 
 namespace vd {
@@ -119,7 +120,8 @@ TEST_F(PalmtopScanCancel, CancelKeepsTheFoldersReadAndTheLinkStaysUsable) {
   ScriptedEventHost host;
   ScopedEventHost scoped(host);
   CancellingWindow window(2);
-  DriveScanDialog dialog(&window, link.get());
+  PalmtopDrive drive(*link);
+  DriveScanDialog dialog(&window, &drive);
   dialog.SetSide(Side::Palmtop);
   EXPECT_EQ(dialog.Run(), DriveScanDialog::kStopped);
   ASSERT_EQ(dialog.Tree().size(), 4u);

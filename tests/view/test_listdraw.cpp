@@ -39,19 +39,53 @@ TEST_F(ListDraw, FileListLinesShowTheEntryWithSelectionAndFocus) {
   };
   for (const FileLineCase& c : cases) {
     surface_.Clear();
-    DrawFileListLine(surface_, DrawItem{1, rect, c.action, c.state}, &entry, "%d.%m.%y %H:%M ", font_);
+    DrawFileListLine(surface_, DrawItem{1, rect, c.action, c.state}, &entry, Side::Palmtop, "%d.%m.%y %H:%M ", font_);
     EXPECT_EQ(surface_.Lines(), c.drawn) << c.what;
   }
   // The text is drawn in the list font.
   surface_.Clear();
-  DrawFileListLine(surface_, DrawItem{1, rect, ODA_DRAWENTIRE, 0}, &entry, "%d.%m.%y %H:%M ", font_);
+  DrawFileListLine(surface_, DrawItem{1, rect, ODA_DRAWENTIRE, 0}, &entry, Side::Palmtop, "%d.%m.%y %H:%M ", font_);
   ASSERT_EQ(surface_.Entries().size(), 2u);
   EXPECT_TRUE(surface_.Entries()[1].font.fixedPitch);
   EXPECT_EQ(surface_.Entries()[1].font.faceName, "Courier New");
   // A line without an entry draws nothing.
   surface_.Clear();
-  DrawFileListLine(surface_, DrawItem{1, rect, ODA_DRAWENTIRE, ODS_FOCUS}, nullptr, "", font_);
+  DrawFileListLine(surface_, DrawItem{1, rect, ODA_DRAWENTIRE, ODS_FOCUS}, nullptr, Side::Palmtop, "", font_);
   EXPECT_TRUE(surface_.Lines().empty());
+}
+
+// Palmtop names are OEM, PC names the host's UTF-8; both are shown in ANSI, and the name
+// and extension columns keep their width.
+TEST_F(ListDraw, NamesAreShownInAnsiFromTheirSidesCharacterSet) {
+  const RECT rect{0, 0, 320, 17};
+  struct Case {
+    Side side;
+    const char* fileName;
+    const char* ansiName;  // the whole name in ANSI
+    const char* line;      // the start of the file-list line, ANSI
+  };
+  const Case cases[] = {
+      {Side::Palmtop, "CAF\x82.TXT", "CAF\xE9.TXT", "CAF\xE9    .TXT         5 "},
+      {Side::Pc, "caf\xC3\xA9.t\xC3\xA9", "caf\xE9.t\xE9", "caf\xE9    .t\xE9          5 "},
+      {Side::Pc, "\xE2\x82\xAC.txt", "\x80.txt", "\x80       .txt         5 "},  // the euro sign is ANSI 0x80
+  };
+  for (const Case& c : cases) {
+    const FileEntry entry(c.fileName, std::time_t{0}, 5, 0);
+    surface_.Clear();
+    DrawFileListLine(surface_, DrawItem{0, rect, ODA_DRAWENTIRE, 0}, &entry, c.side, "%d.%m.%y %H:%M ", font_);
+    const std::vector<std::string> texts = surface_.Lines("text");
+    ASSERT_EQ(texts.size(), 1u) << c.fileName;
+    EXPECT_EQ(texts[0].rfind("text 0,1 \"" + std::string(c.line), 0), 0u) << texts[0];
+
+    const DirTree tree = {{c.fileName, 1, 1, {}, 0x10}};
+    TreeList list;
+    FillTreeList(list, tree);
+    surface_.Clear();
+    DrawTreeLine(surface_, DrawItem{1, rect, ODA_DRAWENTIRE, 0}, list, tree, c.side, font_);
+    const std::vector<std::string> names = surface_.Lines("text");
+    ASSERT_EQ(names.size(), 1u) << c.fileName;
+    EXPECT_NE(names[0].find(" \"" + std::string(c.ansiName) + "\" "), std::string::npos) << names[0];
+  }
 }
 
 TEST_F(ListDraw, TreeLinesShowLevelImagesAndBranches) {
@@ -83,7 +117,7 @@ TEST_F(ListDraw, TreeLinesShowLevelImagesAndBranches) {
   for (const Case& c : cases) {
     surface_.Clear();
     const RECT rect{0, c.line * h, 200, (c.line + 1) * h};
-    DrawTreeLine(surface_, DrawItem{c.line, rect, ODA_DRAWENTIRE, c.state}, list, tree, font_);
+    DrawTreeLine(surface_, DrawItem{c.line, rect, ODA_DRAWENTIRE, c.state}, list, tree, Side::Palmtop, font_);
     EXPECT_EQ(surface_.Lines("line"), c.lines) << "line " << c.line;
     const int level = c.line == 0 ? 0 : tree[static_cast<size_t>(list.lines[static_cast<size_t>(c.line)])].level;
     const std::vector<std::string> images = surface_.Lines("bitmap");
@@ -105,12 +139,12 @@ TEST_F(ListDraw, TreeLinesShowLevelImagesAndBranches) {
   const DirTree empty;
   TreeList emptyList;
   FillTreeList(emptyList, empty);
-  DrawTreeLine(surface_, DrawItem{0, RECT{0, 0, 200, h}, ODA_DRAWENTIRE, 0}, emptyList, empty, font_);
+  DrawTreeLine(surface_, DrawItem{0, RECT{0, 0, 200, h}, ODA_DRAWENTIRE, 0}, emptyList, empty, Side::Palmtop, font_);
   EXPECT_EQ(surface_.Lines("bitmap"), std::vector<std::string>{"bitmap 2,0 src 0,0,16,16"});
   surface_.Clear();
-  DrawTreeLine(surface_, DrawItem{0, RECT{0, 0, 200, h}, ODA_FOCUS, 0}, list, tree, font_);
+  DrawTreeLine(surface_, DrawItem{0, RECT{0, 0, 200, h}, ODA_FOCUS, 0}, list, tree, Side::Palmtop, font_);
   EXPECT_TRUE(surface_.Lines().empty());
-  DrawTreeLine(surface_, DrawItem{1, RECT{0, h, 200, 2 * h}, ODA_FOCUS, ODS_FOCUS}, list, tree, font_);
+  DrawTreeLine(surface_, DrawItem{1, RECT{0, h, 200, 2 * h}, ODA_FOCUS, ODS_FOCUS}, list, tree, Side::Palmtop, font_);
   EXPECT_EQ(surface_.Lines(), std::vector<std::string>{"focus 37,17,65,34"});
 }
 

@@ -15,25 +15,20 @@
 #include <vector>
 
 #include "app/mainapp.h"
-#include "support/emulator_process.h"
 #include "palmtop/selectdrive.h"
 #include "palmtop/serialdlg.h"
 #include "platform/drivemap.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "resources/ids.h"
+#include "support/emulator_process.h"
 #include "view/tesselview.h"
 #include "view/test_tessel_deadline.h"
 
 namespace vd::test {
 
 using vdtest::TempDir;
-
-// Writes `bytes` to `path`, making the folders it needs.
-inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using vdtest::WriteFile;
 
 // The user's answers to the view's dialogs; every dialog shown is recorded.
 class ScriptedDialogs : public ViewDialogs {
@@ -45,7 +40,7 @@ class ScriptedDialogs : public ViewDialogs {
   // Runs the Serial Communication dialog; empty: Cancel.
   std::function<bool(CSerialDialog&)> serial;
 
-  std::vector<std::string> filterShown;               // the text each Filter dialog opened with
+  std::vector<std::string> filterShown;                   // the text each Filter dialog opened with
   std::vector<std::vector<std::string>> driveListsShown;  // each Select Drive dialog's list box
   int serialShown = 0;
 

@@ -82,9 +82,9 @@ TEST_F(TesselPalmtop, BrowsingSortingAndTheStatusLineOfThePalmtopSide) {
   view.OnFileSelChange(Side::Palmtop);
   char expected[120];
   std::snprintf(expected, sizeof expected, "%4.1f KB free, %d file(s) selected, %ld Bytes",
-                static_cast<double>(view.PalmtopFreeKb()), 1, 6L);
+                static_cast<double>(FreeKb(view.PaneOf(Side::Palmtop).space)), 1, 6L);
   EXPECT_EQ(view.StatusText(), expected);
-  EXPECT_GT(view.PalmtopFreeKb(), 0.0f);
+  EXPECT_GT(FreeKb(view.PaneOf(Side::Palmtop).space), 0.0f);
 
   box.caret = LineOf(Side::Palmtop, "BASIC");
   view.OnFileDoubleClick(Side::Palmtop);
@@ -95,6 +95,28 @@ TEST_F(TesselPalmtop, BrowsingSortingAndTheStatusLineOfThePalmtopSide) {
   view.OnListFocus(Side::Pc);
   EXPECT_EQ(view.ActiveSide(), Side::Pc);
   EXPECT_EQ(view.Form().hp.files.SelectedCount(), 0);
+}
+
+// A palmtop listing that breaks off (a find-next the palmtop refuses) is not shown as the
+// whole folder: a message says so and the summary says it is incomplete.
+TEST_F(TesselPalmtop, ABrokenOffListingIsShownAsIncomplete) {
+  CTesselView& view = MakeView();
+  StartEmulator({"--fault", "t9#3:status=5"});
+  view_->OnCommand(res::ID_CONNECT);
+  ASSERT_TRUE(view.Link().IsConnected());
+  ASSERT_EQ(boxes_.Count(), 1u);
+  const std::string text = boxes_.Boxes()[0].text;
+  EXPECT_EQ(text.rfind("The listing of C:\\ was broken off (", 0), 0u) << text;
+  EXPECT_NE(text.find("); what is shown is not complete."), std::string::npos) << text;
+  EXPECT_LT(Names(Side::Palmtop).size(), 4u);
+  EXPECT_NE(view.Form().hp.summary.find("(incomplete)"), std::string::npos) << view.Form().hp.summary;
+  EXPECT_FALSE(view.LastListing(Side::Palmtop).Ok());
+  // The next listing is whole again.
+  boxes_.Clear();
+  view.RefreshPalmtopPane();
+  EXPECT_EQ(boxes_.Count(), 0u);
+  EXPECT_EQ(view.Form().hp.summary.find("(incomplete)"), std::string::npos);
+  EXPECT_TRUE(view.LastListing(Side::Palmtop).Ok());
 }
 
 TEST_F(TesselPalmtop, TreeModeOnThePalmtopSide) {

@@ -17,15 +17,16 @@ TEST(ShortenPathLabel, DropsLeadingComponentsUntilTheRestFits) {
     std::string shown;
   };
   const Case cases[] = {
-      {path, 176, path},                        // fits
+      {path, 176, path},  // fits
       {"C:\\LONGDIRECTORY\\*.*", 20, "C:\\...\\*.*"},
-      {"C:\\*.*", 8, "C:\\*.*"},               // a single backslash is never shortened
-      {path, 170, "C:\\...\\CCC\\DDD\\*.*"},   // room for 15 characters besides "..." twice
+      {"C:\\*.*", 8, "C:\\*.*"},              // a single backslash is never shortened
+      {path, 170, "C:\\...\\CCC\\DDD\\*.*"},  // room for 15 characters besides "..." twice
       {path, 130, "C:\\...\\DDD\\*.*"},
       {path, 120, "C:\\...\\*.*"},
-      {path, 10, "C:\\...\\*.*"},              // the filter itself is never cut
+      {path, 10, "C:\\...\\*.*"},  // the filter itself is never cut
   };
-  for (const Case& c : cases) EXPECT_EQ(ShortenPathLabel(c.text, c.width, FixedWidth), c.shown) << c.text << " in " << c.width;
+  for (const Case& c : cases)
+    EXPECT_EQ(ShortenPathLabel(c.text, c.width, FixedWidth), c.shown) << c.text << " in " << c.width;
 }
 
 class TesselPathLabel : public test::TesselFixture {};
@@ -37,7 +38,7 @@ TEST_F(TesselPathLabel, ANarrowLabelShowsTheShortenedPathButKeepsTheFullPath) {
   Surface& screen = ScreenSurface();
   const int needed = screen.TextWidth("C:\\AAA\\BBB\\CCC\\DDD\\*.*");
   view.Form().pc.pathLabelWidth = needed;
-  ASSERT_TRUE(view.ChangePcDirAndShow("C:\\AAA\\BBB\\CCC\\DDD"));
+  ASSERT_TRUE(view.ChangeDirAndShow(Side::Pc, "C:\\AAA\\BBB\\CCC\\DDD"));
   EXPECT_EQ(view.Form().pc.path, "C:\\AAA\\BBB\\CCC\\DDD\\*.*");
   view.Form().pc.pathLabelWidth = screen.TextWidth("C:\\...\\DDD\\*.*") + 2 * screen.TextWidth("...");
   view.ShowPathLabel(app_.PathPC, Side::Pc);

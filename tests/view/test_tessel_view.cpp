@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "resources/ids.h"
 #include "resources/strings.h"
@@ -53,7 +54,7 @@ TEST_F(TesselPc, FirstDisplayShowsThePcSideAndTheDisconnectedPalmtop) {
 
 TEST_F(TesselPc, CommandStatesFollowModeSelectionAndSettings) {
   CTesselView& view = MakeView();
-  view.RefreshPcPane();
+  view.RefreshPane(Side::Pc);
   struct Case {
     unsigned id;
     bool enabled, checked;
@@ -106,7 +107,7 @@ TEST_F(TesselPc, CommandStatesFollowModeSelectionAndSettings) {
 
 TEST_F(TesselPc, SortByNameTwiceSwitchesSortingOff) {
   CTesselView& view = MakeView();
-  view.RefreshPcPane();
+  view.RefreshPane(Side::Pc);
   view.OnCommand(ID_SORT_BY_NAME);
   EXPECT_EQ(app_.SortOrderPC, kSortName);
   EXPECT_EQ(Names(Side::Pc),
@@ -127,7 +128,7 @@ TEST_F(TesselPc, SortByNameTwiceSwitchesSortingOff) {
 
 TEST_F(TesselPc, FilterKeepsDirectoriesAndMatchingFilesAndShowsInTheLabel) {
   CTesselView& view = MakeView();
-  view.RefreshPcPane();
+  view.RefreshPane(Side::Pc);
   app_.SortOrderPC = kSortName;
   dialogs_.filterAnswers = {std::string("*.TXT"), std::string("A*.["), std::nullopt};
   view.OnCommand(ID_FILTER);
@@ -146,7 +147,7 @@ TEST_F(TesselPc, FilterKeepsDirectoriesAndMatchingFilesAndShowsInTheLabel) {
 TEST_F(TesselPc, SelectAddsMatchingFilesAndTheStatusLineCountsThem) {
   CTesselView& view = MakeView();
   app_.SortOrderPC = kSortName;
-  view.RefreshPcPane();
+  view.RefreshPane(Side::Pc);
   view.Form().pc.files.ClearSelection();
   view.Form().pc.files.SetSelected(LineOf(Side::Pc, "alpha.doc"), true);
   dialogs_.selectAnswers = {std::string("*.TXT"), std::string("D*.*")};
@@ -157,9 +158,10 @@ TEST_F(TesselPc, SelectAddsMatchingFilesAndTheStatusLineCountsThem) {
   EXPECT_EQ(SelectedNames(Side::Pc), (std::vector<std::string>{"alpha.doc", "dart.bas", "Delta.txt", "zeta.txt"}));
   char expected[160];
   std::snprintf(expected, sizeof expected, "%4.1f MB capacity, %d%% free, %d file(s) selected, %ld Bytes",
-                static_cast<double>(view.PcCapacityMb()), view.PcPercentFree(), 4, 650L);
+                static_cast<double>(CapacityMb(view.PaneOf(Side::Pc).space)), PercentFree(view.PaneOf(Side::Pc).space),
+                4, 650L);
   EXPECT_EQ(view.StatusText(), expected);
-  EXPECT_GT(view.PcCapacityMb(), 0.0f);
+  EXPECT_GT(CapacityMb(view.PaneOf(Side::Pc).space), 0.0f);
   view.OnCommand(ID_DESELECT_ALL);
   EXPECT_TRUE(SelectedNames(Side::Pc).empty());
   EXPECT_NE(view.StatusText().find(", 0 file(s) selected, 0 Bytes"), std::string::npos);
@@ -168,7 +170,7 @@ TEST_F(TesselPc, SelectAddsMatchingFilesAndTheStatusLineCountsThem) {
 TEST_F(TesselPc, TypeAheadFindsTheNextLineWithTheLetterAndWraps) {
   CTesselView& view = MakeView();
   app_.SortOrderPC = kSortName;
-  view.RefreshPcPane();
+  view.RefreshPane(Side::Pc);
   // DOCS, GAMES, alpha.doc, dart.bas, Delta.txt, zeta.txt
   struct Case {
     int caret;
@@ -196,7 +198,7 @@ TEST_F(TesselPc, TypeAheadFindsTheNextLineWithTheLetterAndWraps) {
 TEST_F(TesselPc, OpeningADirectoryChangesIntoItAndRereads) {
   CTesselView& view = MakeView();
   app_.SortOrderPC = kSortName;
-  view.RefreshPcPane();
+  view.RefreshPane(Side::Pc);
   view.Form().pc.files.caret = LineOf(Side::Pc, "DOCS");
   view.OnFileDoubleClick(Side::Pc);
   EXPECT_EQ(app_.PathPC, "C:\\DOCS");
@@ -216,7 +218,7 @@ TEST_F(TesselPc, OpeningADirectoryChangesIntoItAndRereads) {
 
 TEST_F(TesselPc, TreeModeScansNavigatesExpandsAndCaches) {
   CTesselView& view = MakeView();
-  view.RefreshPcPane();
+  view.RefreshPane(Side::Pc);
   view.Form().pc.files.caret = LineOf(Side::Pc, "DOCS");
   view.OnFileDoubleClick(Side::Pc);
   ASSERT_EQ(app_.PathPC, "C:\\DOCS");
@@ -257,7 +259,7 @@ TEST_F(TesselPc, TreeModeScansNavigatesExpandsAndCaches) {
   EXPECT_EQ(app_.TreePC, 0);
   EXPECT_TRUE(pc.filesShown);
   EXPECT_EQ(Names(Side::Pc), (std::vector<std::string>{"..", "deep.txt"}));
-  EXPECT_TRUE(std::filesystem::exists(cache_ / "~PCC.VTD"));
+  EXPECT_TRUE(std::filesystem::exists(TreeCachePath(Side::Pc, 'C', cache_.path())));
   std::filesystem::create_directory(pc_ / "NEWDIR");
   view.OnCommand(ID_TREE);
   EXPECT_EQ(pc.summary, "3 directories");
@@ -270,7 +272,7 @@ TEST_F(TesselPc, TreeModeScansNavigatesExpandsAndCaches) {
 TEST_F(TesselPc, SelectDriveSwitchesToTheChosenLine) {
   WriteFile(pcD_ / "ON_D.TXT", "d");
   CTesselView& view = MakeView();
-  view.RefreshPcPane();
+  view.RefreshPane(Side::Pc);
   dialogs_.driveLines = {1, -1};
   view.OnCommand(ID_SELECT_DRIVE);
   // The list box shows the drives in letter order; C: is preselected.
@@ -286,7 +288,7 @@ TEST_F(TesselPc, SelectDriveSwitchesToTheChosenLine) {
 
 TEST_F(TesselPc, ADriveThatIsNotReadyWarnsAndGoesBack) {
   CTesselView& view = MakeView();
-  view.RefreshPcPane();
+  view.RefreshPane(Side::Pc);
   ASSERT_EQ(::rmdir(pcD_.path().c_str()), 0);
   boxes_.Clear();
   view.OnDriveSelChange(Side::Pc, view.Form().pc.drives.Find("[-D-]"));
@@ -318,11 +320,47 @@ TEST_F(TesselPc, PcOnLeftSideSwapsAndAStartWithZeroShowsThePcOnTheRight) {
 
 TEST_F(TesselPc, RereadAfterActivationShowsFilesMadeMeanwhile) {
   CTesselView& view = MakeView();
-  view.RefreshPcPane();
+  view.RefreshPane(Side::Pc);
   ASSERT_EQ(LineOf(Side::Pc, "later.txt"), -1);
   WriteFile(pc_ / "later.txt", "new");
   view.OnCommand(ID_REREAD);
   EXPECT_GE(LineOf(Side::Pc, "later.txt"), 0);
+}
+
+// The PC path label shows host names from UTF-8 in the labels' ANSI set.
+TEST_F(TesselPc, ThePcPathLabelShowsHostNamesFromUtf8) {
+  std::filesystem::create_directories(pc_ / "T\xC3\xA9l\xC3\xA9");
+  CTesselView& view = MakeView();
+  ASSERT_TRUE(view.ChangeDirAndShow(Side::Pc, "C:\\T\xC3\xA9l\xC3\xA9"));
+  EXPECT_EQ(view.Form().pc.path, "C:\\T\xE9l\xE9\\*.*");
+}
+
+// While an operation runs, or the main window is disabled (a link call, a progress
+// window), the reread after activation waits; it runs once that has ended.
+TEST_F(TesselPc, RereadAfterActivationWaitsForARunningOperation) {
+  CTesselView& view = MakeView();
+  app_.MainWindow = window_;
+  view.RefreshPane(Side::Pc);
+  for (const bool disabled : {false, true}) {
+    SCOPED_TRACE(disabled ? "main window disabled" : "operation running");
+    const std::string name = disabled ? "second.txt" : "first.txt";
+    WriteFile(pc_ / name, "new");
+    {
+      std::optional<OperationScope> running;
+      if (disabled)
+        EnableWindow(window_, false);
+      else
+        running.emplace(app_);
+      view.OnCommand(ID_REREAD);
+      EXPECT_EQ(LineOf(Side::Pc, name), -1);
+      view.RunPostponedReread();
+      EXPECT_EQ(LineOf(Side::Pc, name), -1);
+      EnableWindow(window_, true);
+    }
+    view.RunPostponedReread();
+    EXPECT_GE(LineOf(Side::Pc, name), 0);
+  }
+  app_.MainWindow = 0;
 }
 
 }  // namespace
@@ -359,28 +397,28 @@ using TesselServices = TesselPc;
 
 TEST_F(TesselServices, TheFileOperationsReachTheViewThroughItsServices) {
   CTesselView& view = MakeView();
-  view.RefreshPcPane();
+  view.RefreshPane(Side::Pc);
   ViewServices& services = view;
   services.SetTreeMode(Side::Pc, true);
-  EXPECT_TRUE(services.InTreeMode(Side::Pc));
+  EXPECT_TRUE(services.PaneOf(Side::Pc).InTreeMode());
   EXPECT_TRUE(view.Form().pc.treeShown);
-  EXPECT_EQ(services.TreeBox(Side::Pc).Count(), 3);
-  const std::filesystem::path cacheFile = cache_ / "~PCC.VTD";
+  EXPECT_EQ(services.PaneOf(Side::Pc).controls.tree.Count(), 3);
+  const std::filesystem::path cacheFile = TreeCachePath(Side::Pc, 'C', cache_.path());
   services.RemoveTreeCache(Side::Pc);
   EXPECT_FALSE(std::filesystem::exists(cacheFile));
   services.SaveTreeCache(Side::Pc);
   EXPECT_TRUE(std::filesystem::exists(cacheFile));
   services.SetTreeMode(Side::Pc, false);
-  EXPECT_FALSE(services.InTreeMode(Side::Pc));
-  EXPECT_EQ(services.FileBox(Side::Pc).Count(), static_cast<int>(services.Files(Side::Pc).size()));
+  EXPECT_FALSE(services.PaneOf(Side::Pc).InTreeMode());
+  EXPECT_EQ(services.PaneOf(Side::Pc).controls.files.Count(), static_cast<int>(services.PaneOf(Side::Pc).files.size()));
   EXPECT_TRUE(services.ChangeDirAndShow(Side::Pc, "C:\\DOCS"));
-  EXPECT_EQ(services.CurrentPath(Side::Pc), "C:\\DOCS");
+  EXPECT_EQ(services.PaneOf(Side::Pc).path, "C:\\DOCS");
   // Without a connection the palmtop side neither changes nor becomes active.
   EXPECT_FALSE(services.ChangeDirAndShow(Side::Palmtop, "C:\\"));
   services.SetActiveSide(Side::Palmtop);
   EXPECT_EQ(services.ActiveSide(), Side::Pc);
   services.SetTreeMode(Side::Palmtop, true);
-  EXPECT_FALSE(services.InTreeMode(Side::Palmtop));
+  EXPECT_FALSE(services.PaneOf(Side::Palmtop).InTreeMode());
   // A box keeps the active side.
   boxes_.Clear();
   boxes_.Answer(IDNO);

@@ -166,7 +166,7 @@ class ToolsRun : public TesselFixture {
   CTesselView& ViewAt(const std::string& pathPc, const std::string& name) {
     app_.PathPC = pathPc;
     CTesselView& view = MakeView();
-    view.RefreshPcPane();
+    view.RefreshPane(Side::Pc);
     view.Form().pc.files.caret = LineOf(Side::Pc, name);
     return view;
   }

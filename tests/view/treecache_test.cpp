@@ -7,13 +7,14 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/drivemap.h"
 #include "support/child_process.h"
 #include "view/treecache.h"
 
 namespace vd {
 namespace {
 
-using test::ReadFile;
+using test::ReadText;
 using test::TempDir;
 using test::WriteFile;
 
@@ -27,11 +28,20 @@ CDirName Node(const std::string& name, int level, int shown, int attribute = 0x1
 }
 
 const std::string kPinned = std::string(
-    "\x02\x00"                                // two nodes
-    "\xFF\xFF\x03\x00\x08\x00" "CDirName"     // new class: schema 3, "CDirName"
-    "\x03" "DOS" "\x01\x00" "\x01\x00" "\x10\x00"
-    "\x01\x80"                                // class number 1 again
-    "\x03" "SUB" "\x02\x00" "\x00\x00" "\x11\x00",
+    "\x02\x00"  // two nodes
+    "\xFF\xFF\x03\x00\x08\x00"
+    "CDirName"  // new class: schema 3, "CDirName"
+    "\x03"
+    "DOS"
+    "\x01\x00"
+    "\x01\x00"
+    "\x10\x00"
+    "\x01\x80"  // class number 1 again
+    "\x03"
+    "SUB"
+    "\x02\x00"
+    "\x00\x00"
+    "\x11\x00",
     2 + 6 + 8 + 1 + 3 + 6 + 2 + 1 + 3 + 6);
 
 TEST(TreeCacheBytes, PinnedLayout) {
@@ -89,8 +99,14 @@ TEST(TreeCacheBytes, DamagedOrForeignReadsAsAbsent) {
   std::string longerCount = kPinned;
   longerCount[0] = 3;
   const std::string cases[] = {
-      "", std::string("\x01", 1), kPinned.substr(0, kPinned.size() - 1), kPinned.substr(0, 10),
-      foreignClass, otherSchema, badTag, longerCount,
+      "",
+      std::string("\x01", 1),
+      kPinned.substr(0, kPinned.size() - 1),
+      kPinned.substr(0, 10),
+      foreignClass,
+      otherSchema,
+      badTag,
+      longerCount,
   };
   for (const std::string& c : cases) EXPECT_FALSE(DecodeTreeCache(c)) << c.size();
 }
@@ -117,13 +133,13 @@ TEST(TreeCacheFiles, SaveLoadDeletePerSideAndDrive) {
   const TreeCache cache(folder);
   DirTree tree{Node("DOS", 1, 1), Node("SUB", 2, 1)};
   cache.Save(Side::Pc, 'C', tree);
-  EXPECT_EQ(ReadFile(folder + "/~PCC.VTD"), *EncodeTreeCache(tree));
+  EXPECT_EQ(ReadText(TreeCachePath(Side::Pc, 'C', folder)), *EncodeTreeCache(tree));
   EXPECT_FALSE(std::filesystem::exists(folder + "/~OGC.VTD"));
 
   const auto loaded = cache.Load(Side::Pc, 'c');  // the letter of "c:\..." is the same drive
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->size(), 2u);
-  EXPECT_EQ((*loaded)[1].shown, 1);  // expansion state survives
+  EXPECT_EQ((*loaded)[1].shown, 1);              // expansion state survives
   EXPECT_FALSE(cache.Load(Side::Pc, 'D'));       // the drive is part of the name
   EXPECT_FALSE(cache.Load(Side::Palmtop, 'C'));  // and so is the side
 
@@ -133,15 +149,45 @@ TEST(TreeCacheFiles, SaveLoadDeletePerSideAndDrive) {
   // Saving over an old cache replaces it; too many nodes leave no file at all.
   DirTree huge(kTreeCacheMaxNodes + 1, Node("D", 1, 1));
   cache.Save(Side::Pc, 'C', huge);
-  EXPECT_FALSE(std::filesystem::exists(folder + "/~PCC.VTD"));
+  EXPECT_FALSE(std::filesystem::exists(TreeCachePath(Side::Pc, 'C', folder)));
   EXPECT_FALSE(cache.Load(Side::Pc, 'C'));
 
   cache.Delete(Side::Palmtop, 'C');
   EXPECT_FALSE(cache.Load(Side::Palmtop, 'C'));
   EXPECT_EQ(TreeCachePath(Side::Pc, '\\', folder), "");  // not a drive letter: no file
   cache.Save(Side::Pc, '/', tree);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
-                          std::filesystem::directory_iterator()), 0);
+  // No file is left anywhere in the cache folder (a drive-map root's folder may stay).
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+    EXPECT_FALSE(e.is_regular_file()) << e.path();
+}
+
+// A PC drive's cache belongs to the host folder the drive map gives its letter: after a
+// remap the other folder's tree is not shown, and the first map's tree is still there.
+TEST(TreeCacheFiles, EachDriveMapRootHasItsOwnPcCache) {
+  TempDir dir, first, second;
+  const DriveMap saved = PcDriveMap();
+  const TreeCache cache(dir.path());
+  DriveMap map;
+  map.Set('C', first.path().string());
+  SetPcDriveMap(map);
+  const std::string firstPath = TreeCachePath(Side::Pc, 'C', dir.path());
+  cache.Save(Side::Pc, 'C', DirTree{Node("FIRST", 1, 1)});
+  cache.Save(Side::Palmtop, 'C', DirTree{Node("HP", 1, 1)});
+  map.Set('C', second.path().string());
+  SetPcDriveMap(map);
+  const std::string secondPath = TreeCachePath(Side::Pc, 'C', dir.path());
+  EXPECT_NE(firstPath, secondPath);
+  EXPECT_FALSE(cache.Load(Side::Pc, 'C'));
+  cache.Save(Side::Pc, 'C', DirTree{Node("SECOND", 1, 1)});
+  EXPECT_EQ(cache.Load(Side::Pc, 'C')->at(0).name, "SECOND");
+  EXPECT_EQ(cache.Load(Side::Palmtop, 'C')->at(0).name, "HP");  // the palmtop's is one per drive
+  // The same file names and format, one folder per root.
+  for (const std::string& path : {firstPath, secondPath}) {
+    EXPECT_EQ(std::filesystem::path(path).filename(), "~PCC.VTD");
+    EXPECT_EQ(std::filesystem::path(path).parent_path().parent_path(), dir.path());
+  }
+  EXPECT_EQ(ReadText(firstPath), *EncodeTreeCache(DirTree{Node("FIRST", 1, 1)}));
+  SetPcDriveMap(saved);
 }
 
 TEST(TreeCacheFiles, ForeignOrUnreadableFileIsAbsent) {
@@ -149,9 +195,9 @@ TEST(TreeCacheFiles, ForeignOrUnreadableFileIsAbsent) {
   const TreeCache cache(dir.path());
   std::string foreign = kPinned;
   foreign.replace(8, 8, "CFileEnt");
-  WriteFile(dir / "~PCC.VTD", foreign);
+  WriteFile(TreeCachePath(Side::Pc, 'C', dir.path()), foreign);
   EXPECT_FALSE(cache.Load(Side::Pc, 'C'));
-  std::filesystem::create_directory(dir / "~PCD.VTD");  // a folder where the file should be
+  std::filesystem::create_directories(TreeCachePath(Side::Pc, 'D', dir.path()));  // a folder where the file should be
   EXPECT_FALSE(cache.Load(Side::Pc, 'D'));
   cache.Save(Side::Pc, 'D', DirTree{Node("A", 1, 1)});  // the error is ignored
   EXPECT_FALSE(cache.Load(Side::Pc, 'D'));
@@ -166,7 +212,10 @@ TEST(TreeCacheFiles, DefaultFolderIsTheCacheFolder) {
   EXPECT_EQ(cache.Folder(), dir / "vardel");
   cache.Save(Side::Palmtop, 'A', DirTree{Node("X", 1, 1)});
   EXPECT_TRUE(std::filesystem::exists(dir / "vardel/~OGA.VTD"));
-  if (old) setenv("XDG_CACHE_HOME", saved.c_str(), 1); else unsetenv("XDG_CACHE_HOME");
+  if (old)
+    setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_CACHE_HOME");
 }
 
 }  // namespace

@@ -113,9 +113,10 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
   const auto* widget = qobject_cast<const QWidget*>(watched);
   const bool ours = widget && widget->window() == this;
   if (InputAllowed()) {
-    // The accelerators of table 2, matched here rather than by Qt's shortcut map, which
-    // on X11 never matches a key of the keypad and applies a window's shortcuts by the
-    // active window rather than by where the key went.
+    // The accelerators of table 2, matched here rather than by Qt's shortcut map: they
+    // apply to the keys that reach the frame's own widgets (Qt's map goes by the active
+    // window, not by where the key went), and a keypad key is told by its keypad flag
+    // whatever the platform's key mapping offers the map.
     if (event->type() != QEvent::KeyPress || !ours) return false;
     const unsigned command = MatchAccelerator(res::MainAccelerators(), *static_cast<QKeyEvent*>(event));
     if (command == 0) return false;

@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "platform/sysparams.h"
+#include "ui/platform/qtsurface.h"
 #include "ui/resources/qtresources.h"
 
 namespace vd::ui {
@@ -19,10 +20,12 @@ CTipWnd::CTipWnd(int menuBarHeight)
   setObjectName("tipWindow");
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  QFont tipFont(QStringLiteral("MS Sans Serif"));
-  tipFont.setWeight(QFont::Normal);
-  tipFont.setPixelSize(std::max(1, menuBarHeight * 80 / 100));
-  setFont(tipFont);
+  // A height asks for the font's cell height, as any font the program makes.
+  LOGFONT request;
+  request.faceName = "MS Sans Serif";
+  request.height = std::max(1, menuBarHeight * 80 / 100);
+  request.weight = 400;
+  setFont(QtSurface::FontFor(request, nullptr));
 }
 
 void CTipWnd::SetTipText(const QString& text) {

@@ -26,6 +26,8 @@
 #include "resources/menus.h"
 #include "resources/strings.h"
 #include "resources/toolbar.h"
+#include "app/tiptracker.h"
+#include "ui/app/tips.h"
 #include "ui/platform/windowwidget.h"
 #include "ui/progedit/finddialog.h"
 #include "ui/resources/qtdialogs.h"
@@ -88,14 +90,19 @@ ProgEditWindow::ProgEditWindow(CProgEdit& editor, QWidget* owner) : QWidget(owne
   }
   InstallAccelerators(*this, res::EditorAccelerators(), sink);
 
-  toolbar_ = new QToolBar(client_);
+  auto* toolbar = new CTipToolBar(client_);
+  toolbar_ = toolbar;
   toolbar_->setObjectName("toolbar159");
   toolbar_->setIconSize(QSize(16, 16));
   BuildToolBar(*toolbar_, res::EditorToolbar(), sink);
-  auto* status = new QStatusBar(client_);
+  // The toolbar's tips put the button's prompt in the message pane while they show.
+  toolbar->SetTips(ToolbarTips(res::EditorToolbar()),
+                   [this](unsigned id) { editor_.SetMessageText(std::string(res::LoadString(id))); });
+  auto* status = new CTipStatusBar(client_);
   status->setObjectName("statusbar0xE801");
   status->setSizeGripEnabled(false);
   panes_ = BuildStatusBar(*status, res::EditorStatusPanes());
+  status->SetTips(QList<QWidget*>(panes_.begin(), panes_.end()), StatusBarTips(res::EditorStatusPanes()));
   statusBar_ = status;
   memo_ = new WindowWidget(editor_.Control(), client_);
   editor_.SetMessageText(std::string(res::LoadString(res::IDS_IDLE_MESSAGE)));
@@ -205,7 +212,7 @@ void ProgEditWindow::resizeEvent(QResizeEvent* event) {
 
 // ---- the front end's services -------------------------------------------------------------
 
-QtEditorUi::QtEditorUi(QWidget* owner) : owner_(owner) {}
+QtEditorUi::QtEditorUi(QWidget* owner) : PrintingEditorUi(owner), owner_(owner) {}
 
 QtEditorUi::~QtEditorUi() {
   if (search_) delete search_.data();
@@ -213,6 +220,7 @@ QtEditorUi::~QtEditorUi() {
 
 void QtEditorUi::Open(CProgEdit& editor, bool maximized) {
   window_ = std::make_unique<ProgEditWindow>(editor, owner_);
+  SetOwner(window_.get());  // the print dialogs open over the editor
   if (const std::optional<RECT> r = editor.SavedRect()) {
     window_->move(r->left, r->top);
     window_->resize(r->right - r->left, r->bottom - r->top);
@@ -232,6 +240,7 @@ void QtEditorUi::Close() {
   if (search_) search_->close();
   if (!window_) return;
   window_->AllowClose();
+  SetOwner(owner_);
   window_->hide();
   window_.release()->deleteLater();
   if (owner_) owner_->activateWindow();

@@ -18,6 +18,7 @@
 
 #include "progedit/editorui.h"
 #include "ui/progedit/finddialog.h"
+#include "ui/progedit/printing.h"
 
 class QAction;
 class QLabel;
@@ -76,7 +77,7 @@ class ProgEditWindow : public QWidget {
   int barsShown_ = 0;  // the bars the layout made room for
 };
 
-class QtEditorUi : public EditorUi {
+class QtEditorUi : public PrintingEditorUi {
  public:
   // `owner`: the main window (the editor opens over it).
   explicit QtEditorUi(QWidget* owner = nullptr);

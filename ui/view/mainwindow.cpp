@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include "app/settings.h"
+#include "backup/commands.h"
+#include "fileops/dropcopy.h"
 #include "fileops/fileoperations.h"
 #include "fileops/fileops_state.h"
 #include "fileops/viewdispatch.h"
@@ -20,6 +22,7 @@
 #include "ui/app/idledriver.h"
 #include "ui/app/infocommands.h"
 #include "ui/app/mainframe.h"
+#include "ui/backup/backupdialogs.h"
 #include "ui/fileops/fileopsdialogs.h"
 #include "ui/progedit/editorwindow.h"
 #include "ui/resources/qtresources.h"
@@ -42,8 +45,8 @@ const std::vector<unsigned>& MainWindowView::Commands() {
 }
 
 const std::vector<unsigned>& MainWindowView::FileCommands() {
-  static const std::vector<unsigned> commands = {ID_COPY,   ID_COPY_NO_MENU, ID_MOVE,       ID_DELETE,
-                                                 ID_RENAME, ID_CREATE_DIR,   ID_SEARCH_FILE};
+  static const std::vector<unsigned> commands = {ID_COPY,       ID_COPY_NO_MENU, ID_MOVE,   ID_DELETE, ID_RENAME,
+                                                 ID_CREATE_DIR, ID_SEARCH_FILE,  ID_BACKUP, ID_RESTORE};
   return commands;
 }
 
@@ -67,6 +70,18 @@ void MainWindowView::WireFileCommands() {
   wire(ID_RENAME, &FileOperations::OnRename, &FileOperations::CanRename);
   wire(ID_CREATE_DIR, &FileOperations::OnCreateDirectory, &FileOperations::CanCreateDirectory);
   wire(ID_SEARCH_FILE, &FileOperations::OnSearchFile, nullptr);
+  backupDialogs_ = std::make_unique<QtBackupDialogs>(&frame_, frame_.Handle());
+  backup_ = std::make_unique<BackupCommands>(*view_, *backupDialogs_);
+  frame_.SetCommandHandler(ID_BACKUP, [this] {
+    backup_->OnBackup();
+    ShowAfterCommand();
+  });
+  frame_.SetCommandHandler(ID_RESTORE, [this] {
+    backup_->OnRestore();
+    ShowAfterCommand();
+  });
+  for (const unsigned command : {ID_BACKUP, ID_RESTORE})
+    frame_.SetUpdateHandler(command, [this](CommandState& state) { state.enabled = backup_->CanRun(); });
 }
 
 MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
@@ -75,6 +90,10 @@ MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
   view_ = std::make_unique<CTesselView>(app, frame.Handle(), dialogs_, std::move(cache));
   form_ = new TesselFormWidget(*view_, &frame);
   view_->onStatusText = [this](const std::string& text) { frame_.SetStatusText(QString::fromStdString(text)); };
+  // A running batch's figures are shown again every second, also when no block arrives.
+  auto* runTimer = new QTimer(this);
+  connect(runTimer, &QTimer::timeout, this, [this] { view_->RefreshRunStatus(); });
+  runTimer->start(1000);
   for (unsigned command : Commands()) {
     frame.SetCommandHandler(command, [this, command] { RunCommand(command); });
     frame.SetUpdateHandler(command, [this, command](CommandState& state) {
@@ -85,6 +104,15 @@ MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
     });
   }
   WireFileCommands();
+  // A drop between the panes runs Move or Copy; files of other programs are copied.
+  form_->Drag().transfer = [this](bool move) {
+    move ? fileOps_->OnMove() : fileOps_->OnCopy();
+    ShowAfterCommand();
+  };
+  form_->Drag().copyFromOutside = [this](const std::vector<std::string>& paths) {
+    CopyDroppedFiles(*fileOps_, *view_, paths);
+    ShowAfterCommand();
+  };
   tools_ = std::make_unique<ToolsMenuUi>(frame, *view_, [this] { form_->Sync(); });
   frame.onMenuHelp = [this](unsigned command) { app_.WinHelp(command, false, true); };
   // View (Return, a double click on a file); its refresh runs the lost-connection rule.
@@ -209,6 +237,7 @@ void MainWindowView::RunCommand(unsigned command) {
 }
 
 void MainWindowView::ShowAfterCommand() {
+  view_->RunPostponedReread();
   // An operation may have changed the active side's selection (a reread clears it).
   view_->UpdateStatus(view_->ActiveSide());
   form_->Sync();

@@ -1,8 +1,9 @@
 // The two-pane view inside the main frame: creates the view (with the program's palmtop
 // adapter, owned by the frame's window), puts its form in the frame, routes the view's
-// commands and the file operations' commands with their update handlers through the frame, shows the status lines in
-// the message pane, rereads the PC side when the program becomes active and runs the post-start sequence from the first
-// idle step.
+// commands and the file operations' commands with their update handlers through the frame,
+// shows the status lines in the message pane (a running batch's figures refreshed every
+// second), rereads the PC side when the program becomes active and runs the post-start
+// sequence from the first idle step.
 //
 // The shell creates one after the frame and the application object:
 //     vd::ui::MainWindowView view(frame, app);
@@ -18,6 +19,7 @@
 #include "view/tesselview.h"
 
 namespace vd {
+class BackupCommands;
 class ProgramEditorHost;
 class FileOperations;
 class ViewDispatch;
@@ -27,6 +29,7 @@ namespace vd::ui {
 
 class IdleDriver;
 class MainFrame;
+class QtBackupDialogs;
 class QtFileOpsDialogs;
 class QtEditorUi;
 class QtFileViewerHost;
@@ -60,7 +63,8 @@ class MainWindowView : public QObject {
  private:
   // The initial layout's menu changes: Options without "Too&ls...", the "AddHelp" item.
   void AdjustMenus();
-  // Copy, Move, Delete, Rename, Create Directory and Search File with their update rules.
+  // Copy, Move, Delete, Rename, Create Directory, Search File, Backup HP and Restore HP
+  // with their update rules.
   void WireFileCommands();
 
   MainFrame& frame_;
@@ -69,6 +73,8 @@ class MainWindowView : public QObject {
   std::unique_ptr<CTesselView> view_;
   std::unique_ptr<QtFileOpsDialogs> opsDialogs_;
   std::unique_ptr<FileOperations> fileOps_;
+  std::unique_ptr<QtBackupDialogs> backupDialogs_;
+  std::unique_ptr<BackupCommands> backup_;
   std::unique_ptr<QtFileViewerHost> viewer_;
   std::unique_ptr<QtEditorUi> editorUi_;       // the program editor's window
   std::unique_ptr<ProgramEditorHost> editor_;  // the program editor behind Edit and New

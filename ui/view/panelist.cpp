@@ -1,6 +1,9 @@
 #include "ui/view/panelist.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -31,15 +34,24 @@ ListColours ColoursOf(const QPalette& palette) {
     return colours;
 }
 
+POINT ScreenPoint(const QMouseEvent* event) {
+    const QPoint p = event->globalPosition().toPoint();
+    return POINT{p.x(), p.y()};
+}
+
 }  // namespace
 
-PaneList::PaneList(CTesselView& view, Side side, Kind kind, QWidget* parent)
-    : QAbstractScrollArea(parent), view_(view), side_(side), kind_(kind) {
+PaneList::PaneList(CTesselView& view, PaneDrag& drag, Side side, Kind kind, QWidget* parent)
+    : QAbstractScrollArea(parent), view_(view), drag_(drag), side_(side), kind_(kind),
+      mouse_(view, drag, side, kind == Kind::Tree) {
     setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::Box);
     viewport()->setAutoFillBackground(false);
+    // Files of other programs are dropped onto the palmtop's lists.
+    setAcceptDrops(side == Side::Palmtop);
+    viewport()->setAcceptDrops(side == Side::Palmtop);
 }
 
 int PaneList::LineHeight() const {
@@ -104,16 +116,24 @@ void PaneList::paintEvent(QPaintEvent*) {
             if (focused && controls.files.caret == line) item.state |= ODS_FOCUS;
             const FileList& list = view_.Files(side_);
             const FileEntry* entry = line < static_cast<int>(list.size()) ? &list[static_cast<size_t>(line)] : nullptr;
-            DrawFileListLine(surface, item, entry, view_.App().DateFormat, font_, colours);
+            DrawFileListLine(surface, item, entry, side_, view_.App().DateFormat, font_, colours);
         } else {
             if (controls.tree.selected == line) item.state |= ODS_SELECTED | (focused ? ODS_FOCUS : 0);
             if (folders_.pixels.empty() || foldersGround_ != colours.window) {
                 folders_ = CoreBitmap(res::IDB_FOLDERS, 16, colours.window);
                 foldersGround_ = colours.window;
             }
-            DrawTreeLine(surface, item, controls.tree, view_.Tree(side_), font_, colours,
+            DrawTreeLine(surface, item, controls.tree, view_.Tree(side_), side_, font_, colours,
                          folders_.pixels.empty() ? nullptr : &folders_);
         }
+    }
+    // The drop target: a one-pixel frame in the highlight colour, its bottom edge inside
+    // the list.
+    const int target = drag_.Highlighted(side_);
+    if (target >= first && target <= last && view_.InTreeMode(side_) == (kind_ == Kind::Tree)) {
+        const QRect r = LineRect(target);
+        surface.FrameRect(RECT{r.left(), r.top(), r.right() + 1, std::min(r.bottom() + 1, viewport()->height())},
+                          colours.highlight);
     }
 }
 
@@ -146,7 +166,46 @@ void PaneList::MoveCaret(int line, Qt::KeyboardModifiers modifiers) {
 void PaneList::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     if (event->button() != Qt::LeftButton) return;
-    MoveCaret(LineAt(event->position().toPoint()), event->modifiers());
+    pressLine_ = LineAt(event->position().toPoint());
+    pressModifiers_ = event->modifiers();
+    shiftKey_ = (event->modifiers() & Qt::ShiftModifier) != 0;
+    if (mouse_.ButtonDown(pressLine_, ScreenPoint(event), shiftKey_, [this] { MoveCaret(pressLine_, pressModifiers_); }))
+        grabMouse();
+    ShowDragCursor();
+}
+
+void PaneList::mouseMoveEvent(QMouseEvent* event) {
+    const bool shift = shiftKey_ || (event->modifiers() & Qt::ShiftModifier);
+    if (!mouse_.MouseMove(ScreenPoint(event), shift)) return QAbstractScrollArea::mouseMoveEvent(event);
+    ShowDragCursor();
+}
+
+void PaneList::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseReleaseEvent(event);
+    if (mouse_.Dragging()) releaseMouse();
+    // The drop may run a whole copy: the list shows its own cursor meanwhile.
+    mouse_.ButtonUp(ScreenPoint(event), [this] { MoveCaret(pressLine_, pressModifiers_); });
+    ShowDragCursor();
+    emit changed();
+}
+
+void PaneList::ShowDragCursor() {
+    if (drag_.Active() && mouse_.Dragging() && drag_.Cursor() != 0)
+        viewport()->setCursor(ResCursor(drag_.Cursor()));
+    else
+        viewport()->unsetCursor();
+}
+
+void PaneList::CancelDrag() {
+    if (!mouse_.Dragging()) return;
+    releaseMouse();
+    mouse_.CaptureLost();
+    ShowDragCursor();
+}
+
+void PaneList::hideEvent(QHideEvent* event) {
+    CancelDrag();
+    QAbstractScrollArea::hideEvent(event);
 }
 
 void PaneList::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -162,6 +221,12 @@ void PaneList::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void PaneList::keyPressEvent(QKeyEvent* event) {
+    // While dragging, keys only change the drag: Shift switches between move and copy.
+    if (event->key() == Qt::Key_Shift) shiftKey_ = true;
+    if (mouse_.Key(shiftKey_ || (event->modifiers() & Qt::ShiftModifier))) {
+        ShowDragCursor();
+        return;
+    }
     // A tree ignores keys while the program is busy (a scan or a link call runs).
     if (kind_ == Kind::Tree && BusyCursorCount() > 0) return;
     if (kind_ == Kind::Tree && event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier) {
@@ -196,6 +261,53 @@ void PaneList::keyPressEvent(QKeyEvent* event) {
     QAbstractScrollArea::keyPressEvent(event);
 }
 
+void PaneList::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Shift) shiftKey_ = false;
+    if (mouse_.Key(shiftKey_ || (event->key() != Qt::Key_Shift && (event->modifiers() & Qt::ShiftModifier)))) {
+        ShowDragCursor();
+        return;
+    }
+    QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+std::vector<std::string> PaneList::DroppedPaths(const QMimeData* data) const {
+    std::vector<std::string> paths;
+    if (side_ != Side::Palmtop || !data || !data->hasUrls() || !view_.Link().IsConnected() || BusyCursorCount() > 0)
+        return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+    return paths;
+}
+
+namespace {
+
+// Files of another program are only ever copied: the answer is "copy" whatever the other
+// program proposes (a move would let it delete its files, also those not copied), and a
+// drag that cannot copy is refused.
+bool AcceptAsCopy(QDropEvent* event) {
+    if (!(event->possibleActions() & Qt::CopyAction)) return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
+}  // namespace
+
+void PaneList::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedPaths(event->mimeData()).empty()) AcceptAsCopy(event);
+}
+
+void PaneList::dragMoveEvent(QDragMoveEvent* event) {
+    if (!DroppedPaths(event->mimeData()).empty()) AcceptAsCopy(event);
+}
+
+void PaneList::dropEvent(QDropEvent* event) {
+    const std::vector<std::string> paths = DroppedPaths(event->mimeData());
+    if (paths.empty() || !drag_.copyFromOutside || !AcceptAsCopy(event)) return;
+    drag_.copyFromOutside(paths);
+    emit changed();
+}
+
 void PaneList::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     if (!syncing) {
@@ -206,6 +318,8 @@ void PaneList::focusInEvent(QFocusEvent* event) {
 }
 
 void PaneList::focusOutEvent(QFocusEvent* event) {
+    // Another window took the focus (a box, another program): the drag ends without drop.
+    CancelDrag();
     QAbstractScrollArea::focusOutEvent(event);
     viewport()->update();  // the focus rectangle goes
 }

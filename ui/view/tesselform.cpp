@@ -37,7 +37,11 @@ const res::DialogRect& RectOf(unsigned id) {
 
 QPixmap TesselFormWidget::Icon(unsigned id) { return ResIcon(id).pixmap(32, 32); }
 
-TesselFormWidget::TesselFormWidget(CTesselView& view, QWidget* parent) : QWidget(parent), view_(view) {
+TesselFormWidget::TesselFormWidget(CTesselView& view, QWidget* parent)
+    : QWidget(parent), view_(view), drag_(std::make_unique<PaneDrag>(view, *this)) {
+  drag_->changed = [this] {
+    for (PaneList* l : {pcFiles_, pcTree_, hpFiles_, hpTree_}) l->viewport()->update();
+  };
   setObjectName(QStringLiteral("ctl%1").arg(res::IDD_VIEW_FORM));
   for (QFrame*& frame : frames_) {
     frame = new QFrame(this);
@@ -49,7 +53,7 @@ TesselFormWidget::TesselFormWidget(CTesselView& view, QWidget* parent) : QWidget
     frame->setPalette(grey);
   }
   const auto list = [this](Side side, PaneList::Kind kind, unsigned id) {
-    auto* w = new PaneList(view_, side, kind, this);
+    auto* w = new PaneList(view_, *drag_, side, kind, this);
     w->setObjectName(QStringLiteral("ctl%1").arg(id));
     connect(w, &PaneList::changed, this, &TesselFormWidget::Sync);
     return w;
@@ -244,6 +248,22 @@ void TesselFormWidget::Sync() {
     if (QWidget* w = FocusWidget(form.focus); w && w->isVisible()) w->setFocus(Qt::OtherFocusReason);
   }
   PaneList::syncing = false;
+}
+
+PaneList* TesselFormWidget::VisibleList(Side side) const {
+  return view_.InTreeMode(side) ? TreeList(side) : FileList(side);
+}
+
+bool TesselFormWidget::InList(Side side, POINT screen) const {
+  const PaneList* list = VisibleList(side);
+  return list->isVisible() && list->rect().contains(list->mapFromGlobal(QPoint(screen.x, screen.y)));
+}
+
+int TesselFormWidget::LineAt(Side side, POINT screen) const {
+  const PaneList* list = VisibleList(side);
+  if (!list->isVisible()) return -1;
+  const QPoint p = list->viewport()->mapFromGlobal(QPoint(screen.x, screen.y));
+  return list->viewport()->rect().contains(p) ? list->LineAt(p) : -1;
 }
 
 bool TesselFormWidget::eventFilter(QObject* watched, QEvent* event) {

@@ -6,7 +6,10 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "platform/surface.h"
+#include "view/panedrag.h"
 #include "view/tessel_form.h"
 
 class QComboBox;
@@ -21,7 +24,8 @@ namespace vd::ui {
 
 class PaneList;
 
-class TesselFormWidget : public QWidget {
+// The form also answers where a screen point lies for the drags between its lists.
+class TesselFormWidget : public QWidget, public DragGeometry {
     Q_OBJECT
 public:
     explicit TesselFormWidget(CTesselView& view, QWidget* parent = nullptr);
@@ -43,6 +47,14 @@ public:
     QLabel* PalmtopIcon(bool connected) const { return connected ? hpIconOn_ : hpIconOff_; }
     QLabel* PcIcon() const { return pcIcon_; }
     HFONT ListFont() const { return listFont_; }
+    // The visible list of a side (its tree in tree mode).
+    PaneList* VisibleList(Side side) const;
+    // The drag between the panes.
+    PaneDrag& Drag() { return *drag_; }
+
+    // DragGeometry.
+    bool InList(Side side, POINT screen) const override;
+    int LineAt(Side side, POINT screen) const override;
 
     // The symbols 115 (PC), 116 (palmtop, connected) and 117 (palmtop, not connected).
     static QPixmap Icon(unsigned id);
@@ -56,6 +68,7 @@ private:
     QWidget* FocusWidget(FormFocus focus) const;
 
     CTesselView& view_;
+    std::unique_ptr<PaneDrag> drag_;
     double sx_ = 1, sy_ = 1;  // pixels per dialog unit
     HFONT listFont_ = 0;
     PaneList *pcFiles_, *pcTree_, *hpFiles_, *hpTree_;
