@@ -277,8 +277,6 @@ bool FileOperations::SubdirWalk(SubdirMode mode, Side side, int count, const std
     case SubdirMode::kDelete:
       view_.RemoveTreeCache(side);
       break;
-    case SubdirMode::kBackup:
-      break;
   }
   op_.inWalk = false;
   view_.SetActiveSide(side);
@@ -337,7 +335,7 @@ bool FileOperations::WalkDirectoryList(SubdirMode mode, DirTree list, Side side)
       SelectAll(view_, side);
       TransferSelection(mode == SubdirMode::kMove, false);
       if (lastResult_ != CCopyProgressDlg::kFinished) return false;
-    } else if (mode == SubdirMode::kDelete) {
+    } else {
       const std::string dir = JoinPath(sourceBase, relative);
       if (!view_.ChangeDirAndShow(side, dir)) return false;
       view_.RefreshPane(side);
@@ -352,11 +350,6 @@ bool FileOperations::WalkDirectoryList(SubdirMode mode, DirTree list, Side side)
       view_.ChangeDirAndShow(side, sourceBase);
       // A directory that still holds something stays.
       Quietly(view_.Link(), [&] { return view_.PaneOf(side).drive.RemoveDir(dir); });
-    } else {
-      const std::string dir = view_.PaneOf(Side::Palmtop).path.substr(0, 3) + relative;
-      if (!view_.ChangeDirAndShow(Side::Palmtop, dir)) return false;
-      view_.RefreshPane(Side::Palmtop);
-      if (backupCurrentDirectory && !backupCurrentDirectory()) return false;
     }
   }
   return true;
