@@ -103,10 +103,10 @@ std::optional<FileOperations::TransferStart> FileOperations::StartTransfer() {
 
 void FileOperations::OnCopy() { CopyAndList({}); }
 
-void FileOperations::CopyAndList(DirTree notCopied) {
+bool FileOperations::CopyAndList(DirTree notCopied) {
   const OperationScope running(view_.App());
   const std::optional<TransferStart> start = StartTransfer();
-  if (!start) return;
+  if (!start) return true;
   const auto [side, pcTree, hpTree, showedTree] = *start;
   if (showedTree) view_.SetTreeMode(side, false);
   op_.NotCopied = std::move(notCopied);
@@ -127,6 +127,7 @@ void FileOperations::CopyAndList(DirTree notCopied) {
   op_.NotCopied.clear();
   view_.SetActiveSide(side);
   view_.FocusActivePane();
+  return op_.bCancel != 0;
 }
 
 void FileOperations::OnMove() {

@@ -38,8 +38,9 @@ class FileOperations {
   // Commands.
   void OnCopy();
   // Copy with `notCopied` already in the list of files not copied (names the caller could
-  // not put in the selection); the list is shown also when nothing was selected.
-  void CopyAndList(DirTree notCopied);
+  // not put in the selection); the list is shown also when nothing was selected. Answers
+  // whether the copy was cancelled or stopped (Context().stoppedOnFault tells a fault).
+  bool CopyAndList(DirTree notCopied);
   void OnMove();
   void OnDelete();
   void OnRename();

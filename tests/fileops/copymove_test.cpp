@@ -204,6 +204,21 @@ TEST_F(CopyMoveTest, DroppedFilesWithLongNamesTravelUnderTheirShortNames) {
   EXPECT_TRUE(dialogs_.namesShown.empty());
 }
 
+// A cancel in the copy of the first dropped folder ends the whole drop: the next folder is
+// not copied and nothing is listed, not even the name that has no palmtop form.
+TEST_F(CopyMoveTest, ACancelledDropCopiesNoFurtherFolderAndListsNothing) {
+  WriteText(pc_ / "D1" / "BIG.BIN", std::string(40000, 'z'));
+  WriteText(pc_ / "D2" / "B.TXT", "b");
+  Connect();
+  app_.Confirmation = 1;
+  window.cancelAt = "BIG.BIN";
+  CopyDroppedFiles(*ops, *view_,
+                   {(pc_ / "D1" / "BIG.BIN").string(), (pc_ / "D2" / "B.TXT").string(), (pc_ / "D2" / "...").string()});
+  EXPECT_EQ(Contents(palmtop_.path()), (std::map<std::string, std::string>{}));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+  EXPECT_TRUE(dialogs_.namesShown.empty());
+}
+
 // A walk whose folder listing breaks off (the palmtop refuses a find-next) stops and says
 // so; it never copies a folder as if its partial listing were all of it.
 TEST_F(CopyMoveTest, AWalkWhoseListingBreaksOffStopsAndSaysSo) {
