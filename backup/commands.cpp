@@ -85,6 +85,7 @@ class BackupCommands::PaneRun : public BackupBoxes {
   void ShowBytes(std::uint32_t bytes) override {
     if (window_) window_->ShowBytes(bytes);
   }
+  void ShowRun(const BatchRate* run) override { view_.ShowRun(run); }
   void EnterDirectory(const std::string& path) override {
     if (view_.ChangeDirAndShow(Side::Palmtop, path)) view_.RefreshPane(Side::Palmtop);
   }

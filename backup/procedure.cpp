@@ -59,19 +59,29 @@ CBackupProgressDlg::CBackupProgressDlg(CHPLink& link, BackupRunView& view, unsig
 }
 
 CBackupProgressDlg::~CBackupProgressDlg() {
+  view_.ShowRun(nullptr);
   view_.Close();
   DestroyWindow(hwnd_);
 }
 
-void CBackupProgressDlg::ShowFile(std::uint32_t index, std::uint32_t count, const std::string& oemName) {
+void CBackupProgressDlg::StartBatch(std::uint32_t files, std::optional<std::uint64_t> bytes) {
+  rate_.Start(files, bytes);
+}
+
+void CBackupProgressDlg::ShowFile(std::uint32_t index, std::uint32_t count, const std::string& oemName,
+                                  std::uint64_t size) {
   view_.ShowDone(res::FormatString(res::IDS_FILES_DONE, std::to_string(index), std::to_string(count)));
   view_.ShowFile(OemToUtf8(oemName));
+  rate_.BeginFile(index, size);
+  view_.ShowRun(&rate_);
 }
 
 LRESULT CBackupProgressDlg::Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m != message_) return DefWindowProc(h, m, w, l);
   bytesDone_ += static_cast<std::uint32_t>(l);
   view_.ShowBytes(bytesDone_);
+  rate_.Moved(static_cast<std::uint32_t>(l));
+  view_.ShowRun(&rate_);
   return stop_ ? 1 : 0;
 }
 
@@ -155,12 +165,14 @@ class BackupRun {
       return false;
     }
     std::vector<std::string> files, subdirectories;
+    std::vector<std::uint64_t> sizes;
     for (const FileEntry& e : entries) {
       const std::string name = EntryFileName(e);
       if (name == "." || name == "..") continue;
       (e.IsDirectory() ? subdirectories : files).push_back(JoinPath(path, name));
+      if (!e.IsDirectory()) sizes.push_back(static_cast<std::uint32_t>(std::max<std::int32_t>(e.size, 0)));
     }
-    if (!files.empty() && !Files(files)) return false;
+    if (!files.empty() && !Files(files, sizes)) return false;
     if (depth >= 2) std::reverse(subdirectories.begin(), subdirectories.end());
     for (const std::string& sub : subdirectories)
       if (!Directory(sub, depth + 1)) return false;
@@ -179,14 +191,17 @@ class BackupRun {
     return false;
   }
 
-  bool Files(const std::vector<std::string>& files) {
+  bool Files(const std::vector<std::string>& files, const std::vector<std::uint64_t>& sizes) {
     CBackupProgressDlg dialog(link_, view_, res::IDS_SAVING_FILES);
     if (cancel_) cancel_(&dialog);
+    std::uint64_t bytes = 0;
+    for (const std::uint64_t size : sizes) bytes += size;
+    dialog.StartBatch(static_cast<std::uint32_t>(files.size()), bytes);
     bool ok = true;
     for (std::size_t i = 0; ok && i < files.size(); ++i) {
       if (dialog.Stopped()) break;
       dialog.ShowFile(static_cast<std::uint32_t>(i + 1), static_cast<std::uint32_t>(files.size()),
-                      LastComponent(files[i]));
+                      LastComponent(files[i]), sizes[i]);
       ok = File(files[i], dialog);
     }
     if (ok && dialog.Stopped()) {
@@ -358,7 +373,8 @@ class RestoreRun {
         continue;
       }
       ++counted_;
-      dialog.ShowFile(counted_, reader_.Header().fileCount, LastComponent(path.empty() ? record.path : path));
+      dialog.ShowFile(counted_, reader_.Header().fileCount, LastComponent(path.empty() ? record.path : path),
+                      record.size);
       if (path.empty()) {
         Skip(record.path, "cannot be restored: " + why);
         continue;
@@ -534,6 +550,8 @@ RunOutcome RestorePalmtopDrive(CHPLink& link, Drive& drive, const RestoreOptions
   {
     CBackupProgressDlg dialog(link, view, res::IDS_RESTORING_FILES);
     if (cancel) cancel(&dialog);
+    // The bytes of the files to restore are not known before the records are read.
+    dialog.StartBatch(reader.Header().fileCount, std::nullopt);
     view.EnterDirectory(std::string(1, options.drive) + ":\\");
     run.Run(dialog);
     if (cancel) cancel(nullptr);

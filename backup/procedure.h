@@ -22,9 +22,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/batchrate.h"
 #include "platform/types.h"
 
 namespace vd {
@@ -43,6 +45,9 @@ class BackupRunView {
   virtual void ShowFile(const std::string& name) { (void)name; }
   virtual void ShowDone(const std::string& text) { (void)text; }
   virtual void ShowBytes(std::uint32_t bytes) { (void)bytes; }
+  // The run's files, rate and time left for the main window's status line; null when the
+  // progress dialog closes.
+  virtual void ShowRun(const BatchRate* run) { (void)run; }
   // The run is in palmtop directory `path` now (the view shows it in the palmtop pane).
   virtual void EnterDirectory(const std::string& path) { (void)path; }
   // Dispatches waiting window messages (before each file).
@@ -87,8 +92,10 @@ class CBackupProgressDlg {
   void OnCancel() { stop_ = true; }
   void Stop() { stop_ = true; }
   bool Stopped() const { return stop_; }
-  // Shows the file's position, its name and bytes done.
-  void ShowFile(std::uint32_t index, std::uint32_t count, const std::string& oemName);
+  // The dialog's batch for the status line: `files` files, of `bytes` bytes when known.
+  void StartBatch(std::uint32_t files, std::optional<std::uint64_t> bytes);
+  // Shows the file's position, its name and bytes done; `size`: the file's bytes.
+  void ShowFile(std::uint32_t index, std::uint32_t count, const std::string& oemName, std::uint64_t size);
   std::uint32_t BytesDone() const { return bytesDone_; }
 
  private:
@@ -99,6 +106,7 @@ class CBackupProgressDlg {
   HWND hwnd_ = 0;
   bool stop_ = false;
   std::uint32_t bytesDone_ = 0;
+  BatchRate rate_;
 };
 
 struct BackupOptions {

@@ -104,6 +104,9 @@ void Editor::DeleteAtCursor(bool forward) {
   // it stays there rather than moving to the start of the next one.
   const bool atSoftEnd = forward && !EndsHard(s_.cursorLine) && s_.cursorColumn == Length(s_.cursorLine);
   Position p = PositionOf(target, false);
+  // Behind the last character (the cursor at the end of a last line as wide
+  // as the window, before the empty line that follows it) nothing is left.
+  if (p.column >= Length(p.line)) return;
   char c = Text(p.line)[p.column];
   RecordDeleted(c, forward, target);
   DeleteCharacterAt(p);

@@ -147,8 +147,14 @@ class Editor {
  private:
   bool AllocateLines();
   Position PositionFrom(int line, std::int32_t offset, bool afterPrevious) const;
+  // What the re-wrap of one line did to the lines behind it: whether it
+  // made, changed or removed any, and how many it made.
+  struct Behind {
+    bool touched = false;
+    int made = 0;
+  };
   // One line of a re-wrap run; false when the run stops after it.
-  bool ReformatLine(int i, bool& full, int& hardSeen, bool& changed);
+  bool ReformatLine(int i, bool& full, int& hardSeen, bool& changed, Behind& behind);
   void PullBack(int i, bool& changed);
   // Inserts `text` at the cursor, leaving the cursor after it; the number
   // of stored characters inserted goes to `inserted`.

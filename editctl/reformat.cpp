@@ -64,7 +64,8 @@ void Editor::PullBack(int i, bool& changed) {
   }
 }
 
-bool Editor::ReformatLine(int i, bool& full, int& hardSeen, bool& changed) {
+bool Editor::ReformatLine(int i, bool& full, int& hardSeen, bool& changed, Behind& behind) {
+  behind = Behind{};
   if (s_.lines[i].flags & LINE_REWRAP) {
     s_.lines[i].flags &= static_cast<std::uint8_t>(~LINE_REWRAP);
     full = false;
@@ -74,7 +75,8 @@ bool Editor::ReformatLine(int i, bool& full, int& hardSeen, bool& changed) {
   const char* text = Text(i);
   if (const char* cr = std::strchr(text, '\r'); cr != nullptr && cr[1] != '\0') {
     if (!SplitLine(i, static_cast<int>(cr - text) + 1, 0)) return false;
-    changed = true;
+    changed = behind.touched = true;
+    ++behind.made;
   }
   if (EndsHard(i)) {
     s_.lines[i].flags |= LINE_HARD_END;
@@ -102,17 +104,20 @@ bool Editor::ReformatLine(int i, bool& full, int& hardSeen, bool& changed) {
       std::uint8_t hard = s_.lines[i].flags & LINE_HARD_END;
       if (!SplitLine(i, cut, hard)) return false;
       s_.lines[i].flags &= static_cast<std::uint8_t>(~LINE_HARD_END);
-      changed = true;
+      changed = behind.touched = true;
+      ++behind.made;
     }
   }
   if (s_.lines[i].flags & LINE_HARD_END) {
     if (i == s_.lineCount - 1) {
       if (!InsertLine(i + 1, "", 0)) return false;
-      changed = true;
+      changed = behind.touched = true;
+      ++behind.made;
     }
     return full || ++hardSeen < 2;
   }
-  PullBack(i, changed);
+  PullBack(i, behind.touched);
+  changed = changed || behind.touched;
   // Word-wrap: a word cut by the wrap moves whole to a new line.
   if (s_.wordWrap != 0 && !EndsHard(i) && i + 1 < s_.lineCount) {
     text = Text(i);
@@ -122,7 +127,8 @@ bool Editor::ReformatLine(int i, bool& full, int& hardSeen, bool& changed) {
     char following = Text(i + 1)[0];
     if (last >= 0 && last < n - 1 && following != '\0' && following != '\r' && !IsBreak(following)) {
       if (!SplitLine(i, last + 1, 0)) return false;
-      changed = true;
+      changed = behind.touched = true;
+      ++behind.made;
     }
   }
   return true;
@@ -140,6 +146,12 @@ bool Editor::EdReformat(int firstLine, bool full, bool stopAtWindow) {
   // soft (in word-wrap mode always).
   int first = std::clamp(firstLine, 0, s_.lineCount - 1);
   if (first > 0 && (s_.wordWrap != 0 || !EndsHard(first - 1))) --first;
+  // In word-wrap mode a line that is one piece of a word (no break
+  // character) can change how the line before it breaks, too.
+  if (s_.wordWrap != 0) {
+    while (first > 0 && !EndsHard(first - 1) && std::none_of(Text(first), Text(first) + Length(first), IsBreak))
+      --first;
+  }
   // Progress is measured in line capacities: those before the run and those
   // from its first line to the end, as they were when it started. The total
   // is kept as lines change; the part before the run is added up only once
@@ -161,6 +173,15 @@ bool Editor::EdReformat(int firstLine, bool full, bool stopAtWindow) {
     relative += column;
   }
 
+  // A run that is not full (an edit of line `firstLine`) stops as soon as a
+  // line is re-wrapped without touching the line after it while that line
+  // and all behind it are as they were before the edit (they were wrapped
+  // already), and only then: not at the second hard line end, which could
+  // leave lines it made unwrapped. Lines from `untouched` on are such lines;
+  // a line's re-wrap changes or removes only the line right behind it, and
+  // puts the lines it makes in front of that one.
+  const bool stopWhenSettled = !full;
+  int untouched = firstLine + 1;
   bool changed = false;
   int hardSeen = 0;
   bool reporting = false;
@@ -171,7 +192,12 @@ bool Editor::EdReformat(int firstLine, bool full, bool stopAtWindow) {
       s_.rewrapPending = 1;
       break;
     }
-    bool goOn = ReformatLine(i, full, hardSeen, changed);
+    Behind behind;
+    const int countBefore = s_.lineCount;
+    int paragraphEnds = 0;  // a settling run does not count them
+    bool goOn = ReformatLine(i, full, stopWhenSettled ? paragraphEnds : hardSeen, changed, behind);
+    if (behind.touched) untouched = std::max(untouched + s_.lineCount - countBefore, i + 2 + behind.made);
+    if (stopWhenSettled && !behind.touched && i + 1 >= untouched) goOn = false;
     done += s_.lines[i].capacity;
     if (before < 0 && TimerCount() - started >= 1000) {
       before = 0;

@@ -76,6 +76,14 @@ int CCopyProgressDlg::Box(const std::string& text, unsigned captionId, unsigned 
 
 void CCopyProgressDlg::Changed(CopyProgressWindow::Change what) {
   if (window_) window_->Update(*this, what);
+  if (what == CopyProgressWindow::Change::kProgress) view_.ShowRun(&rate_);
+}
+
+void CCopyProgressDlg::BeginFile() {
+  const auto file = std::count_if(entries_.begin(), entries_.begin() + position_ + 1,
+                                  [](const FileEntry& e) { return !e.IsDirectory(); });
+  rate_.BeginFile(static_cast<std::uint32_t>(file), static_cast<std::uint32_t>(std::max<std::int32_t>(fileSize_, 0)));
+  view_.ShowRun(&rate_);
 }
 
 void CCopyProgressDlg::InitDialog() {
@@ -131,6 +139,20 @@ int CCopyProgressDlg::Run() {
   // Shown at once while the program is active, else by the idle work; the main window is
   // disabled while it is shown.
   if (window_) view_.App().SetProgressDialog(window_);
+  std::uint64_t bytes = 0;
+  std::uint32_t files = 0;
+  for (const FileEntry& e : entries_)
+    if (!e.IsDirectory()) {
+      ++files;
+      bytes += static_cast<std::uint32_t>(std::max<std::int32_t>(e.size, 0));
+    }
+  rate_.Start(files, bytes);
+  // The status line shows the batch until the run ends, also by an exception.
+  struct Shown {
+    ViewServices& view;
+    ~Shown() { view.ShowRun(nullptr); }
+  } shown{view_};
+  view_.ShowRun(&rate_);
   if (source_ == Side::Pc)
     SendLoop();
   else
@@ -157,6 +179,7 @@ void CCopyProgressDlg::OnCancel() {
 }
 
 LRESULT CCopyProgressDlg::OnStatus(std::int32_t bytes) {
+  if (bytes > 0) rate_.Moved(static_cast<std::uint32_t>(bytes));
   totalBytes_ += bytes;
   fileBytes_ += bytes;
   if (bytes == 0) {
@@ -203,6 +226,7 @@ void CCopyProgressDlg::SendLoop() {
     // The window shows the name the file is sent under.
     fileText_ = name ? ShownName(Side::Palmtop, *name) : LastComponent(currentName_);
     Changed(CopyProgressWindow::Change::kFile);
+    BeginFile();
     Send();
   }
 }
@@ -353,6 +377,7 @@ void CCopyProgressDlg::ReceiveLoop() {
     Changed(CopyProgressWindow::Change::kFile);
     if (entry.IsDirectory()) continue;
     fileSize_ = entry.size;
+    BeginFile();
     Receive();
   }
 }

@@ -19,6 +19,9 @@
 // copied and the batch goes on; a lost link or a full drive stops the batch after that
 // file, with one message, and lists the files not done.
 //
+// While the batch runs, the main window's status line shows its files, rate and time left
+// (BatchRate); the files counted there are the batch's files, directories left out.
+//
 // The batch holds copies of its entries, taken when it is filled: a list reread while it
 // runs changes nothing it does.
 #pragma once
@@ -30,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "app/batchrate.h"
 #include "app/mainapp.h"
 #include "platform/types.h"
 #include "view/fileentry.h"
@@ -124,6 +128,8 @@ class CCopyProgressDlg {
   // file and the ones after it are listed as not copied.
   void StopOnFault(const std::string& path, Side side);
   void ShowTotal();
+  // The current file begins (again, after a Retry) in the status line's figures.
+  void BeginFile();
   void Changed(CopyProgressWindow::Change what);
   int Box(const std::string& text, unsigned captionId, unsigned flags);
 
@@ -151,6 +157,7 @@ class CCopyProgressDlg {
   std::string caption_, fileText_, doneText_, totalText_;
   bool cancelEnabled_ = false;
   int lastCounted_ = -1;  // the position whose file was last counted (send)
+  BatchRate rate_;        // the status line's figures
 };
 
 }  // namespace vd

@@ -50,10 +50,10 @@ SafeSendResult SafeSend(CHPLink& link, const std::string& pcName, const std::str
   const bool stopped = out.result == LX_OK && cancelled && cancelled();
   if (out.result != LX_OK || stopped) {
     out.step = stopped ? SafeSendResult::Step::Cancelled : SafeSendResult::Step::Transfer;
-    // A PC file that could not be opened left nothing on the palmtop; over a dead line
-    // nothing can be deleted.
-    if (CHPLink::IsLinkLost(out.result) || (out.result != LX_PC_OPEN_FAILED && !Discard(link, temporary)))
-      out.leftover = temporary;
+    // Over a dead line nothing can be deleted. A PC file that failed in the middle of its
+    // reading has left a part on the palmtop too, so the temporary file is always looked
+    // after (a file never created is no leftover).
+    if (CHPLink::IsLinkLost(out.result) || !Discard(link, temporary)) out.leftover = temporary;
     return out;
   }
   // A palmtop refuses to rename onto an existing file: then the old one goes first.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/batchrate.h"
 #include "platform/codepage.h"
 #include "platform/dos.h"
 #include "platform/eventhost.h"
@@ -226,8 +227,26 @@ void CTesselView::FocusActivePane() {
 }
 
 void CTesselView::SetStatus(std::string text) {
+  if (!run_) ShowStatus(std::move(text));
+}
+
+void CTesselView::ShowStatus(std::string text) {
   status_ = std::move(text);
   if (onStatusText) onStatusText(status_);
+}
+
+void CTesselView::ShowRun(const BatchRate* run) {
+  run_ = run;
+  if (run_)
+    RefreshRunStatus();
+  else
+    UpdateStatus(ActiveSide());
+}
+
+void CTesselView::RefreshRunStatus() {
+  if (!run_) return;
+  // Before the first file there is nothing to tell yet: the line stays as it is.
+  if (std::string text = run_->Text(); !text.empty() && text != status_) ShowStatus(std::move(text));
 }
 
 namespace {

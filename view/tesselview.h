@@ -140,6 +140,10 @@ class CTesselView : public ConnectionView, public ViewServices {
   DriveResult LastListing(Side side) const override { return PaneOf(side).listed; }
   void RefreshPane(Side side) override;
   void UpdateStatus(Side side) override;
+  void ShowRun(const BatchRate* run) override;
+  // Shows the running batch's figures again (the front end calls it every second, so a
+  // stalled line shows as such); nothing without a run.
+  void RefreshRunStatus();
   void Repaint() override { Changed(); }
   void RemoveTreeCache(Side side) override;
   void SaveTreeCache(Side side) override;
@@ -188,7 +192,9 @@ class CTesselView : public ConnectionView, public ViewServices {
   void EnterSelectedPcDrive();
   void EnterSelectedPalmtopDrive();
   void Changed() { ++form_.revision; }
+  // A side's status line; held back while a run shows its figures.
   void SetStatus(std::string text);
+  void ShowStatus(std::string text);
   bool PalmtopUsable();  // connected and the connection check succeeds
   std::vector<std::string> PalmtopDrivePaths();
   void SelectPalmtopCurrentDrive();
@@ -207,6 +213,7 @@ class CTesselView : public ConnectionView, public ViewServices {
   std::uint16_t activeSide_ = 1;  // 1 = PC
   bool inPcDriveChange_ = false;
   std::string status_;
+  const BatchRate* run_ = nullptr;
   Pane pc_, hp_;  // after the drives, the form and the settings they refer to
 };
 

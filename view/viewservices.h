@@ -20,6 +20,7 @@
 
 namespace vd {
 
+class BatchRate;
 class CHPLink;
 class CMainApp;
 class FileOpsDialogs;
@@ -73,6 +74,10 @@ class ViewServices {
   virtual void FocusActivePane() = 0;
   // The side's status line.
   virtual void UpdateStatus(Side side) = 0;
+  // While a copy, move, backup or restore runs, the status line shows `run`'s figures
+  // instead; null (when the run ends) gives the active side its own status line back.
+  // `run` is the runner's and stays alive until it is replaced.
+  virtual void ShowRun(const BatchRate* run) { (void)run; }
   // Repaints the view (after the tree or list data changed).
   virtual void Repaint() = 0;
 

@@ -28,6 +28,9 @@ class ScriptView : public BackupRunView {
   std::deque<int> readAnswers;  // answers to "Could not open"; empty: Ignore
   int overwriteAnswer = IDYES;
   std::vector<std::string> errors, done, directories, asked;
+  // The status line's figures, each new one up to its first comma; "end" when the dialog
+  // takes them back.
+  std::vector<std::string> runs;
   // Called with the file shown and the bytes done; true presses Cancel.
   std::function<bool(const std::string&, std::uint32_t)> cancelWhen;
   CBackupProgressDlg* dialog = nullptr;
@@ -36,6 +39,10 @@ class ScriptView : public BackupRunView {
   void ShowDone(const std::string& text) override { done.push_back(text); }
   void ShowBytes(std::uint32_t bytes) override {
     if (dialog && cancelWhen && cancelWhen(file_, bytes)) dialog->OnCancel();
+  }
+  void ShowRun(const BatchRate* run) override {
+    const std::string text = run ? run->Text().substr(0, run->Text().find(',')) : "end";
+    if (runs.empty() || runs.back() != text) runs.push_back(text);
   }
   void EnterDirectory(const std::string& path) override { directories.push_back(path); }
   int CannotRead(const std::string& path) override {

@@ -27,6 +27,7 @@ TEST_F(ProcedureTest, RootOnlyDriveGivesHeaderThreeRecordsAndCount) {
   std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
   EXPECT_EQ(sorted, expected);
   EXPECT_EQ(view_.done.back(), "3 of 3 file(s)");
+  EXPECT_EQ(view_.runs, (std::vector<std::string>{"1 of 3 file(s)", "2 of 3 file(s)", "3 of 3 file(s)", "end"}));
   // Nothing else is left beside the backup.
   EXPECT_EQ(FolderNames(pc_.path()), std::vector<std::string>{"HP200_C.VBK"});
 }

@@ -12,6 +12,7 @@
 
 #include "palmtop/hplink.h"
 #include "palmtop/hplink_fixture.h"
+#include "palmtop/safesend.h"
 #include "platform/eventhost.h"
 #include "platform/globalmem.h"
 #include "platform/messages.h"
@@ -338,6 +339,18 @@ TEST_F(HPLinkTest, MemoryTransfersRoundTrip) {
   EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(get.memory)), get.byteCount), content);
   GlobalUnlock(get.memory);
   GlobalFree(get.memory);
+}
+
+TEST_F(HPLinkTest, SafeSendOfAPcFileThatFailsInTheMiddleLeavesNothingOnThePalmtop) {
+  // A PC file that opens but cannot be read (a folder) fails after the palmtop file was
+  // created under the temporary name: that file is deleted, the old destination stays.
+  WriteFile(palmtop / "OLD.TXT", "old contents");
+  ConnectToPalmtop();
+  const SafeSendResult r = SafeSend(*link, pc.path().string(), "C:\\OLD.TXT", 0, {});
+  EXPECT_EQ(r.step, SafeSendResult::Step::Transfer);
+  EXPECT_EQ(r.leftover, "");
+  EXPECT_EQ(ReadText(palmtop / "OLD.TXT"), "old contents");
+  EXPECT_FALSE(std::filesystem::exists(palmtop / kSendTemporaryName));
 }
 
 TEST_F(HPLinkTest, DirectoryAndFileCommandsChangeThePalmtop) {

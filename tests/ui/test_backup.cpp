@@ -89,10 +89,17 @@ TEST(BackupDialogsUi, RestoreDialogHidesThePasswordRowAndStaysOpenOnAWrongPasswo
   }
   ASSERT_TRUE(h.SetPassword("secret", 77));
   CRestoreDlg logic(h);
-  bool stayed = false;
+  bool stayed = false, mnemonic = false;
   dialogs.onShow = [&](ResourceDialog& d) {
     Later([&] {
       auto* password = d.Control<QLineEdit>(res::IDC_PASSWORD);
+      // Alt+P of the label "&Password:" takes the focus to the edit.
+      d.activateWindow();
+      if (QTest::qWaitForWindowActive(&d)) {
+        d.Control(res::IDC_DRIVE_A)->setFocus();
+        QTest::keyClick(&d, Qt::Key_P, Qt::AltModifier);
+        mnemonic = password->hasFocus();
+      }
       QTest::keyClicks(password, "wrong");
       QTest::mouseClick(d.Control<QPushButton>(res::IDC_OK), Qt::LeftButton);
       stayed = d.isVisible() && !password->isHidden();
@@ -103,6 +110,7 @@ TEST(BackupDialogsUi, RestoreDialogHidesThePasswordRowAndStaysOpenOnAWrongPasswo
   };
   EXPECT_TRUE(dialogs.Restore(logic));
   EXPECT_TRUE(stayed);
+  EXPECT_TRUE(mnemonic);
   ASSERT_EQ(boxes.Count(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].text, "Invalid Password!");
 }

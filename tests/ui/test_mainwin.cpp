@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -565,6 +566,75 @@ TEST_F(MainWindow, ThePalmtopPaneShowsTheConnectingStateWhileItConnects) {
   EXPECT_EQ(seen.front(), QStringLiteral("Connecting to the HP Palmtop ..."));
   EXPECT_FALSE(seen.contains(QString::fromStdString(std::string(LoadString(IDS_NO_CONNECTION)))));
   EXPECT_EQ(label->text(), QStringLiteral("C:\\*.*"));
+}
+
+}  // namespace
+}  // namespace vd::ui
+
+namespace vd::ui {
+namespace {
+
+// A copy to the palmtop over a line paced at 19200 bit/s: while it runs, the message pane
+// shows the batch's file, then its rate (no more than the line carries) and time left;
+// when it ends, the PC side's own status line is back.
+TEST_F(MainWindow, TheMessagePaneShowsTheRunningCopysRateAndTimeLeft) {
+  Write(pc_ / "one.bin", std::string(3000, '1'));
+  Write(pc_ / "two.bin", std::string(3000, '2'));
+  vdtest::Emulator emulator(palmtop_.path(), {"--baud", "19200"});
+  QtEventHost host;  // the link pumps the Qt loop while it waits
+  ScopedEventHost installed(host);
+  Session s(ini_, cache_.path());
+  s.view().Link().SetPort(MakePortAndSpeed(1, 19200));
+  ASSERT_TRUE(s.frame.SendCommand(ID_CONNECT));
+  ASSERT_TRUE(s.view().Link().IsConnected());
+  s.view().OnListFocus(Side::Pc);
+  FileListBox& box = s.view().Form().pc.files;
+  box.ClearSelection();
+  const FileList& files = s.view().Files(Side::Pc);
+  for (size_t i = 0; i < files.size(); ++i)
+    if (EntryFileName(files[i]) == "one.bin" || EntryFileName(files[i]) == "two.bin")
+      box.SetSelected(static_cast<int>(i), true);
+  ASSERT_EQ(box.SelectedCount(), 2);
+  // The pane as the user sees it, read every 50 ms while the link pumps the event loop.
+  std::vector<QString> shown;
+  QTimer reader;
+  QObject::connect(&reader, &QTimer::timeout, [&] {
+    const QString text = s.frame.MessagePane()->text();
+    if (shown.empty() || shown.back() != text) shown.push_back(text);
+  });
+  reader.start(50);
+  s.frame.SendCommand(ID_COPY);
+  for (int i = 0; i < 1000 && !fs::exists(palmtop_ / "TWO.BIN"); ++i) QTest::qWait(10);
+  QTest::qWait(100);
+  reader.stop();
+  const auto read = [](const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(read(palmtop_ / "ONE.BIN"), std::string(3000, '1'));
+  EXPECT_EQ(read(palmtop_ / "TWO.BIN"), std::string(3000, '2'));
+
+  const QRegularExpression running(
+      QStringLiteral("^([12]) of 2 file\\(s\\)(, (\\d+)\\.(\\d) KB/s, (\\d+):(\\d\\d) left)?$"));
+  bool firstBare = false, rated = false;
+  for (const QString& text : shown) {
+    const QRegularExpressionMatch m = running.match(text);
+    if (!m.hasMatch()) continue;
+    if (m.captured(1) == "1" && m.captured(2).isEmpty()) firstBare = true;
+    if (m.captured(2).isEmpty()) continue;
+    rated = true;
+    // 19200 bit/s carry at most 1920 bytes a second, 1.9 KB/s; 6000 bytes take > 3 s.
+    const double kb = m.captured(3).toDouble() + m.captured(4).toDouble() / 10;
+    EXPECT_GT(kb, 0.5) << text.toStdString();
+    EXPECT_LE(kb, 1.9) << text.toStdString();
+    // No more than the batch's 6000 bytes at that rate are left.
+    EXPECT_LE(m.captured(5).toInt() * 60 + m.captured(6).toInt(), 6000 / (kb * 1024) + 1) << text.toStdString();
+  }
+  EXPECT_TRUE(firstBare);  // the first seconds show the file alone
+  EXPECT_TRUE(rated);
+  // The run is over: the side's own line, the one the view computes for it.
+  EXPECT_EQ(s.frame.MessagePane()->text().toStdString(), s.view().StatusText());
+  EXPECT_NE(s.view().StatusText().find(" file(s) selected, "), std::string::npos);
 }
 
 }  // namespace

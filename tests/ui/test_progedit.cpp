@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -26,8 +27,12 @@
 #include <optional>
 
 #include "app/mainapp.h"
+#include "editctl/editor.h"
+#include "editctl/wndproc.h"
 #include "platform/drivemap.h"
+#include "platform/eventhost.h"
 #include "platform/msgbox.h"
+#include "platform/queue.h"
 #include "platform/profile.h"
 #include "platform/window.h"
 #include "platform/winmsg.h"
@@ -37,6 +42,7 @@
 #include "support/emulator_process.h"
 #include "ui/app/mainframe.h"
 #include "ui/app/tips.h"
+#include "ui/platform/qteventhost.h"
 #include "ui/platform/qtsurface.h"
 #include "ui/platform/windowwidget.h"
 #include "ui/progedit/editorwindow.h"
@@ -139,6 +145,17 @@ class ProgEditWindowTest : public ::testing::Test {
     EXPECT_TRUE(w.grab().save(QString::fromStdString((shots / name).string())));
   }
 
+  // The control's invalidations, scrolls and surfaces reach the widget that shows it, as
+  // under the program's Qt host (without one they were dropped and the widget went on
+  // showing the text as it was loaded); platform messages are dispatched only by the pump
+  // passes, so each step still runs from the editor's own loop.
+  class PaintingHost : public QtEventHost {
+   public:
+    void PumpOnce() override { DispatchOneMessage(); }
+    void QueueChanged() override {}
+  };
+  PaintingHost host_;
+  ScopedEventHost hostScope_{host_};
   vdtest::TempDir config_, cache_, pc_, palmtop_, temp_;
   std::string ini_;
   QtScreenSurface screen_;
@@ -165,6 +182,7 @@ TEST_F(ProgEditWindowTest, EditsAPalmtopBasicFileAndSavesItBackThenSendsAPcFile)
   boxes_.Answer(IDYES);  // HELLO.BAS exists on the palmtop: overwrite it
 
   FindReplaceDialog* find = nullptr;
+  QImage loaded;  // the control as the file opened
   EditWithF4(Side::Palmtop, "HELLO.BAS",
              {[&](ProgEditWindow& w) {
                 EXPECT_EQ(w.windowTitle(), "Edit HELLO.BAS");
@@ -179,6 +197,7 @@ TEST_F(ProgEditWindowTest, EditsAPalmtopBasicFileAndSavesItBackThenSendsAPcFile)
                   }
                 }
                 emit file->aboutToHide();
+                loaded = w.Memo()->grab().toImage();
                 // The toolbar and the status bar carry the tips of the editor's own tables.
                 auto* bar = qobject_cast<CTipToolBar*>(w.ToolBar());
                 ASSERT_NE(bar, nullptr);
@@ -194,6 +213,13 @@ TEST_F(ProgEditWindowTest, EditsAPalmtopBasicFileAndSavesItBackThenSendsAPcFile)
                 EXPECT_EQ(w.Pane(CProgEdit::kPositionPane)->text().toStdString(), "    2 : 1");
                 QApplication::processEvents();
                 Shot(w, "progedit.png");
+                // What the control shows follows the edit: the typed line in the top row, the
+                // line that was there one row further down (the caret's column left out).
+                const int height = quillet::EditorForWindow(w.Memo()->Handle())->State().lineHeight;
+                const QImage typed = w.Memo()->grab().toImage();
+                const QRect top(8, 0, 300, height);
+                EXPECT_EQ(typed.copy(top.translated(0, height)), loaded.copy(top));
+                EXPECT_NE(typed.copy(top), loaded.copy(top));
                 Key(w, Qt::Key_F6);
                 EXPECT_EQ(Read(palmtop_.path() / "BASIC" / "HELLO.BAS"), "1 REM EDITED\r\n" + original);
                 // Find: the dialog opens modeless with the editor disabled; the step after this

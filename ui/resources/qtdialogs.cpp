@@ -163,7 +163,10 @@ ResourceDialog::ResourceDialog(const res::DialogResource& resource, QWidget* par
         group = nullptr;
         groupLayout = nullptr;
         radios = nullptr;
-        if (c.kind == K::Static && c.id == res::IDC_STATIC && !c.text.empty()) {
+        // A label leads the next control: an unnamed static with a text, or a named one
+        // with a mnemonic ("&Password:" of Restore HP, which is hidden with its edit).
+        if (c.kind == K::Static && !c.text.empty() &&
+            (c.id == res::IDC_STATIC || c.text.find('&') != std::string_view::npos)) {
             pendingLabel = static_cast<QLabel*>(w);  // leads the next control
             form->addWidget(w, row, 0);
             continue;

@@ -90,6 +90,10 @@ MainWindowView::MainWindowView(MainFrame& frame, CMainApp& app, TreeCache cache)
   view_ = std::make_unique<CTesselView>(app, frame.Handle(), dialogs_, std::move(cache));
   form_ = new TesselFormWidget(*view_, &frame);
   view_->onStatusText = [this](const std::string& text) { frame_.SetStatusText(QString::fromStdString(text)); };
+  // A running batch's figures are shown again every second, also when no block arrives.
+  auto* runTimer = new QTimer(this);
+  connect(runTimer, &QTimer::timeout, this, [this] { view_->RefreshRunStatus(); });
+  runTimer->start(1000);
   for (unsigned command : Commands()) {
     frame.SetCommandHandler(command, [this, command] { RunCommand(command); });
     frame.SetUpdateHandler(command, [this, command](CommandState& state) {

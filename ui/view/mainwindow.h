@@ -1,8 +1,9 @@
 // The two-pane view inside the main frame: creates the view (with the program's palmtop
 // adapter, owned by the frame's window), puts its form in the frame, routes the view's
-// commands and the file operations' commands with their update handlers through the frame, shows the status lines in
-// the message pane, rereads the PC side when the program becomes active and runs the post-start sequence from the first
-// idle step.
+// commands and the file operations' commands with their update handlers through the frame,
+// shows the status lines in the message pane (a running batch's figures refreshed every
+// second), rereads the PC side when the program becomes active and runs the post-start
+// sequence from the first idle step.
 //
 // The shell creates one after the frame and the application object:
 //     vd::ui::MainWindowView view(frame, app);
