@@ -26,8 +26,8 @@ void SelectAll(ViewServices& view, Side side) {
 
 // Makes a walk's folder `dir` on `side`'s drive. A folder that may be there already is merged
 // into: the PC refuses it with EACCES, the palmtop with its make-directory failure. Other
-// palmtop failures are reported by the adapter.
-bool MakeOrMergeDir(ViewServices& view, Side side, const std::string& dir) {
+// palmtop failures are reported by the adapter; `linkLost` tells a lost link.
+bool MakeOrMergeDir(ViewServices& view, Side side, const std::string& dir, bool& linkLost) {
   CHPLink& link = view.Link();
   DriveResult made;
   {
@@ -36,6 +36,7 @@ bool MakeOrMergeDir(ViewServices& view, Side side, const std::string& dir) {
   }
   if (made.Ok() || made.code == (side == Side::Pc ? EACCES : LX_MAKE_DIR_FAILED)) return true;
   if (side == Side::Palmtop) link.ReportError(made.code);
+  linkLost = side == Side::Palmtop && CHPLink::IsLinkLost(made.code);
   return false;
 }
 
@@ -103,10 +104,10 @@ std::optional<FileOperations::TransferStart> FileOperations::StartTransfer() {
 
 void FileOperations::OnCopy() { CopyAndList({}); }
 
-void FileOperations::CopyAndList(DirTree notCopied) {
+bool FileOperations::CopyAndList(DirTree notCopied) {
   const OperationScope running(view_.App());
   const std::optional<TransferStart> start = StartTransfer();
-  if (!start) return;
+  if (!start) return true;
   const auto [side, pcTree, hpTree, showedTree] = *start;
   if (showedTree) view_.SetTreeMode(side, false);
   op_.NotCopied = std::move(notCopied);
@@ -127,6 +128,7 @@ void FileOperations::CopyAndList(DirTree notCopied) {
   op_.NotCopied.clear();
   view_.SetActiveSide(side);
   view_.FocusActivePane();
+  return op_.bCancel != 0;
 }
 
 void FileOperations::OnMove() {
@@ -228,18 +230,29 @@ bool FileOperations::SubdirWalk(SubdirMode mode, Side side, int count, const std
   }
   const std::string pcPath = view_.PaneOf(Side::Pc).path;
   const std::string hpPath = view_.PaneOf(Side::Palmtop).path;
-  for (const FileEntry& directory : directories) {
+  const std::string& base = side == Side::Pc ? pcPath : hpPath;
+  // After a fault the directories not reached are listed as not copied, one line each.
+  const auto notReached = [&](size_t from) {
+    if (mode == SubdirMode::kDelete) return;
+    for (size_t d = from; d < directories.size(); ++d)
+      op_.AddNotCopied(JoinPath(base, EntryFileName(directories[d])), side);
+  };
+  for (size_t d = 0; d < directories.size(); ++d) {
     if (op_.bCancel) break;
-    const std::string path = JoinPath(view_.PaneOf(side).path, EntryFileName(directory));
+    const FileEntry& directory = directories[d];
+    const std::string path = JoinPath(base, EntryFileName(directory));
     DriveScanDialog scan(view_.DriveScanWindow(), &view_.PaneOf(Side::Palmtop).drive);
     scan.SetSide(side);
     scan.SetStartPath(path);
     scan.SetPattern("*.*");
     if (scan.Run() != DriveScanDialog::kCompleted) {
       // A folder that could not be listed to its end is not walked (and says so).
-      if (scan.Failure() != LX_OK)
+      if (scan.Failure() != LX_OK) {
         view_.ShowBox(ListingFailureText(side, ShownName(side, path), scan.Failure()), res::IDS_ERROR,
                       MB_OK | MB_ICONEXCLAMATION);
+        op_.stoppedOnFault = true;
+        notReached(d);
+      }
       op_.bCancel = 1;
       break;
     }
@@ -253,7 +266,10 @@ bool FileOperations::SubdirWalk(SubdirMode mode, Side side, int count, const std
     own.attribute = directory.attribute;
     own.time = directory.time;
     list.insert(list.begin(), std::move(own));
-    if (!WalkDirectoryList(mode, std::move(list), side)) op_.bCancel = 1;
+    if (!WalkDirectoryList(mode, std::move(list), side)) {
+      op_.bCancel = 1;
+      if (op_.stoppedOnFault) notReached(d + 1);
+    }
   }
   view_.ChangeDirAndShow(Side::Pc, pcPath);
   view_.ChangeDirAndShow(Side::Palmtop, hpPath);
@@ -276,8 +292,6 @@ bool FileOperations::SubdirWalk(SubdirMode mode, Side side, int count, const std
       break;
     case SubdirMode::kDelete:
       view_.RemoveTreeCache(side);
-      break;
-    case SubdirMode::kBackup:
       break;
   }
   op_.inWalk = false;
@@ -311,8 +325,16 @@ bool FileOperations::WalkDirectoryList(SubdirMode mode, DirTree list, Side side)
       for (size_t i = gap; i < n; ++i)
         for (size_t j = i; j >= gap && list[j].level > list[j - gap].level; j -= gap) std::swap(list[j], list[j - gap]);
   }
-  for (const CDirName& node : list) {
-    const std::string& relative = node.name;
+  // A fault stops the walk: the folders from `from` on were not reached and are listed as
+  // not copied, one line each (a Delete lists nothing).
+  const auto stopOnFault = [&](size_t from) {
+    op_.stoppedOnFault = true;
+    if (mode != SubdirMode::kDelete)
+      for (size_t k = from; k < list.size(); ++k) op_.AddNotCopied(JoinPath(sourceBase, list[k].name), side);
+    return false;
+  };
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string& relative = list[i].name;
     if (mode == SubdirMode::kCopy || mode == SubdirMode::kMove) {
       // The branch's folder under its name on the destination drive, made (or merged into)
       // there; then both panes show the folders of this step.
@@ -326,22 +348,24 @@ bool FileOperations::WalkDirectoryList(SubdirMode mode, DirTree list, Side side)
       }
       const std::string destinationDir = JoinPath(destinationBase, *name);
       if (!view_.ChangeDirAndShow(destination, destinationBase)) return false;
-      if (!MakeOrMergeDir(view_, destination, destinationDir)) return false;
+      bool linkLost = false;
+      if (!MakeOrMergeDir(view_, destination, destinationDir, linkLost)) return linkLost ? stopOnFault(i) : false;
       if (!view_.ChangeDirAndShow(destination, destinationDir)) return false;
       view_.RefreshPane(destination);
       if (!view_.ChangeDirAndShow(side, JoinPath(sourceBase, relative))) return false;
       view_.RefreshPane(side);
       // A folder whose listing broke off is not walked on (the view said so).
-      if (!view_.LastListing(side).Ok()) return false;
+      if (!view_.LastListing(side).Ok()) return stopOnFault(i);
       view_.SetActiveSide(side);
       SelectAll(view_, side);
       TransferSelection(mode == SubdirMode::kMove, false);
-      if (lastResult_ != CCopyProgressDlg::kFinished) return false;
-    } else if (mode == SubdirMode::kDelete) {
+      // A batch stopped by a fault listed its own files.
+      if (lastResult_ != CCopyProgressDlg::kFinished) return op_.stoppedOnFault ? stopOnFault(i + 1) : false;
+    } else {
       const std::string dir = JoinPath(sourceBase, relative);
       if (!view_.ChangeDirAndShow(side, dir)) return false;
       view_.RefreshPane(side);
-      if (!view_.LastListing(side).Ok()) return false;
+      if (!view_.LastListing(side).Ok()) return stopOnFault(i);
       SelectAll(view_, side);
       view_.SetActiveSide(side);
       DeleteSelection(side);
@@ -352,11 +376,6 @@ bool FileOperations::WalkDirectoryList(SubdirMode mode, DirTree list, Side side)
       view_.ChangeDirAndShow(side, sourceBase);
       // A directory that still holds something stays.
       Quietly(view_.Link(), [&] { return view_.PaneOf(side).drive.RemoveDir(dir); });
-    } else {
-      const std::string dir = view_.PaneOf(Side::Palmtop).path.substr(0, 3) + relative;
-      if (!view_.ChangeDirAndShow(Side::Palmtop, dir)) return false;
-      view_.RefreshPane(Side::Palmtop);
-      if (backupCurrentDirectory && !backupCurrentDirectory()) return false;
     }
   }
   return true;

@@ -72,12 +72,24 @@ void CopyDroppedFiles(FileOperations& ops, ViewServices& view, const std::vector
         listed(folder.host + "/" + name);
     }
     view.SetActiveSide(Side::Pc);
-    // The names that were not copied are shown with the last folder's copy.
+    // The names that were not copied are shown with the last folder's copy. A cancel ends
+    // the whole drop and lists nothing, as Copy does; a stop on a fault lists the names of
+    // the folders not reached as well.
+    bool stopped = false;
     if (f + 1 < folders.size()) {
-      if (box.SelectedCount() > 0) ops.CopyAndList({});
+      if (box.SelectedCount() > 0) stopped = ops.CopyAndList({});
     } else {
-      ops.CopyAndList(std::move(notCopied));
+      stopped = ops.CopyAndList(std::move(notCopied));
       notCopied.clear();
+    }
+    if (stopped) {
+      if (!ops.Context().stoppedOnFault) {
+        notCopied.clear();
+      } else {
+        for (size_t rest = f + 1; rest < folders.size(); ++rest)
+          for (const std::string& name : folders[rest].names) listed(folders[rest].host + "/" + name);
+      }
+      break;
     }
   }
   if (!notCopied.empty()) {  // nothing could be looked for

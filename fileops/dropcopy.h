@@ -3,7 +3,8 @@
 // folder by the Copy command, from the PC pane opened on their folder for the time of the
 // copy, so the drop asks the same questions, shows the same progress and walks folders as
 // Copy does. A name of which no palmtop name can be made, a file outside every PC drive and
-// one the PC pane does not list (a hidden name) are listed as not copied.
+// one the PC pane does not list (a hidden name) are listed as not copied. A cancel in the
+// copy of one folder ends the whole drop, with no list, as Copy's cancel does.
 #pragma once
 
 #include <string>

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,7 +21,7 @@ namespace vd {
 
 class ViewServices;
 
-enum class SubdirMode : std::int16_t { kCopy = 0, kMove = 1, kDelete = 2, kBackup = 3 };
+enum class SubdirMode : std::int16_t { kCopy = 0, kMove = 1, kDelete = 2 };
 
 class FileOperations {
  public:
@@ -39,8 +38,9 @@ class FileOperations {
   // Commands.
   void OnCopy();
   // Copy with `notCopied` already in the list of files not copied (names the caller could
-  // not put in the selection); the list is shown also when nothing was selected.
-  void CopyAndList(DirTree notCopied);
+  // not put in the selection); the list is shown also when nothing was selected. Answers
+  // whether the copy was cancelled or stopped (Context().stoppedOnFault tells a fault).
+  bool CopyAndList(DirTree notCopied);
   void OnMove();
   void OnDelete();
   void OnRename();
@@ -67,10 +67,6 @@ class FileOperations {
   // The result of the last progress run: 1 finished (also when nothing was to transfer),
   // 2 cancelled.
   int LastResult() const { return lastResult_; }
-
-  // Mode Backup: backs up the palmtop pane's current directory without subdirectories;
-  // false fails the walk. Set by the backup procedure.
-  std::function<bool()> backupCurrentDirectory;
 
  private:
   // The start of a Copy or Move: the connection checked, a new operation context, the

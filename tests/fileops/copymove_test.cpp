@@ -204,6 +204,21 @@ TEST_F(CopyMoveTest, DroppedFilesWithLongNamesTravelUnderTheirShortNames) {
   EXPECT_TRUE(dialogs_.namesShown.empty());
 }
 
+// A cancel in the copy of the first dropped folder ends the whole drop: the next folder is
+// not copied and nothing is listed, not even the name that has no palmtop form.
+TEST_F(CopyMoveTest, ACancelledDropCopiesNoFurtherFolderAndListsNothing) {
+  WriteText(pc_ / "D1" / "BIG.BIN", std::string(40000, 'z'));
+  WriteText(pc_ / "D2" / "B.TXT", "b");
+  Connect();
+  app_.Confirmation = 1;
+  window.cancelAt = "BIG.BIN";
+  CopyDroppedFiles(*ops, *view_,
+                   {(pc_ / "D1" / "BIG.BIN").string(), (pc_ / "D2" / "B.TXT").string(), (pc_ / "D2" / "...").string()});
+  EXPECT_EQ(Contents(palmtop_.path()), (std::map<std::string, std::string>{}));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+  EXPECT_TRUE(dialogs_.namesShown.empty());
+}
+
 // A walk whose folder listing breaks off (the palmtop refuses a find-next) stops and says
 // so; it never copies a folder as if its partial listing were all of it.
 TEST_F(CopyMoveTest, AWalkWhoseListingBreaksOffStopsAndSaysSo) {
@@ -221,6 +236,64 @@ TEST_F(CopyMoveTest, AWalkWhoseListingBreaksOffStopsAndSaysSo) {
   const std::string text = boxes_.Boxes()[0].text;
   EXPECT_EQ(text.rfind("The listing of C:\\TREE was broken off (", 0), 0u) << text;
   EXPECT_EQ(Directories(pc_.path()), std::vector<std::string>{});
+}
+
+// A walk stopped by a broken-off listing lists the folders it never reached, one line each,
+// after the files of the batches it did run: the walk's scan of a branch and a folder's own
+// listing in the walk both break off.
+TEST_F(CopyMoveTest, AWalkStoppedByABrokenOffListingListsTheFoldersNotReached) {
+  MakeBranch(palmtop_.path());
+  WriteText(palmtop_ / "ZED" / "Z.TXT", "z");
+  const auto copyBoth = [this] {
+    Activate(Side::Palmtop, {"TREE", "ZED"});
+    ops->OnCopy();
+  };
+  // A clean copy first: the number of find-nexts up to the n-th listing of each folder.
+  Connect();
+  app_.Confirmation = 0;
+  copyBoth();
+  ASSERT_TRUE(dialogs_.namesShown.empty());
+  const auto findNextAfter = [frames = emulator_->Frames()](const std::string& pattern, int occurrence) {
+    int findNexts = 0;
+    for (const vdtest::LoggedFrame& f : frames) {
+      findNexts += f.type == 9;
+      const std::string raw(f.raw.begin(), f.raw.end());
+      if (f.type == 18 && raw.find(pattern) != std::string::npos && --occurrence == 0) return findNexts + 2;
+    }
+    return -1;
+  };
+  struct Case {
+    const char* what;
+    const char* listing;
+    int occurrence;
+    std::vector<std::string> notCopied;
+    std::map<std::string, std::string> copied;
+  };
+  const Case cases[] = {
+      {"the scan of TREE", "C:\\TREE\\*.*", 1, {"C:\\TREE", "C:\\ZED"}, {}},
+      {"the listing of TREE\\L2 in the walk",
+       "C:\\TREE\\L2\\*.*",
+       2,
+       {"C:\\TREE\\L2", "C:\\TREE\\L2\\L3", "C:\\TREE\\L2\\L3\\EMPTY", "C:\\TREE\\L2B", "C:\\ZED"},
+       {{"TREE/A.TXT", "a in tree"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int fault = findNextAfter(c.listing, c.occurrence);
+    ASSERT_GT(fault, 0);
+    fs::remove_all(pc_ / "TREE");
+    fs::remove_all(pc_ / "ZED");
+    link_->Disconnect();
+    Connect({"--fault", "t9#" + std::to_string(fault) + ":status=5"});
+    dialogs_.namesShown.clear();
+    const size_t boxesBefore = boxes_.Count();
+    copyBoth();
+    // The broken-off listing, said once.
+    EXPECT_EQ(boxes_.Count(), boxesBefore + 1) << ::testing::PrintToString(BoxTexts());
+    EXPECT_EQ(Contents(pc_.path()), c.copied);
+    ASSERT_EQ(dialogs_.namesShown.size(), 1u);
+    EXPECT_EQ(dialogs_.namesShown[0].lines, c.notCopied);
+  }
 }
 
 TEST_F(CopyMoveTest, DirectoriesOnlyWithoutSubdirectoriesTransferNothing) {

@@ -24,6 +24,7 @@
 #include "platform/drivemap.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
+#include "resources/ids.h"
 #include "resources/strings.h"
 #include "support/emulator_process.h"
 #include "view/drivescan.h"
@@ -136,13 +137,20 @@ class TestView : public ViewServices {
       ReadTree(side);
       return;
     }
+    ListSummary summary;
     if (side == Side::Pc)
-      ReadPcFileList(Files(side), app_.PathPC, "*.*");
+      summary = ReadPcFileList(Files(side), app_.PathPC, "*.*");
     else if (link_.ChangeDir(app_.PathOG.c_str()) == 0)
-      ReadPalmtopFileList(link_, Files(side), "*.*");
+      summary = ReadPalmtopFileList(link_, Files(side), "*.*");
     SortFileList(Files(side), kSortName);
     FileBox(side).Reset(static_cast<int>(Files(side).size()));
+    // A broken-off palmtop listing is kept and said, as the program's view does.
+    PaneOf(side).listed = side == Side::Palmtop ? summary.listed : DriveResult{};
+    if (!PaneOf(side).listed.Ok())
+      ShowBox(ListingFailureText(side, ShownName(side, CurrentPath(side)), summary.listed.code), res::IDS_ERROR,
+              MB_OK | MB_ICONEXCLAMATION);
   }
+  DriveResult LastListing(Side side) const override { return side == Side::Pc ? pc_.listed : hp_.listed; }
   void ShowPathLabel(Side side, const std::string& path) override {
     (side == Side::Pc ? app_.PathPC : app_.PathOG) = path;
     if (onPathLabel) onPathLabel(side, path);
