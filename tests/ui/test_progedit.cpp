@@ -14,10 +14,12 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,8 +34,9 @@
 #include "platform/drivemap.h"
 #include "platform/eventhost.h"
 #include "platform/msgbox.h"
-#include "platform/queue.h"
 #include "platform/profile.h"
+#include "platform/queue.h"
+#include "platform/scrollbar.h"
 #include "platform/window.h"
 #include "platform/winmsg.h"
 #include "progedit/progedit.h"
@@ -343,6 +346,38 @@ TEST_F(ProgEditWindowTest, PrintPreviewAndPageLayoutFromTheFileMenu) {
   EXPECT_TRUE(layoutShown);
   EXPECT_EQ(GetPrivateProfileString("Print", "Header", "", ini_), "&f&r");
   EXPECT_EQ(GetPrivateProfileInt("Print", "LeftMargin", 0, ini_), 100) << "the dialog's default, saved";
+}
+
+// The vertical thumb of the control's window is the cursor line: at the top as a long file
+// opens, one step down after Down, at the end after Ctrl+End. A file shorter than the window
+// has the bar disabled and shows no thumb position (a faint disabled thumb at the top read as
+// a thumb at the bottom).
+TEST_F(ProgEditWindowTest, TheVerticalThumbFollowsTheCursorLine) {
+  std::string longFile;
+  for (int line = 1; line <= 60; ++line) longFile += std::to_string(line * 10) + " PRINT\r\n";
+  std::ofstream(pc_.path() / "LONG.BAS", std::ios::binary) << longFile;
+  std::ofstream(pc_.path() / "SHORT.BAS", std::ios::binary) << "10 PRINT\r\n20 END\r\n";
+  window_->View().RefreshPane(Side::Pc);
+  window_->Form().Sync();
+  using Bar = std::array<int, 4>;  // enabled, value, minimum, maximum of the Qt bar
+  std::vector<Bar> seen;
+  const auto look = [&](ProgEditWindow& w) {
+    QApplication::processEvents();
+    const QScrollBar* bar = w.Memo()->ScrollBar(SB_VERT);
+    seen.push_back({bar->isEnabled(), bar->value(), bar->minimum(), bar->maximum()});
+  };
+  EditWithF4(Side::Pc, "LONG.BAS", {look, [&](ProgEditWindow& w) {
+                                      Key(w, Qt::Key_Down);
+                                      look(w);
+                                      Key(w, Qt::Key_End, Qt::ControlModifier);
+                                      look(w);
+                                      w.close();
+                                    }});
+  EditWithF4(Side::Pc, "SHORT.BAS", {[&](ProgEditWindow& w) {
+               look(w);
+               w.close();
+             }});
+  EXPECT_EQ(seen, (std::vector<Bar>{{1, 0, 0, 60}, {1, 1, 0, 60}, {1, 60, 0, 60}, {0, 0, 0, 0}}));
 }
 
 }  // namespace

@@ -180,8 +180,14 @@ void WindowWidget::ScrollBarsChanged() {
     const ScrollBarState state = GetScrollBar(hwnd_, bar);
     QScrollBar* qbar = bars_[bar];
     const QSignalBlocker quiet(qbar);
-    qbar->setRange(state.min, state.max);
-    if (!qbar->isSliderDown()) qbar->setValue(state.pos);
+    // A disabled bar shows no thumb position, as on Windows: Qt draws a
+    // disabled thumb so faintly that the groove beside it reads as the thumb.
+    if (state.enabled) {
+      qbar->setRange(state.min, state.max);
+      if (!qbar->isSliderDown()) qbar->setValue(state.pos);
+    } else {
+      qbar->setRange(0, 0);
+    }
     qbar->setEnabled(state.enabled);
     qbar->setHidden(!state.shown);
   }
