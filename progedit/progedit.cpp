@@ -184,9 +184,9 @@ int CProgEdit::Run() {
 
 void EditorUi::WaitAndPump() { PumpMessageLoopOnce(); }
 
-bool CProgEdit::Close(int result) {
+bool CProgEdit::Close(int result, bool ask) {
   if (loopEnded_) return true;
-  if (Modified()) {
+  if (ask && Modified()) {
     const int answer = Box(res::IDS_SAVE_CHANGES, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return false;
     if (answer == IDYES && !(untitled_ ? SaveAs() : Save()) &&

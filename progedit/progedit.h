@@ -76,9 +76,10 @@ class CProgEdit {
   // A key press through accelerator table 137 (virtual key, ACCEL_* modifier bits): true
   // when it was a command (then carried out if enabled).
   bool TranslateAccelerator(unsigned virtualKey, unsigned modifiers);
-  // Closing the window (result 2) or Exit Editor (result 1): asks about unsaved changes;
-  // false when the window stays.
-  bool Close(int result);
+  // Closing the window (result 2) or Exit Editor (result 1): asks about unsaved changes
+  // (with `ask` false they are dropped and the file is left as it was); false when the
+  // window stays.
+  bool Close(int result, bool ask = true);
   // The system asks whether the program may end: offers a modified text for saving.
   void OnQueryEndSession();
 

@@ -110,12 +110,10 @@ int main(int argc, char** argv) {
   vd::SetScreenSurface(&screen);
 
   vd::ui::MainFrame frame;
-  // A signal ends the program as Exit does: the open dialogs close (a progress window's close
-  // is its Cancel, so a running transfer stops after its block), then the frame.
-  const vd::ui::ExitOnSignals exitOnSignals([&frame] {
-    QApplication::closeAllWindows();
-    frame.close();
-  });
+  // A signal ends the program as Exit does: an open program editor ends without saving, the
+  // open dialogs close (a progress window's close is its Cancel, so a running transfer stops
+  // after its block), then the frame.
+  const vd::ui::ExitOnSignals exitOnSignals([&frame] { vd::ui::EndAsExitDoes(frame); });
   // A command line is not interpreted; a non-empty one only leaves the splash out.
   const int result = vd::ui::RunProgram(frame, {}, "Tessel3_V2", argc <= 1);
   vd::SetScreenSurface(nullptr);

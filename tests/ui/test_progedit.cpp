@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include <memory>
 #include <optional>
 
+#include <csignal>
 #include "app/mainapp.h"
 #include "editctl/editor.h"
 #include "editctl/wndproc.h"
@@ -43,6 +45,7 @@
 #include "resources/ids.h"
 #include "resources/strings.h"
 #include "support/emulator_process.h"
+#include "ui/app/exitsignals.h"
 #include "ui/app/mainframe.h"
 #include "ui/app/tips.h"
 #include "ui/platform/qteventhost.h"
@@ -378,6 +381,30 @@ TEST_F(ProgEditWindowTest, TheVerticalThumbFollowsTheCursorLine) {
                w.close();
              }});
   EXPECT_EQ(seen, (std::vector<Bar>{{1, 0, 0, 60}, {1, 1, 0, 60}, {1, 60, 0, 60}, {0, 0, 0, 0}}));
+}
+
+// SIGTERM while the editor is open ends it and then the program's frame, as Exit does,
+// without the question about unsaved changes (nobody may be there to answer it): what was
+// typed is dropped and the user's file is left as it was.
+TEST_F(ProgEditWindowTest, ATerminationSignalEndsTheEditorKeepingTheFileAsItWas) {
+  const std::string original = "10 PRINT\r\n20 END\r\n";
+  std::ofstream(pc_.path() / "SIGNAL.BAS", std::ios::binary) << original;
+  window_->View().RefreshPane(Side::Pc);
+  window_->Form().Sync();
+  const ExitOnSignals exits([this] { EndAsExitDoes(frame_); });
+  bool ended = false;
+  EditWithF4(Side::Pc, "SIGNAL.BAS", {[&](ProgEditWindow& w) {
+               Keys(w, "5 CLS");
+               Key(w, Qt::Key_Return);
+               const QPointer<ProgEditWindow> window(&w);  // deleted once the editor ended
+               ::raise(SIGTERM);
+               for (int i = 0; i < 200 && window && window->isVisible(); ++i) QTest::qWait(10);
+               ended = !window || !window->isVisible();
+             }});
+  EXPECT_TRUE(ended);
+  EXPECT_FALSE(frame_.isVisible());
+  EXPECT_EQ(boxes_.Count(), 0u);
+  EXPECT_EQ(Read(pc_.path() / "SIGNAL.BAS"), original);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/app/exitsignals.h"
 
+#include <QApplication>
 #include <QSocketNotifier>
 
 #include <fcntl.h>
@@ -7,6 +8,8 @@
 #include <unistd.h>
 
 #include <csignal>
+
+#include "ui/progedit/editorwindow.h"
 
 namespace vd::ui {
 namespace {
@@ -45,6 +48,13 @@ ExitOnSignals::~ExitOnSignals() {
   sa.sa_handler = SIG_DFL;
   sigemptyset(&sa.sa_mask);
   for (int s : kSignals) sigaction(s, &sa, nullptr);
+}
+
+void EndAsExitDoes(QWidget& frame) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* editor = qobject_cast<ProgEditWindow*>(top)) editor->EndWithoutSaving();
+  QApplication::closeAllWindows();
+  frame.close();
 }
 
 bool ExitOnSignals::Signalled() { return g_signalled != 0; }

@@ -6,11 +6,17 @@
 
 #include <QObject>
 
+class QWidget;
+
 #include <functional>
 
 class QSocketNotifier;
 
 namespace vd::ui {
+
+// What a signal does in the program: open program editors end without saving (their
+// files left as they were), the open dialogs close, then `frame`.
+void EndAsExitDoes(QWidget& frame);
 
 class ExitOnSignals : public QObject {
   Q_OBJECT

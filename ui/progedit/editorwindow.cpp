@@ -200,6 +200,13 @@ void ProgEditWindow::closeEvent(QCloseEvent* event) {
   editor_.Close(CProgEdit::kWindowClosed);
 }
 
+void ProgEditWindow::EndWithoutSaving() {
+  if (editor_.Modified())
+    std::fprintf(stderr, "vardel: %s: the changes were not saved; the file was left as it was.\n",
+                 editor_.Title().c_str());
+  editor_.Close(CProgEdit::kWindowClosed, false);
+}
+
 void ProgEditWindow::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
   Placement();

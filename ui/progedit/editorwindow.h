@@ -46,6 +46,9 @@ class ProgEditWindow : public QWidget {
   void UpdateToolbar();
   // The window may close now (the editor agreed).
   void AllowClose() { closing_ = true; }
+  // Ends the editor without a question: unsaved changes are dropped (standard error says
+  // so) and the file is left as it was.
+  void EndWithoutSaving();
 
   QMenuBar* MenuBar() const { return menuBar_; }
   QToolBar* ToolBar() const { return toolbar_; }
