@@ -121,12 +121,13 @@ void HandleKey(Editor& e, UINT message, UINT vk) {
       if (s.notifyInsertKey != 0) e.SendRegistered(QVEN_INSERTKEY, s.insertMode, 0);
       return;
     }
-    if (g_shift && s.shiftSelecting == 0) {
-      if (!e.HasSelection()) e.StartSelection();
-      s.shiftSelecting = 1;
-    }
   }
   if (!IsMotionKey(vk)) return;
+  // Shift starts a selection only with a motion: a capital typed with Shift held is text.
+  if (s.readOnly == 0 && g_shift && s.shiftSelecting == 0) {
+    if (!e.HasSelection()) e.StartSelection();
+    s.shiftSelecting = 1;
+  }
   Motion(e, vk);
   if (!g_shift) e.ClearSelection();
   s.lastAction = ACTION_MOVED;

@@ -25,7 +25,12 @@ void PumpOnce(vd::HWND linkWindow) {
   vd::PumpMessageLoopOnce();
 }
 
-std::int64_t MillisecondsToNextTimer() { return vd::TimeUntilNextMessage(); }
+bool PumpMayFindWork(vd::HWND linkWindow) { return vd::PumpPassMayFindWork(linkWindow, kLinkTimerId); }
+
+std::int64_t MillisecondsToNextTimer(vd::HWND linkWindow) {
+  // The link's own ticks are discarded at the next pump: they need not wake the link.
+  return vd::TimeUntilNextMessageExcept(linkWindow, kLinkTimerId);
+}
 
 void StartLinkTimer(vd::HWND linkWindow) {
   if (linkWindow) vd::SetTimer(linkWindow, kLinkTimerId, kLinkTimerPeriod);
@@ -47,9 +52,7 @@ long SendStatus(vd::HWND window, std::uint32_t bytes) {
 
 vd::HGLOBAL AllocBlock(std::size_t size) { return vd::GlobalAlloc(vd::GHND, size); }
 
-vd::HGLOBAL GrowBlock(vd::HGLOBAL block, std::size_t size) {
-  return vd::GlobalReAlloc(block, size, vd::GMEM_MOVEABLE);
-}
+vd::HGLOBAL GrowBlock(vd::HGLOBAL block, std::size_t size) { return vd::GlobalReAlloc(block, size, vd::GMEM_MOVEABLE); }
 
 std::size_t MemoryBlockSize(vd::HGLOBAL block) { return vd::GlobalSize(block); }
 

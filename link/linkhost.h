@@ -14,8 +14,12 @@ std::uint32_t SystemMilliseconds();
 // Looks at the next waiting message without blocking: a tick of the link timer on
 // `linkWindow` is removed and discarded; anything else gets one pass of the message loop.
 void PumpOnce(vd::HWND linkWindow);
-// Milliseconds until the next platform timer is due, or -1 when none is set.
-std::int64_t MillisecondsToNextTimer();
+// Whether a pump pass may find something to do now (false: the host's only events are the
+// platform queue's, and none waits but the link timer's tick on `linkWindow`).
+bool PumpMayFindWork(vd::HWND linkWindow);
+// Milliseconds until the next platform timer other than the link timer of `linkWindow` is
+// due, or -1 when none is set.
+std::int64_t MillisecondsToNextTimer(vd::HWND linkWindow);
 void StartLinkTimer(vd::HWND linkWindow);
 void StopLinkTimer(vd::HWND linkWindow);
 

@@ -45,6 +45,14 @@ void Transport::Attach(ByteLine* line, std::uint32_t speed) {
 
 std::uint32_t Transport::Now() const { return SystemMilliseconds(); }
 
+std::uint32_t Transport::UntilPump(std::uint32_t now, bool regardless) const {
+  // A host whose only events are the platform queue's gets nothing new while the link
+  // sleeps, except timers falling due, which end the sleep themselves.
+  if (!regardless && !PumpMayFindWork(window_)) return UINT32_MAX;
+  const std::uint32_t sincePump = now - lastPump_;
+  return sincePump < settings_.pumpInterval ? settings_.pumpInterval - sincePump : 0;
+}
+
 void Transport::ResetPump() { lastPump_ = counter_.CatchUp(Now()); }
 
 void Transport::IdleStep() {
@@ -56,18 +64,19 @@ void Transport::IdleStep() {
 
 void Transport::ShortPause(std::uint32_t deadline, bool forOutput) {
   const std::uint32_t now = counter_.CatchUp(Now());
-  // Sleep until the earliest of: the deadline, the next pump, the next platform timer;
-  // never less than the pause itself.
+  // Sleep until the earliest of: the deadline, the next pump (when one would find work),
+  // the next platform timer; never less than the pause itself.
   std::uint32_t wait = deadline - now;
   if (wait >= 0x80000000u) wait = 0;
-  const std::uint32_t sincePump = now - lastPump_;
-  wait = std::min(wait, sincePump < settings_.pumpInterval ? settings_.pumpInterval - sincePump : 0);
+  // A full transmit queue is looked at again at least once per pump interval: not every
+  // line reports the moment it can take more.
+  wait = std::min(wait, UntilPump(now, forOutput));
   // A timer already due waits for the next pump; one due sooner ends the sleep.
-  const std::int64_t timer = MillisecondsToNextTimer();
+  const std::int64_t timer = MillisecondsToNextTimer(window_);
   if (timer > 0 && timer < wait) wait = static_cast<std::uint32_t>(timer);
   if (!line_) return;
   // While a reply's bytes are on their way, sleep until they can all have arrived (10 bit
-  // times each) instead of waking for every few bytes, never past the next pump.
+  // times each) instead of waking for every few bytes, never past the next pump or timer.
   const std::uint32_t need = forOutput || expected_ <= 1 ? 0 : static_cast<std::uint32_t>(expected_ * 10000u / speed_);
   if (need > kPauseMs && wait > kPauseMs) {
     line_->Sleep(std::min(wait, need));
@@ -80,21 +89,22 @@ void Transport::ShortPause(std::uint32_t deadline, bool forOutput) {
 
 ByteResult Transport::ReadByte(std::uint8_t& byte) {
   if (!line_) return kByteNone;
-  const std::uint32_t start = counter_.CatchUp(Now());
-  const std::uint32_t deadline = start + settings_.replyTimeout;
-  for (;;) {
-    const ByteResult rc = line_->ReadByte(&byte);
-    if (rc != kByteNone && expected_ > 1) --expected_;
-    if (rc == kByteOk) return kByteOk;
-    if (rc != kByteNone) {
-      // A line error stands in for the byte; the damaged frame fails its checksum.
-      byte = static_cast<std::uint8_t>(LineErrorCode(rc));
-      return kByteOk;
-    }
-    if (DeadlineReached(counter_.Step(Now()), start, deadline)) return kByteNone;
-    IdleStep();
-    ShortPause(deadline, false);
+  ByteResult rc = line_->ReadByte(&byte);
+  if (rc == kByteNone) {
+    // Nothing waits: wait for it with the reply time-out (a byte already received is taken
+    // without reading the clock).
+    const std::uint32_t start = counter_.CatchUp(Now());
+    const std::uint32_t deadline = start + settings_.replyTimeout;
+    do {
+      if (DeadlineReached(counter_.Step(Now()), start, deadline)) return kByteNone;
+      IdleStep();
+      ShortPause(deadline, false);
+    } while ((rc = line_->ReadByte(&byte)) == kByteNone);
   }
+  if (expected_ > 1) --expected_;
+  // A line error stands in for the byte; the damaged frame fails its checksum.
+  if (rc != kByteOk) byte = static_cast<std::uint8_t>(LineErrorCode(rc));
+  return kByteOk;
 }
 
 ByteResult Transport::WriteByte(std::uint8_t byte) {
@@ -124,7 +134,7 @@ ByteResult Transport::Drain() {
     // The bytes still queued need about 10 bit times each: sleep no longer than that.
     const std::uint32_t need = static_cast<std::uint32_t>(last) * 10000u / speed_ + 1;
     const std::uint32_t now = counter_.CatchUp(Now());
-    line_->Wait(std::max(kPauseMs, std::min(need, std::min(settings_.pumpInterval, deadline - now))), false);
+    line_->Wait(std::max(kPauseMs, std::min({need, UntilPump(now), deadline - now})), false);
     const int pending = line_->PendingOutput();
     const std::uint32_t after = counter_.Step(Now());
     if (pending != last) {

@@ -112,6 +112,9 @@ class Transport {
 
  private:
   std::uint32_t Now() const;
+  // Milliseconds until the next pump is due at counter value `now`; none (the largest
+  // value) while a pump pass would find nothing to do, unless `regardless`.
+  std::uint32_t UntilPump(std::uint32_t now, bool regardless = false) const;
   LinkResult ExchangeOnce(LinkConnection& c, std::uint8_t type, std::span<const std::uint8_t> fields,
                           std::size_t dataLength);
   LinkResult ReadBody(std::uint8_t& byte, std::uint16_t& crc);

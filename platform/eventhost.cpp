@@ -1,11 +1,13 @@
 #include "platform/eventhost.h"
 
+#include "platform/queue.h"
+
 namespace vd {
 namespace {
 
 PlainEventHost& BuiltIn() {
-    static PlainEventHost* host = new PlainEventHost;  // never destroyed: usable from static destructors
-    return *host;
+  static PlainEventHost* host = new PlainEventHost;  // never destroyed: usable from static destructors
+  return *host;
 }
 
 EventHost* g_host = nullptr;
@@ -17,8 +19,8 @@ UINT g_cursor = IDC_ARROW;
 void PlainEventHost::PumpOnce() { DispatchOneMessage(); }
 
 bool PlainEventHost::SetClipboardText(const std::string& text) {
-    clipboard_ = text;
-    return true;
+  clipboard_ = text;
+  return true;
 }
 
 void SetEventHost(EventHost* host) { g_host = host; }
@@ -27,22 +29,26 @@ EventHost* GetEventHost() { return g_host != nullptr ? g_host : &BuiltIn(); }
 
 void PumpMessageLoopOnce() { GetEventHost()->PumpOnce(); }
 
+bool PumpPassMayFindWork(HWND ignoredWindow, UINT ignoredTimer) {
+  return GetEventHost()->HasOwnEvents() || TimeUntilNextMessageExcept(ignoredWindow, ignoredTimer) == 0;
+}
+
 void BeginBusyCursor() {
-    if (++g_busy == 1) GetEventHost()->ShowBusyCursor(true);
+  if (++g_busy == 1) GetEventHost()->ShowBusyCursor(true);
 }
 
 void EndBusyCursor() {
-    if (g_busy <= 0) return;
-    if (--g_busy == 0) GetEventHost()->ShowBusyCursor(false);
+  if (g_busy <= 0) return;
+  if (--g_busy == 0) GetEventHost()->ShowBusyCursor(false);
 }
 
 int BusyCursorCount() { return g_busy; }
 
 UINT SetCursor(UINT id) {
-    UINT old = g_cursor;
-    g_cursor = id;
-    if (old != id) GetEventHost()->ShowCursorShape(id);
-    return old;
+  UINT old = g_cursor;
+  g_cursor = id;
+  if (old != id) GetEventHost()->ShowCursorShape(id);
+  return old;
 }
 
 UINT GetCursor() { return g_cursor; }

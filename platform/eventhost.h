@@ -69,6 +69,11 @@ class EventHost {
   // with a loop of its own can arm its wake-up for TimeUntilNextMessage().
   virtual void QueueChanged() {}
 
+  // Whether the host has events of its own beside the platform queue (a window
+  // system's input). Without them a pump pass does nothing while the platform
+  // queue is empty, so a caller that waits need not wake up only to pump.
+  virtual bool HasOwnEvents() const { return true; }
+
   // Called when part of a window needs painting (InvalidateRect).
   virtual void InvalidateWindow(HWND /*hwnd*/, const RECT& /*rect*/, bool /*erase*/) {}
 
@@ -102,6 +107,7 @@ class EventHost {
 class PlainEventHost : public EventHost {
  public:
   void PumpOnce() override;
+  bool HasOwnEvents() const override { return false; }
   void ShowBusyCursor(bool busy) override { busy_ = busy; }
   bool SetClipboardText(const std::string& text) override;
   std::optional<std::string> GetClipboardText() override { return clipboard_; }
@@ -121,6 +127,11 @@ EventHost* GetEventHost();
 
 // One pass of the application's message loop through the installed host.
 void PumpMessageLoopOnce();
+// Whether a pump pass may find something to do now: the installed host has
+// events of its own, or a message of the platform queue waits (a timer is
+// due). A tick of timer `ignoredTimer` of `ignoredWindow`, which the caller
+// discards itself, does not count.
+bool PumpPassMayFindWork(HWND ignoredWindow = 0, UINT ignoredTimer = 0);
 
 // Nested busy periods: the busy cursor is shown when the count goes from 0 to
 // 1 and hidden when it comes back to 0. EndBusyCursor at 0 does nothing.

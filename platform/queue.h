@@ -51,6 +51,9 @@ bool KillTimer(HWND hwnd, UINT id);
 // is due, the time to the next timer otherwise, -1 when the queue is empty
 // and no timer runs. Fits poll()'s time-out argument.
 int TimeUntilNextMessage();
+// The same, leaving out timer `id` of `hwnd` and its waiting tick (for a
+// caller that discards that timer's ticks itself).
+int TimeUntilNextMessageExcept(HWND hwnd, UINT id);
 
 // Drops every waiting message and every timer of `hwnd` (DestroyWindow
 // does this for the window it destroys).

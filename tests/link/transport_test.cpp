@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "link/catalogue.h"
+#include "link/fake_line.h"
 #include "link/transport.h"
 #include "platform/clock.h"
 #include "platform/queue.h"
+#include "platform/scripted_host.h"
 #include "platform/window.h"
 #include "platform/winmsg.h"
-#include "link/fake_line.h"
 
 namespace {
 
@@ -22,13 +23,13 @@ TEST(LinkCounter, CatchUpAndStepReadings) {
   struct Case {
     std::uint32_t counter, system, catchUp, step;
   } cases[] = {
-      {1000, 1000, 1000, 1000},             // same value
-      {1000, 1005, 1005, 1005},             // a little ahead
-      {1000, 1010, 1010, 1010},             // 10 ms ahead: the step takes it too
-      {1000, 1500, 1500, 1001},             // far ahead: the step advances by 1 ms only
-      {1000, 500, 1000, 1000},              // less than 1000 ms behind: ignored
-      {5000, 4000, 4000, 5001},             // 1000 ms behind: restarted clock taken / stepped
-      {0xFFFFFFF0u, 5, 5, 0xFFFFFFF1u},     // wrapped past zero: 21 ms ahead
+      {1000, 1000, 1000, 1000},          // same value
+      {1000, 1005, 1005, 1005},          // a little ahead
+      {1000, 1010, 1010, 1010},          // 10 ms ahead: the step takes it too
+      {1000, 1500, 1500, 1001},          // far ahead: the step advances by 1 ms only
+      {1000, 500, 1000, 1000},           // less than 1000 ms behind: ignored
+      {5000, 4000, 4000, 5001},          // 1000 ms behind: restarted clock taken / stepped
+      {0xFFFFFFF0u, 5, 5, 0xFFFFFFF1u},  // wrapped past zero: 21 ms ahead
   };
   for (const Case& c : cases) {
     LinkCounter a, b;
@@ -44,13 +45,19 @@ TEST(LinkCounter, DeadlinesWithWrapAround) {
     std::uint32_t now, start, deadline;
     bool reached;
   } cases[] = {
-      {100, 100, 3100, false}, {3099, 100, 3100, false}, {3100, 100, 3100, true}, {5000, 100, 3100, true},
+      {100, 100, 3100, false},
+      {3099, 100, 3100, false},
+      {3100, 100, 3100, true},
+      {5000, 100, 3100, true},
       // deadline wrapped past zero
-      {0xFFFFFF00u, 0xFFFFFF00u, 2744, false}, {5, 0xFFFFFF00u, 2744, false},
-      {2744, 0xFFFFFF00u, 2744, true},          {0xFFFFFF80u, 0xFFFFFF00u, 2744, false},
+      {0xFFFFFF00u, 0xFFFFFF00u, 2744, false},
+      {5, 0xFFFFFF00u, 2744, false},
+      {2744, 0xFFFFFF00u, 2744, true},
+      {0xFFFFFF80u, 0xFFFFFF00u, 2744, false},
       // the counter went past zero (or the system count restarted) while the deadline did
       // not wrap: the wait is over rather than lasting until the counter comes round again
-      {0x00000388u, 0xFFFFF000u, 0xFFFFFBB8u, true}, {200, 5000, 8000, true},
+      {0x00000388u, 0xFFFFF000u, 0xFFFFFBB8u, true},
+      {200, 5000, 8000, true},
   };
   for (const Case& c : cases) EXPECT_EQ(DeadlineReached(c.now, c.start, c.deadline), c.reached) << c.now;
 }
@@ -88,6 +95,60 @@ TEST_F(TransportTest, SilentPalmtopFailsAfterTwoSendsOfThreeSecondsEach) {
   EXPECT_EQ(c_.sequence, 9);
   // The waits sleep in the line, never spin: about one per pump interval.
   EXPECT_LT(line_.waits(), 6000 / 30 * 2 + 20);
+}
+
+// A host whose only events are the platform queue's is pumped only when a message waits
+// or a timer falls due, each tick within a pump interval; a host with events of its own
+// (a window system's) is still pumped every 30 ms.
+TEST_F(TransportTest, WaitsWakeToPumpOnlyWhenAPumpCanFindWork) {
+  struct Case {
+    const char* what;
+    bool ownEvents;
+    vd::UINT timerMs;  // 0: no timer
+    bool linkTimer;    // the link's own timer runs on the window (its ticks are discarded)
+    int minWaits, maxWaits;
+  } cases[] = {
+      {"plain host, nothing queued", false, 0, false, 2, 8},
+      {"plain host, the link timer", false, 0, true, 2, 8},
+      {"plain host, a 100 ms timer", false, 100, true, 6000 / 100, 6000 / 100 * 2 + 20},
+      {"host with events of its own", true, 0, false, 6000 / 30 - 10, 6000 / 30 * 2 + 20},
+  };
+  for (const Case& c : cases) {
+    vd::ScriptedEventHost scripted;
+    vd::PlainEventHost plain;
+    vd::ScopedEventHost host(c.ownEvents ? static_cast<vd::EventHost&>(scripted) : plain);
+    std::vector<std::uint32_t> ticks;
+    int linkTicks = 0;
+    const vd::HWND w = vd::CreateWindowHandle([&](vd::HWND, vd::UINT m, vd::WPARAM id, vd::LPARAM) -> vd::LRESULT {
+      if (m == vd::WM_TIMER) id == kLinkTimerId ? ++linkTicks : (ticks.push_back(clock_.Now()), 0);
+      return 0;
+    });
+    if (c.timerMs) vd::SetTimer(w, 1, c.timerMs);
+    if (c.linkTimer) vd::SetTimer(w, kLinkTimerId, kLinkTimerPeriod);
+    t_.SetLinkWindow(c.linkTimer ? w : 0);
+    vdtest::FakeLine line(clock_);
+    t_.Attach(&line, 19200);
+    t_.ResetPump();
+    const std::uint32_t start = clock_.Now();
+    EXPECT_EQ(t_.Exchange(c_, kGreeting, {}, 0), kNoReply) << c.what;
+    EXPECT_GE(line.waits(), c.minWaits) << c.what;
+    EXPECT_LE(line.waits(), c.maxWaits) << c.what;
+    if (c.ownEvents) {
+      EXPECT_GE(scripted.Pumps(), 6000u / 30 - 10) << c.what;
+    }
+    EXPECT_EQ(linkTicks, 0) << c.what << ": the link's ticks reached the window";
+    if (c.timerMs) {
+      ASSERT_GE(ticks.size(), 6000u / c.timerMs - 2) << c.what;
+      // Each tick falls due one period after the previous one was taken, and is dispatched
+      // within a pump interval of that.
+      std::uint32_t previous = start;
+      for (std::uint32_t at : ticks) {
+        EXPECT_LE(at - previous, c.timerMs + 30) << c.what;
+        previous = at;
+      }
+    }
+    vd::DestroyWindow(w);
+  }
 }
 
 TEST_F(TransportTest, ReplyTimeOutCountsFromTheLastByteReceived) {
@@ -177,9 +238,8 @@ TEST_F(TransportTest, OutcomesOfAValidReply) {
 }
 
 TEST_F(TransportTest, WrongReplyTypeGives26) {
-  line_.SetResponder([](vdtest::FakeLine& l, const RawFrame& f) {
-    l.Arrive(EncodeFrame(kGreeting, f.sequence, 0, Bytes(2, 0)), 5);
-  });
+  line_.SetResponder(
+      [](vdtest::FakeLine& l, const RawFrame& f) { l.Arrive(EncodeFrame(kGreeting, f.sequence, 0, Bytes(2, 0)), 5); });
   EXPECT_EQ(t_.Exchange(c_, kFarewell, {}, 0), kWrongType);
 }
 
@@ -197,8 +257,8 @@ TEST_F(TransportTest, LeftoverOfAMalformedReplyDoesNotSpoilTheNextOne) {
   Bytes bad;
   for (int first = 1; first < 256 && (bad.empty() || bad.back() != SYN); ++first)
     for (int second = 0; second < 256; ++second) {
-      bad = EncodeFrame(kSelectDrive, 0, 0, Bytes{0, 0, 0, 0, static_cast<std::uint8_t>(first),
-                                                 static_cast<std::uint8_t>(second)});
+      bad = EncodeFrame(kSelectDrive, 0, 0,
+                        Bytes{0, 0, 0, 0, static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second)});
       if (bad.back() == SYN) break;
     }
   ASSERT_EQ(bad.back(), SYN);
@@ -248,8 +308,7 @@ TEST_F(TransportTest, SendRefusesOverlongDataAndUnknownTypes) {
   EXPECT_EQ(t_.SendFrame(2, 0, {}, 0), kNoLayout);
   EXPECT_TRUE(line_.sent().empty());
   EXPECT_EQ(t_.SendFrame(kDiskFree, 0, {}, 0), kFrameSent);
-  EXPECT_EQ(line_.sent(),
-            (Bytes{0x16, 0x16, 0x16, 0x10, 0x02, 0x01, 0x14, 0x00, 0x01, 0x02, 0x10, 0x03, 0x21, 0x73}));
+  EXPECT_EQ(line_.sent(), (Bytes{0x16, 0x16, 0x16, 0x10, 0x02, 0x01, 0x14, 0x00, 0x01, 0x02, 0x10, 0x03, 0x21, 0x73}));
 }
 
 // A byte the port will not take is dropped after its write time-out (or at once on a line
@@ -257,8 +316,19 @@ TEST_F(TransportTest, SendRefusesOverlongDataAndUnknownTypes) {
 TEST_F(TransportTest, AByteThatCannotBeWrittenIsDroppedAndTheChecksumRestarts) {
   const Bytes whole = {0x16, 0x16, 0x16, 0x10, 0x02, 0x01, 0x14, 0x00, 0x01, 0x02, 0x10, 0x03, 0x21, 0x73};
   const std::uint16_t restarted = Crc16Arc(Bytes{0x00, 0x01, 0x02, 0x03});
-  const Bytes dropped = {0x16, 0x16, 0x16, 0x10, 0x02, 0x01, 0x00, 0x01, 0x02, 0x10, 0x03,
-                         static_cast<std::uint8_t>(restarted & 0xFF), static_cast<std::uint8_t>(restarted >> 8)};
+  const Bytes dropped = {0x16,
+                         0x16,
+                         0x16,
+                         0x10,
+                         0x02,
+                         0x01,
+                         0x00,
+                         0x01,
+                         0x02,
+                         0x10,
+                         0x03,
+                         static_cast<std::uint8_t>(restarted & 0xFF),
+                         static_cast<std::uint8_t>(restarted >> 8)};
   struct Case {
     const char* what;
     ByteResult code;

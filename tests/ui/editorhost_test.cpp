@@ -151,6 +151,19 @@ TEST_F(EditorHostTest, TypesSelectsScrollsAndPastes) {
   EXPECT_EQ(editor->grab().toImage(), scrolled);
 }
 
+// Capitals typed with Shift held, as a keyboard sends them (Shift goes down first): every
+// letter lands, the first one after Shift too; Shift with a motion key still selects.
+TEST_F(EditorHostTest, CapitalsTypedWithShiftHeldAllLand) {
+  QTest::keyClicks(editor, "5 ");
+  QTest::keyPress(editor, Qt::Key_Shift);
+  QTest::keyClicks(editor, "REM", Qt::ShiftModifier);
+  QTest::keyRelease(editor, Qt::Key_Shift, Qt::ShiftModifier);
+  QTest::keyClicks(editor, " x");
+  EXPECT_EQ(Text(), "5 REM x");
+  QTest::keyClick(editor, Qt::Key_Home, Qt::ShiftModifier);
+  EXPECT_EQ(Selection(), (std::pair{0, 6}));  // the whole line, its last offset included
+}
+
 TEST_F(EditorHostTest, PictureOfAColouredProgramWithGlyphsSelectionAndFrame) {
   SendMessage(control, RegisteredMessage(quillet::QVEM_SYNTAXCOLOR), 1, RGB(0, 0, 255));
   SendMessage(control, RegisteredMessage(quillet::QVEM_COMMENTCLR), 1, RGB(0, 128, 0));

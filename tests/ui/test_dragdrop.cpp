@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <filesystem>
 #include <fstream>
@@ -268,6 +269,27 @@ TEST_F(DragDrop, AClickOnASelectedLineWithoutMovingLeavesItAloneSelected) {
     EXPECT_EQ(box.SelectedLines(), std::vector<int>{another});
     EXPECT_FALSE(pc->Dragging());
   }
+}
+
+// Clicks delivered through the window as the window system sends them, on a line not yet
+// selected and again on the selected one: the list lets the mouse go at each release, so
+// the menus and the other pane take clicks again and the arrow keys move the caret.
+TEST_F(DragDrop, AClickThroughTheWindowLetsTheMouseGo) {
+  Connect();
+  PaneList* hp = Files(Side::Palmtop);
+  const int readme = LineOf(Side::Palmtop, "README.TXT");
+  QWindow* window = frame_.windowHandle();
+  ASSERT_NE(window, nullptr);
+  const QPoint point = window->mapFromGlobal(hp->viewport()->mapToGlobal(LinePoint(hp, readme)));
+  for (int click = 0; click < 2; ++click) {
+    SCOPED_TRACE(click == 0 ? "line not selected" : "line selected");
+    QTest::mouseClick(window, Qt::LeftButton, {}, point);
+    EXPECT_FALSE(hp->Dragging());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(View().Form().hp.files.caret, readme);
+  }
+  QTest::keyClick(hp, readme == 0 ? Qt::Key_Down : Qt::Key_Up);
+  EXPECT_NE(View().Form().hp.files.caret, readme);
 }
 
 // The PC tree's directory dragged onto the palmtop's file list: Copy with the

@@ -170,7 +170,7 @@ void PaneList::mousePressEvent(QMouseEvent* event) {
     pressModifiers_ = event->modifiers();
     shiftKey_ = (event->modifiers() & Qt::ShiftModifier) != 0;
     if (mouse_.ButtonDown(pressLine_, ScreenPoint(event), shiftKey_, [this] { MoveCaret(pressLine_, pressModifiers_); }))
-        grabMouse();
+        viewport()->grabMouse();  // the scroll area itself drops mouse events: the viewport takes them
     ShowDragCursor();
 }
 
@@ -182,7 +182,7 @@ void PaneList::mouseMoveEvent(QMouseEvent* event) {
 
 void PaneList::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseReleaseEvent(event);
-    if (mouse_.Dragging()) releaseMouse();
+    if (mouse_.Dragging()) viewport()->releaseMouse();
     // The drop may run a whole copy: the list shows its own cursor meanwhile.
     mouse_.ButtonUp(ScreenPoint(event), [this] { MoveCaret(pressLine_, pressModifiers_); });
     ShowDragCursor();
@@ -198,7 +198,7 @@ void PaneList::ShowDragCursor() {
 
 void PaneList::CancelDrag() {
     if (!mouse_.Dragging()) return;
-    releaseMouse();
+    viewport()->releaseMouse();
     mouse_.CaptureLost();
     ShowDragCursor();
 }
