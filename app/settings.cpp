@@ -10,8 +10,7 @@ constexpr const char* kMain = "Tessel3";
 constexpr const char* kEditor = "Editor";
 constexpr const char* kInstall = "Install";
 
-std::int16_t ReadInt(const char* section, const char* key, std::int16_t def,
-                     const std::string& file) {
+std::int16_t ReadInt(const char* section, const char* key, std::int16_t def, const std::string& file) {
   return static_cast<std::int16_t>(GetPrivateProfileInt(section, key, def, file));
 }
 
@@ -97,9 +96,7 @@ std::string ReadAddHelp(const std::string& iniFile) {
   return GetPrivateProfileString(kMain, "AddHelp", "NONE", iniFile);
 }
 
-bool ReadFirstTime(const std::string& iniFile) {
-  return GetPrivateProfileInt(kInstall, "FirstTime", 1, iniFile) != 0;
-}
+bool ReadFirstTime(const std::string& iniFile) { return GetPrivateProfileInt(kInstall, "FirstTime", 1, iniFile) != 0; }
 
 bool WriteFirstTimeDone(const std::string& iniFile) {
   return WritePrivateProfileInt(kInstall, "FirstTime", 0, iniFile);

@@ -21,15 +21,15 @@ struct AppSettings {
   std::int16_t TreePC = 0;
   std::int16_t TreeOG = 0;
   std::int16_t IncSubDirs = 1;
-  std::int16_t Connect = 0;        // connection flag: 1 while connected
-  std::uint16_t Speed = 19200;     // bit/s; read from a decimal string, low 16 bits kept
-  std::int16_t Device = 1;         // serial port number (1 = COM1)
-  std::int16_t Tools = 1;          // 0 removes the Tools popup; never written
+  std::int16_t Connect = 0;     // connection flag: 1 while connected
+  std::uint16_t Speed = 19200;  // bit/s; read from a decimal string, low 16 bits kept
+  std::int16_t Device = 1;      // serial port number (1 = COM1)
+  std::int16_t Tools = 1;       // 0 removes the Tools popup; never written
   std::int16_t PCLeftSide = 1;
   std::int16_t BackupDrive = 2;
   std::int16_t Compressed = 1;
-  std::int16_t GrayFlag = 0;       // kept unchanged
-  std::string AddHelp = "NONE";    // read on demand (ReadAddHelp); never written
+  std::int16_t GrayFlag = 0;     // kept unchanged
+  std::string AddHelp = "NONE";  // read on demand (ReadAddHelp); never written
 
   // Section "Editor".
   std::int16_t SyntaxClr = 0;

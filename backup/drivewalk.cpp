@@ -87,9 +87,7 @@ class Walker {
       for (auto it = listing.dirs.rbegin(); it != listing.dirs.rend(); ++it) Directory(*it, false);
   }
 
-  void Refuse(const std::string& host, const std::string& reason) {
-    out_.refused.push_back(host + ": " + reason);
-  }
+  void Refuse(const std::string& host, const std::string& reason) { out_.refused.push_back(host + ": " + reason); }
 
  private:
   DriveWalk& out_;

@@ -15,12 +15,9 @@ void Put16(std::uint8_t* p, std::uint16_t v) {
 void Put32(std::uint8_t* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
-std::uint16_t Get16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+std::uint16_t Get16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t Get32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-         (std::uint32_t{p[3]} << 24);
+  return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
 }
 
 // Copies the text up to its first NUL, at most `max` bytes, into a zeroed field, so the
@@ -73,12 +70,10 @@ BackupHeaderBytes BackupHeader::Encode() const {
   return b;
 }
 
-std::optional<BackupHeader> BackupHeader::Decode(
-    std::span<const std::uint8_t, kBackupHeaderSize> b) {
+std::optional<BackupHeader> BackupHeader::Decode(std::span<const std::uint8_t, kBackupHeaderSize> b) {
   if (std::memcmp(b.data(), kSignature, sizeof kSignature) != 0) return std::nullopt;
   // A terminator among the first 81 bytes of the field: at most 80 characters.
-  if (std::find(&b[8], &b[8] + kBackupDescriptionMax + 1, std::uint8_t{0}) ==
-      &b[8] + kBackupDescriptionMax + 1)
+  if (std::find(&b[8], &b[8] + kBackupDescriptionMax + 1, std::uint8_t{0}) == &b[8] + kBackupDescriptionMax + 1)
     return std::nullopt;
   BackupHeader h;
   h.description = GetText(&b[8], 82);

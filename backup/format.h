@@ -50,12 +50,12 @@ struct BackupHeader {
   // A header without a password (the empty password scrambled with seed 0).
   BackupHeader() { SetPassword({}, 0); }
 
-  std::string description;          // OEM, at most 80 characters
-  std::uint16_t drive = 2;          // 0 = A:, 1 = B:, 2 = C:
-  std::uint32_t time = 0;           // seconds since 1 January 1970
-  std::uint16_t seed = 0;           // scramble seed
+  std::string description;                  // OEM, at most 80 characters
+  std::uint16_t drive = 2;                  // 0 = A:, 1 = B:, 2 = C:
+  std::uint32_t time = 0;                   // seconds since 1 January 1970
+  std::uint16_t seed = 0;                   // scramble seed
   std::array<std::uint8_t, 18> password{};  // as stored (scrambled)
-  std::uint16_t compressed = 0;     // 1: file data in chunks
+  std::uint16_t compressed = 0;             // 1: file data in chunks
   std::uint32_t fileCount = 0;
 
   // Stores `oem` (at most 16 characters) scrambled with `seed`; an empty password is
@@ -76,9 +76,9 @@ struct BackupHeader {
 };
 
 struct BackupRecord {
-  std::string path;             // OEM full palmtop path ("C:\DIR\FILE.EXT")
-  std::uint32_t size = 0;       // file size; 0 for a directory
-  std::uint32_t stored = 0;     // compressed backups: data bytes after the record
+  std::string path;          // OEM full palmtop path ("C:\DIR\FILE.EXT")
+  std::uint32_t size = 0;    // file size; 0 for a directory
+  std::uint32_t stored = 0;  // compressed backups: data bytes after the record
   std::uint16_t reserved1 = 0;
   std::uint16_t reserved2 = 0;
   std::uint16_t attribute = 0;  // 0x10 directory, 0 file

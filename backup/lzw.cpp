@@ -38,8 +38,7 @@ class BitWriter {
 
 }  // namespace
 
-std::size_t LzwCompress(std::span<const std::uint8_t> piece,
-                        std::span<std::uint8_t, kLzwWorkSize> out) {
+std::size_t LzwCompress(std::span<const std::uint8_t> piece, std::span<std::uint8_t, kLzwWorkSize> out) {
   const std::size_t n = piece.size();
   if (n == 0 || n > kLzwPieceMax) return 0;
   // slot -> code (0: empty); code -> (prefix << 8) | last byte.
@@ -50,18 +49,27 @@ std::size_t LzwCompress(std::span<const std::uint8_t> piece,
   unsigned width = 9;
   auto emit = [&](unsigned code) {
     switch (next) {
-      case 257: width = 9; break;
-      case 512: width = 10; break;
-      case 1024: width = 11; break;
-      case 2048: width = 12; break;
-      default: break;
+      case 257:
+        width = 9;
+        break;
+      case 512:
+        width = 10;
+        break;
+      case 1024:
+        width = 11;
+        break;
+      case 2048:
+        width = 12;
+        break;
+      default:
+        break;
     }
     bits.Put(code, width);
   };
 
   unsigned c = piece[0];
   int chain = kChainLimit;
-  for (std::size_t pos = 1;; ) {
+  for (std::size_t pos = 1;;) {
     if (pos == n) {
       emit(c);
       bits.Flush();
@@ -104,11 +112,20 @@ std::optional<std::size_t> LzwDecompress(std::span<const std::uint8_t> chunk,
   constexpr unsigned kEnd = 0xFFFF;
   auto readCode = [&]() -> unsigned {
     switch (next) {
-      case 256: width = 9; break;
-      case 511: width = 10; break;
-      case 1023: width = 11; break;
-      case 2047: width = 12; break;
-      default: break;
+      case 256:
+        width = 9;
+        break;
+      case 511:
+        width = 10;
+        break;
+      case 1023:
+        width = 11;
+        break;
+      case 2047:
+        width = 12;
+        break;
+      default:
+        break;
     }
     while (bits < width) {
       if (inPos == chunk.size()) return kEnd;

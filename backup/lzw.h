@@ -24,8 +24,7 @@ inline constexpr std::size_t kLzwWorkSize = 8208;
 // Compresses a piece of 1 to 8192 bytes into `out`. Returns the length of the compressed
 // form when it is shorter than the piece, or 0 when compression does not pay (the piece
 // is then stored as it is). An empty or too long piece gives 0.
-std::size_t LzwCompress(std::span<const std::uint8_t> piece,
-                        std::span<std::uint8_t, kLzwWorkSize> out);
+std::size_t LzwCompress(std::span<const std::uint8_t> piece, std::span<std::uint8_t, kLzwWorkSize> out);
 
 // Decompresses one chunk body into `out`. Returns the piece's length (0 for a body
 // without a code), or nothing when the chunk is damaged: a code above the next free

@@ -7,14 +7,22 @@ namespace vd {
 
 const char* BackupStatusText(BackupStatus status) {
   switch (status) {
-    case BackupStatus::kOk: return "ok";
-    case BackupStatus::kNotBackup: return "not a backup file";
-    case BackupStatus::kDamagedChunk: return "damaged chunk left out";
-    case BackupStatus::kTruncated: return "backup file ends inside the data";
-    case BackupStatus::kChunkTooLong: return "chunk longer than 8192 bytes";
-    case BackupStatus::kSizeMismatch: return "sizes in the record disagree with the data";
-    case BackupStatus::kStopped: return "stopped";
-    case BackupStatus::kReadError: return "read error";
+    case BackupStatus::kOk:
+      return "ok";
+    case BackupStatus::kNotBackup:
+      return "not a backup file";
+    case BackupStatus::kDamagedChunk:
+      return "damaged chunk left out";
+    case BackupStatus::kTruncated:
+      return "backup file ends inside the data";
+    case BackupStatus::kChunkTooLong:
+      return "chunk longer than 8192 bytes";
+    case BackupStatus::kSizeMismatch:
+      return "sizes in the record disagree with the data";
+    case BackupStatus::kStopped:
+      return "stopped";
+    case BackupStatus::kReadError:
+      return "read error";
   }
   return "unknown";
 }
@@ -41,8 +49,7 @@ BackupStatus BackupReader::ReadHeader() {
   if (got < bytes.size()) {
     static constexpr char kSig[8] = {'V', 'D', 'L', 'B', 'A', 'C', 'K', '\0'};
     atEnd_ = true;
-    return got >= 8 && std::memcmp(bytes.data(), kSig, 8) == 0 ? BackupStatus::kTruncated
-                                                               : BackupStatus::kNotBackup;
+    return got >= 8 && std::memcmp(bytes.data(), kSig, 8) == 0 ? BackupStatus::kTruncated : BackupStatus::kNotBackup;
   }
   auto header = BackupHeader::Decode(bytes);
   if (!header) {

@@ -27,13 +27,13 @@ namespace vd {
 
 enum class BackupStatus {
   kOk,
-  kNotBackup,      // the header is not a backup header
-  kDamagedChunk,   // one or more chunks were damaged and gave empty pieces (file complete otherwise)
-  kTruncated,      // the backup ends inside the header or inside this file's data
-  kChunkTooLong,   // a chunk claims more than 8192 bytes
-  kSizeMismatch,   // the chunks do not add up to the record's sizes
-  kStopped,        // the sink asked to stop
-  kReadError,      // the stream failed
+  kNotBackup,     // the header is not a backup header
+  kDamagedChunk,  // one or more chunks were damaged and gave empty pieces (file complete otherwise)
+  kTruncated,     // the backup ends inside the header or inside this file's data
+  kChunkTooLong,  // a chunk claims more than 8192 bytes
+  kSizeMismatch,  // the chunks do not add up to the record's sizes
+  kStopped,       // the sink asked to stop
+  kReadError,     // the stream failed
 };
 
 // A short English description of a status, for messages.

@@ -60,8 +60,7 @@ bool BackupWriter::FlushPiece() {
   const bool asIs = packed == 0;
   const std::size_t bodyLen = asIs ? piece.size() : packed;
   const std::uint16_t head = static_cast<std::uint16_t>(bodyLen | (asIs ? 0x8000u : 0u));
-  const std::uint8_t headBytes[2] = {static_cast<std::uint8_t>(head),
-                                     static_cast<std::uint8_t>(head >> 8)};
+  const std::uint8_t headBytes[2] = {static_cast<std::uint8_t>(head), static_cast<std::uint8_t>(head >> 8)};
   stored_ += 2 + bodyLen;
   return Put(headBytes, 2) && Put(asIs ? piece.data() : work_.data(), bodyLen);
 }

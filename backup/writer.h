@@ -57,8 +57,8 @@ class BackupWriter {
   bool inFile_ = false;
   BackupRecord record_;
   std::streamoff recordPos_ = 0;
-  std::uint64_t fileSize_ = 0;   // bytes handed over for the current file
-  std::uint64_t stored_ = 0;     // bytes written after its record
+  std::uint64_t fileSize_ = 0;  // bytes handed over for the current file
+  std::uint64_t stored_ = 0;    // bytes written after its record
   std::size_t pieceLen_ = 0;
   std::array<std::uint8_t, kLzwPieceMax> piece_{};
   std::array<std::uint8_t, kLzwWorkSize> work_{};

@@ -50,8 +50,8 @@ Bytes TextPart() {
     const Bytes b = ReadWhole(e.path());
     out.insert(out.end(), b.begin(), b.end());
   }
-  static const char* kWords[] = {"the ", "palmtop ", "files ", "are ", "copied ", "to ", "a ",
-                                 "backup ", "on ", "drive ", "and ", "restored ", "later. ", "\r\n"};
+  static const char* kWords[] = {"the ",    "palmtop ", "files ", "are ", "copied ",   "to ",     "a ",
+                                 "backup ", "on ",      "drive ", "and ", "restored ", "later. ", "\r\n"};
   std::mt19937 gen(1);
   while (out.size() < kPartSize) {
     const char* w = kWords[gen() % std::size(kWords)];
@@ -62,11 +62,21 @@ Bytes TextPart() {
 }
 
 Bytes BasicPart() {
-  static const char* kStatements[] = {
-      "PRINT \"TOTAL: \"; T", "LET T = T + A(I)", "FOR I = 1 TO N", "NEXT I", "IF X > 10 THEN GOTO 200",
-      "INPUT \"NAME\"; N$", "GOSUB 1000", "RETURN", "DIM A(100)", "REM ** MAIN LOOP **",
-      "OPEN \"C:\\_DAT\\DATA.DAT\" FOR INPUT AS #1", "LINE INPUT #1, L$", "CLOSE #1",
-      "X = INT(RND * 6) + 1", "LOCATE 5, 10: PRINT USING \"###.##\"; V"};
+  static const char* kStatements[] = {"PRINT \"TOTAL: \"; T",
+                                      "LET T = T + A(I)",
+                                      "FOR I = 1 TO N",
+                                      "NEXT I",
+                                      "IF X > 10 THEN GOTO 200",
+                                      "INPUT \"NAME\"; N$",
+                                      "GOSUB 1000",
+                                      "RETURN",
+                                      "DIM A(100)",
+                                      "REM ** MAIN LOOP **",
+                                      "OPEN \"C:\\_DAT\\DATA.DAT\" FOR INPUT AS #1",
+                                      "LINE INPUT #1, L$",
+                                      "CLOSE #1",
+                                      "X = INT(RND * 6) + 1",
+                                      "LOCATE 5, 10: PRINT USING \"###.##\"; V"};
   std::mt19937 gen(2);
   std::string s;
   for (int line = 10; s.size() < kPartSize; line += 10)

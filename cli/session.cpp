@@ -33,8 +33,8 @@ LinkOptions StoredLinkOptions() {
   const std::string ini = IniFilePath();
   const int port = GetPrivateProfileInt("Tessel3", "Device", 1, ini);
   if (port >= 1 && port <= 4) o.port = port;
-  const unsigned speed =
-      static_cast<unsigned>(std::strtoul(GetPrivateProfileString("Tessel3", "Speed", "19200", ini).c_str(), nullptr, 10));
+  const unsigned speed = static_cast<unsigned>(
+      std::strtoul(GetPrivateProfileString("Tessel3", "Speed", "19200", ini).c_str(), nullptr, 10));
   if (IsDetectSpeed(speed)) o.speed = speed;
   return o;
 }
@@ -44,8 +44,7 @@ int Fail(const std::string& text) {
   return kExitFailed;
 }
 
-Session::Session(const LinkOptions& options)
-    : options_(options), owner_(CreateWindowHandle(OwnerProc)), link_(owner_) {
+Session::Session(const LinkOptions& options) : options_(options), owner_(CreateWindowHandle(OwnerProc)), link_(owner_) {
   // --device makes the chosen port name the given device for this run (the environment
   // comes first in the port map).
   if (!options_.device.empty())
@@ -73,8 +72,7 @@ bool Session::PortUsable(int port) const {
     case SerialOpen::NotFound:
       Fail(PortName(port) +
            ": no such serial device. Name one with --device PATH, the environment variable VARDEL_COM" +
-           std::to_string(port) + " or the key COM" + std::to_string(port) +
-           " in section [Ports] of VARDEL.INI.");
+           std::to_string(port) + " or the key COM" + std::to_string(port) + " in section [Ports] of VARDEL.INI.");
       return false;
     case SerialOpen::Failed:
       break;

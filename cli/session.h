@@ -15,10 +15,10 @@ inline constexpr int kExitUsage = 2;
 inline constexpr int kExitCancelled = 130;  // stopped by Ctrl+C
 
 struct LinkOptions {
-  int port = 1;             // 1 = COM1
-  unsigned speed = 19200;   // bit/s
-  bool portGiven = false;   // --port or --device was on the command line
-  std::string device;       // --device: the path COMport stands for in this run
+  int port = 1;            // 1 = COM1
+  unsigned speed = 19200;  // bit/s
+  bool portGiven = false;  // --port or --device was on the command line
+  std::string device;      // --device: the path COMport stands for in this run
 };
 
 // The port and speed stored by the program (section "Tessel3" of VARDEL.INI), or COM1 at

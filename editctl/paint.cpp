@@ -3,7 +3,6 @@
 // partial repaint through the shadow copy; the 3-D frame in the parent.
 #include <algorithm>
 #include <cstdlib>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 

@@ -23,9 +23,15 @@ struct KindName {
   FaultKind kind;
 };
 constexpr KindName kKinds[] = {
-    {"drop", FaultKind::Drop},         {"badcrc", FaultKind::BadChecksum}, {"noise", FaultKind::Noise},
-    {"syn4", FaultKind::FourSyn},      {"lateseq", FaultKind::LateSequence}, {"status", FaultKind::Status},
-    {"silence", FaultKind::Silence},   {"die", FaultKind::Die},            {"wrongtype", FaultKind::WrongType},
+    {"drop", FaultKind::Drop},
+    {"badcrc", FaultKind::BadChecksum},
+    {"noise", FaultKind::Noise},
+    {"syn4", FaultKind::FourSyn},
+    {"lateseq", FaultKind::LateSequence},
+    {"status", FaultKind::Status},
+    {"silence", FaultKind::Silence},
+    {"die", FaultKind::Die},
+    {"wrongtype", FaultKind::WrongType},
     {"tail16", FaultKind::Tail16},
 };
 

@@ -24,13 +24,26 @@ bool ParseArgs(const vd::lx::RawFrame& req, Args& a) {
   FieldReader r(req.fields);
   std::uint8_t zero = 0;
   switch (vd::lx::RequestShapeOf(req.type)) {
-    case RequestShape::None: break;
-    case RequestShape::ZeroByte: r.U8(zero); break;
-    case RequestShape::String: r.String(a.text); break;
-    case RequestShape::TwoStrings: r.String(a.text) && r.String(a.text2); break;
-    case RequestShape::Drive: r.Drive(a.drive); break;
-    case RequestShape::Count: r.Count(a.count); break;
-    case RequestShape::CountData: r.Count(a.count) && r.Bytes(a.count, a.data); break;
+    case RequestShape::None:
+      break;
+    case RequestShape::ZeroByte:
+      r.U8(zero);
+      break;
+    case RequestShape::String:
+      r.String(a.text);
+      break;
+    case RequestShape::TwoStrings:
+      r.String(a.text) && r.String(a.text2);
+      break;
+    case RequestShape::Drive:
+      r.Drive(a.drive);
+      break;
+    case RequestShape::Count:
+      r.Count(a.count);
+      break;
+    case RequestShape::CountData:
+      r.Count(a.count) && r.Bytes(a.count, a.data);
+      break;
   }
   return !r.failed() && r.remaining() == 0;
 }

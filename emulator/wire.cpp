@@ -141,8 +141,8 @@ void Wire::OnFrame(const vd::lx::RawFrame& frame, const std::vector<std::uint8_t
       lastReply_ = *fields;
     }
   }
-  std::vector<std::uint8_t> reply = FaultyReply(fault ? fault->kind : FaultKind::Drop, frame.type, frame.sequence,
-                                                std::move(*fields));
+  std::vector<std::uint8_t> reply =
+      FaultyReply(fault ? fault->kind : FaultKind::Drop, frame.type, frame.sequence, std::move(*fields));
   if (options_.baud) SleepUntil(arrival_);  // the request has not fully arrived before this
   if (fault && (fault->kind == FaultKind::Silence || fault->kind == FaultKind::Die)) {
     reply.resize(reply.size() / 2);

@@ -16,7 +16,7 @@
 namespace vd::emu {
 
 struct WireOptions {
-  std::uint32_t baud = 0;   // 0: bytes go as fast as the descriptor takes them
+  std::uint32_t baud = 0;    // 0: bytes go as fast as the descriptor takes them
   std::FILE* log = nullptr;  // one line per frame received
 };
 

@@ -57,8 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < 64; ++i) {
     const vd::lx::LinkResult rc = transport.ReceiveFrame(&g.connection);
     switch (rc) {
-      case vd::lx::kFrameOk: case vd::lx::kEndOfListing: case vd::lx::kPalmtopError: case vd::lx::kTimeout:
-      case vd::lx::kNoLayout: case vd::lx::kBadChecksum: case vd::lx::kMalformed:
+      case vd::lx::kFrameOk:
+      case vd::lx::kEndOfListing:
+      case vd::lx::kPalmtopError:
+      case vd::lx::kTimeout:
+      case vd::lx::kNoLayout:
+      case vd::lx::kBadChecksum:
+      case vd::lx::kMalformed:
         break;
       default:
         std::abort();

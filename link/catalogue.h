@@ -42,14 +42,14 @@ enum class RequestShape {
 
 // Body fields of a reply.
 enum class ReplyShape {
-  Unknown,          // the type has no reply layout
-  StatusZeroTail,   // status, 2 zero bytes
-  StatusValue,      // status, 16-bit value
-  StatusData,       // status, data field
-  StatusDataStatus, // status, data field, 4 more status bytes
-  FindNext,         // status, data field (entry), more flag, 3 zero bytes
-  DiskFree,         // status, data field (unused), 32-bit free-byte count
-  ZeroTail,         // 2 zero bytes, no status (greeting, farewell)
+  Unknown,           // the type has no reply layout
+  StatusZeroTail,    // status, 2 zero bytes
+  StatusValue,       // status, 16-bit value
+  StatusData,        // status, data field
+  StatusDataStatus,  // status, data field, 4 more status bytes
+  FindNext,          // status, data field (entry), more flag, 3 zero bytes
+  DiskFree,          // status, data field (unused), 32-bit free-byte count
+  ZeroTail,          // 2 zero bytes, no status (greeting, farewell)
 };
 
 // Whether `type` is a request of the catalogue.

@@ -130,8 +130,9 @@ void CSerialDialog::RunDetection(bool fromTimer) {
   focus_ = found ? Focus::Ok : Focus::Cancel;
   buttonsEnabled_ = true;
   Refresh();
-  MessageBox(static_cast<HWND>(m_hOwner), std::string(res::LoadString(found ? res::IDS_HP_DETECTED : res::IDS_NO_HP_DETECTED)),
-             std::string(res::LoadString(res::IDS_APP_TITLE)), MB_OK | (found ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
+  MessageBox(
+      static_cast<HWND>(m_hOwner), std::string(res::LoadString(found ? res::IDS_HP_DETECTED : res::IDS_NO_HP_DETECTED)),
+      std::string(res::LoadString(res::IDS_APP_TITLE)), MB_OK | (found ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
   detecting_ = 0;
   if (fromTimer) {
     if (found) {

@@ -70,7 +70,7 @@ class CSerialDialog {
 
   // State shown by the window.
   const std::vector<std::string>& PortEntries() const { return portEntries_; }
-  int SelectedPort() const { return selectedPort_; }  // drop-down index, -1 when none
+  int SelectedPort() const { return selectedPort_; }       // drop-down index, -1 when none
   unsigned CheckedRadio() const { return checkedRadio_; }  // 124..130, 0 when none
   const std::string& StatusLine() const { return status_; }
   bool ButtonsEnabled() const { return buttonsEnabled_; }  // OK, Detect and Help

@@ -10,12 +10,12 @@
 namespace vd {
 
 struct CaretState {
-    HWND owner = 0;  // 0: there is no caret
-    int width = 0;
-    int height = 0;
-    POINT position{};  // client coordinates of the owner
-    int hideCount = 1;
-    bool Visible() const { return owner != 0 && hideCount == 0; }
+  HWND owner = 0;  // 0: there is no caret
+  int width = 0;
+  int height = 0;
+  POINT position{};  // client coordinates of the owner
+  int hideCount = 1;
+  bool Visible() const { return owner != 0 && hideCount == 0; }
 };
 
 // Gives `hwnd` a new caret of that size (replacing any other), hidden.

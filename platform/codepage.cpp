@@ -105,8 +105,7 @@ std::string ToUtf8(std::string_view bytes, const std::array<char32_t, 256>& tabl
   return out;
 }
 
-std::optional<std::string> FromUtf8(std::string_view utf8,
-                                    std::optional<unsigned char> (*byteOf)(char32_t)) {
+std::optional<std::string> FromUtf8(std::string_view utf8, std::optional<unsigned char> (*byteOf)(char32_t)) {
   std::string out;
   out.reserve(utf8.size());
   for (size_t pos = 0; pos < utf8.size();) {

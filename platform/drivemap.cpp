@@ -66,8 +66,8 @@ std::optional<std::string> DriveMap::ToDos(const std::string& hostPath) const {
   for (size_t i = 0; i < roots_.size(); ++i) {
     const std::string& r = roots_[i];
     if (r.empty()) continue;
-    bool inside = r == "/" || path == r || (path.size() > r.size() && path.compare(0, r.size(), r) == 0 &&
-                                            path[r.size()] == '/');
+    bool inside =
+        r == "/" || path == r || (path.size() > r.size() && path.compare(0, r.size(), r) == 0 && path[r.size()] == '/');
     if (inside && (best < 0 || r.size() > bestLen)) best = static_cast<int>(i), bestLen = r.size();
   }
   if (best < 0) return std::nullopt;

@@ -39,9 +39,7 @@ std::string GetIntlString(std::string_view key, std::string_view def, const std:
   return v.empty() ? std::string(def) : v;
 }
 
-std::string GetIntlString(std::string_view key, std::string_view def) {
-  return GetIntlString(key, def, IniFilePath());
-}
+std::string GetIntlString(std::string_view key, std::string_view def) { return GetIntlString(key, def, IniFilePath()); }
 
 int GetIntlInt(std::string_view key, int def, const std::string& iniFile) {
   if (InIni(key, iniFile)) return GetPrivateProfileInt(kSection, key, def, iniFile);
@@ -63,8 +61,7 @@ IntlSettings ReadIntlSettings(const std::string& iniFile) {
 
 IntlSettings LocaleIntlSettings(const char* localeName) {
   locale_t loc = ::newlocale(LC_ALL_MASK, localeName, static_cast<locale_t>(nullptr));
-  if (loc == static_cast<locale_t>(nullptr))
-    loc = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  if (loc == static_cast<locale_t>(nullptr)) loc = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   IntlSettings s;
   s.shortDate = ShortDateFromDateFormat(::nl_langinfo_l(D_FMT, loc));
   s.dateSeparator = DateSeparatorOf(s.shortDate);
@@ -92,16 +89,37 @@ std::string ShortDateFromDateFormat(std::string_view f) {
       unpadded = unpadded || f[i] == '-';
     if (i >= f.size()) break;
     switch (f[i]) {
-      case 'd': out += unpadded ? "d" : "dd"; break;
-      case 'e': out += "d"; break;
-      case 'm': out += unpadded ? "M" : "MM"; break;
-      case 'b': case 'B': case 'h': out += "MM"; break;
-      case 'y': out += "yy"; break;
-      case 'Y': out += "yyyy"; break;
-      case 'D': out += "MM/dd/yy"; break;
-      case 'F': out += "yyyy-MM-dd"; break;
-      case '%': out += "%"; break;
-      default: break;  // weekday names and the like have no place in the picture
+      case 'd':
+        out += unpadded ? "d" : "dd";
+        break;
+      case 'e':
+        out += "d";
+        break;
+      case 'm':
+        out += unpadded ? "M" : "MM";
+        break;
+      case 'b':
+      case 'B':
+      case 'h':
+        out += "MM";
+        break;
+      case 'y':
+        out += "yy";
+        break;
+      case 'Y':
+        out += "yyyy";
+        break;
+      case 'D':
+        out += "MM/dd/yy";
+        break;
+      case 'F':
+        out += "yyyy-MM-dd";
+        break;
+      case '%':
+        out += "%";
+        break;
+      default:
+        break;  // weekday names and the like have no place in the picture
     }
   }
   auto b = out.find_first_not_of(' ');

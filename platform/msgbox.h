@@ -71,37 +71,37 @@ void SetMessageBoxHandler(MessageBoxHandler handler);
 // handler back when destroyed). Answers come from a queue of scripted
 // answers; when the queue is empty, a box answers its first button.
 class MessageBoxRecorder {
-public:
-    struct Box {
-        HWND owner;
-        std::string text;
-        std::string caption;
-        unsigned flags;
-        int answer;
-        bool answerIsButton;  // false when a scripted answer is no button of this box
-    };
+ public:
+  struct Box {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    unsigned flags;
+    int answer;
+    bool answerIsButton;  // false when a scripted answer is no button of this box
+  };
 
-    MessageBoxRecorder();
-    ~MessageBoxRecorder();
-    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
-    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+  MessageBoxRecorder();
+  ~MessageBoxRecorder();
+  MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+  MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
 
-    // Queues the answers of the next boxes, in order.
-    void Answer(int answer) { answers_.push_back(answer); }
-    void Answer(std::initializer_list<int> answers) { answers_.insert(answers_.end(), answers); }
+  // Queues the answers of the next boxes, in order.
+  void Answer(int answer) { answers_.push_back(answer); }
+  void Answer(std::initializer_list<int> answers) { answers_.insert(answers_.end(), answers); }
 
-    const std::vector<Box>& Boxes() const { return boxes_; }
-    std::size_t Count() const { return boxes_.size(); }
-    // Scripted answers not used yet.
-    std::size_t AnswersLeft() const { return answers_.size(); }
-    void Clear() { boxes_.clear(); }
+  const std::vector<Box>& Boxes() const { return boxes_; }
+  std::size_t Count() const { return boxes_.size(); }
+  // Scripted answers not used yet.
+  std::size_t AnswersLeft() const { return answers_.size(); }
+  void Clear() { boxes_.clear(); }
 
-private:
-    int Show(HWND owner, const std::string& text, const std::string& caption, unsigned flags);
+ private:
+  int Show(HWND owner, const std::string& text, const std::string& caption, unsigned flags);
 
-    std::vector<Box> boxes_;
-    std::deque<int> answers_;
-    MessageBoxHandler previous_;
+  std::vector<Box> boxes_;
+  std::deque<int> answers_;
+  MessageBoxHandler previous_;
 };
 
 }  // namespace vd

@@ -9,9 +9,9 @@
 namespace vd {
 
 struct PAINTSTRUCT {
-    Surface* surface = nullptr;  // where to draw; nullptr outside PaintWindow
-    RECT rcPaint{};              // the area to repaint
-    bool fErase = false;         // the area was invalidated with erase (or is the whole window)
+  Surface* surface = nullptr;  // where to draw; nullptr outside PaintWindow
+  RECT rcPaint{};              // the area to repaint
+  bool fErase = false;         // the area was invalidated with erase (or is the whole window)
 };
 
 // Sends WM_PAINT to `hwnd` with `surface` as its painting surface, clipped

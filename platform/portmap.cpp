@@ -1,13 +1,13 @@
 // The serial port map; see portmap.h.
 #include "platform/portmap.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cstdlib>
 
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -24,8 +24,7 @@ std::vector<std::string> NumberedDevices(const std::string& dir, const std::stri
       std::string name = e->d_name;
       if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
       std::string digits = name.substr(prefix.size());
-      if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        continue;
+      if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
       found.emplace_back(std::strtol(digits.c_str(), nullptr, 10), dir + "/" + name);
     }
     ::closedir(d);
@@ -63,8 +62,7 @@ namespace {
 // The path the environment or the settings give COMn, empty when neither does.
 std::string Configured(int port, const std::string& iniFile) {
   std::string key = PortKey(port);
-  if (const char* env = std::getenv(("VARDEL_" + key).c_str()); env != nullptr && *env != '\0')
-    return env;
+  if (const char* env = std::getenv(("VARDEL_" + key).c_str()); env != nullptr && *env != '\0') return env;
   return GetPrivateProfileString("Ports", key, "", iniFile);
 }
 
@@ -95,8 +93,7 @@ std::string PortDisplayName(int port, const std::string& iniFile) {
 bool SetPortDevicePath(int port, const std::string& device, const std::string& iniFile) {
   if (port < 1 || port > kMaxPortNumber) return false;
   std::string key = PortKey(port);
-  return WritePrivateProfileString("Ports", key.c_str(), device.empty() ? nullptr : device.c_str(),
-                                   iniFile);
+  return WritePrivateProfileString("Ports", key.c_str(), device.empty() ? nullptr : device.c_str(), iniFile);
 }
 
 }  // namespace vd

@@ -16,11 +16,11 @@
 namespace vd {
 
 struct MSG {
-    HWND hwnd = 0;
-    UINT message = 0;
-    WPARAM wParam = 0;
-    LPARAM lParam = 0;
-    std::uint32_t time = 0;  // TimerCount() when posted or when the timer fell due
+  HWND hwnd = 0;
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  std::uint32_t time = 0;  // TimerCount() when posted or when the timer fell due
 };
 
 inline constexpr UINT PM_NOREMOVE = 0;

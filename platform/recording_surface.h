@@ -39,56 +39,56 @@
 namespace vd {
 
 class RecordingSurface : public Surface {
-public:
-    struct Entry {
-        std::string op;     // "text", "fill", "frame", "rect", "invert", "focus", "line", "mono", "bitmap"
-        std::string text;   // text entries
-        RECT rect{};        // the area (text: the filled rectangle, or {} when transparent)
-        POINT at{};         // text and bitmap position; line start
-        POINT to{};         // line end
-        RECT source{};      // bitmap part
-        COLORREF fg = 0;    // text colour, pen colour, fill colour
-        COLORREF bg = 0;    // background colour (opaque text and bitmaps), brush colour
-        bool transparent = false;
-        LOGFONT font;       // text entries: the font request in effect
-        std::optional<RECT> clip;
-        std::string line;   // the readable form
-    };
+ public:
+  struct Entry {
+    std::string op;    // "text", "fill", "frame", "rect", "invert", "focus", "line", "mono", "bitmap"
+    std::string text;  // text entries
+    RECT rect{};       // the area (text: the filled rectangle, or {} when transparent)
+    POINT at{};        // text and bitmap position; line start
+    POINT to{};        // line end
+    RECT source{};     // bitmap part
+    COLORREF fg = 0;   // text colour, pen colour, fill colour
+    COLORREF bg = 0;   // background colour (opaque text and bitmaps), brush colour
+    bool transparent = false;
+    LOGFONT font;  // text entries: the font request in effect
+    std::optional<RECT> clip;
+    std::string line;  // the readable form
+  };
 
-    explicit RecordingSurface(RECT bounds = RECT{0, 0, 640, 480}, int dpi = 96) : bounds_(bounds), dpi_(dpi) {}
+  explicit RecordingSurface(RECT bounds = RECT{0, 0, 640, 480}, int dpi = 96) : bounds_(bounds), dpi_(dpi) {}
 
-    int DpiX() const override { return dpi_; }
-    int DpiY() const override { return dpi_; }
-    RECT Bounds() const override { return bounds_; }
+  int DpiX() const override { return dpi_; }
+  int DpiY() const override { return dpi_; }
+  RECT Bounds() const override { return bounds_; }
 
-    const std::vector<Entry>& Entries() const { return entries_; }
-    // The readable form of every entry, in order.
-    std::vector<std::string> Lines() const;
-    // The readable lines whose operation is `op`.
-    std::vector<std::string> Lines(const std::string& op) const;
-    void Clear() { entries_.clear(); }
+  const std::vector<Entry>& Entries() const { return entries_; }
+  // The readable form of every entry, in order.
+  std::vector<std::string> Lines() const;
+  // The readable lines whose operation is `op`.
+  std::vector<std::string> Lines(const std::string& op) const;
+  void Clear() { entries_.clear(); }
 
-    // True when `request` gets the fixed fake font.
-    static bool IsFixedRequest(const LOGFONT& request);
+  // True when `request` gets the fixed fake font.
+  static bool IsFixedRequest(const LOGFONT& request);
 
-protected:
-    void RealizeFont(const LOGFONT& request, TEXTMETRIC& metrics, std::array<int, 256>& widths) override;
-    void DoText(int x, int y, std::string_view text, const RECT* opaqueRect, const RECT* clip) override;
-    void DoFill(const RECT& rect, COLORREF color) override;
-    void DoFrame(const RECT& rect, COLORREF color) override;
-    void DoRectangle(const RECT& rect) override;
-    void DoInvert(const RECT& rect) override;
-    void DoFocusRect(const RECT& rect) override;
-    void DoLine(POINT from, POINT to) override;
-    void DoMonoBitmap(const MonoBitmap& bitmap, int x, int y, const RECT& source) override;
-    void DoBitmap(const Bitmap& bitmap, int x, int y, const RECT& source) override;
+ protected:
+  void RealizeFont(const LOGFONT& request, TEXTMETRIC& metrics, std::array<int, 256>& widths) override;
+  void DoText(int x, int y, std::string_view text, const RECT* opaqueRect, const RECT* clip) override;
+  void DoFill(const RECT& rect, COLORREF color) override;
+  void DoFrame(const RECT& rect, COLORREF color) override;
+  void DoRectangle(const RECT& rect) override;
+  void DoInvert(const RECT& rect) override;
+  void DoFocusRect(const RECT& rect) override;
+  void DoLine(POINT from, POINT to) override;
+  void DoMonoBitmap(const MonoBitmap& bitmap, int x, int y, const RECT& source) override;
+  void DoBitmap(const Bitmap& bitmap, int x, int y, const RECT& source) override;
 
-private:
-    Entry& Add(const std::string& op, std::string line, const RECT* clip = nullptr);
+ private:
+  Entry& Add(const std::string& op, std::string line, const RECT* clip = nullptr);
 
-    RECT bounds_;
-    int dpi_;
-    std::vector<Entry> entries_;
+  RECT bounds_;
+  int dpi_;
+  std::vector<Entry> entries_;
 };
 
 }  // namespace vd

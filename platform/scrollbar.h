@@ -13,11 +13,11 @@ inline constexpr int SB_HORZ = 0;
 inline constexpr int SB_VERT = 1;
 
 struct ScrollBarState {
-    int min = 0;
-    int max = 0;
-    int pos = 0;
-    bool shown = false;
-    bool enabled = true;
+  int min = 0;
+  int max = 0;
+  int pos = 0;
+  bool shown = false;
+  bool enabled = true;
 };
 
 // All answer false (or 0) when `hwnd` is not a window or `bar` is not

@@ -31,13 +31,13 @@ constexpr std::array<COLORREF, COLOR_COUNT> kColors = {
 
 constexpr std::array<int, SM_COUNT> kMetrics = {
     640, 480,  // screen
-    17, 17,    // scroll bars
+    17,  17,   // scroll bars
     20,        // caption
-    1, 1,      // borders
-    2, 2,      // 7, 8: dialog frames
-    17, 17,    // thumbs
-    32, 32,    // 11, 12: icons
-    32, 32,    // cursors
+    1,   1,    // borders
+    2,   2,    // 7, 8: dialog frames
+    17,  17,   // thumbs
+    32,  32,   // 11, 12: icons
+    32,  32,   // cursors
     18,        // menu bar
 };
 
@@ -47,28 +47,28 @@ std::array<int, SM_COUNT> g_metrics = kMetrics;
 }  // namespace
 
 COLORREF GetSysColor(int index) {
-    return index >= 0 && index < COLOR_COUNT ? g_colors[static_cast<std::size_t>(index)] : RGB(0, 0, 0);
+  return index >= 0 && index < COLOR_COUNT ? g_colors[static_cast<std::size_t>(index)] : RGB(0, 0, 0);
 }
 
 bool SetSysColor(int index, COLORREF color) {
-    if (index < 0 || index >= COLOR_COUNT) return false;
-    g_colors[static_cast<std::size_t>(index)] = color;
-    return true;
+  if (index < 0 || index >= COLOR_COUNT) return false;
+  g_colors[static_cast<std::size_t>(index)] = color;
+  return true;
 }
 
 int GetSystemMetrics(int index) {
-    return index >= 0 && index < SM_COUNT ? g_metrics[static_cast<std::size_t>(index)] : 0;
+  return index >= 0 && index < SM_COUNT ? g_metrics[static_cast<std::size_t>(index)] : 0;
 }
 
 bool SetSystemMetric(int index, int value) {
-    if (index < 0 || index >= SM_COUNT) return false;
-    g_metrics[static_cast<std::size_t>(index)] = value;
-    return true;
+  if (index < 0 || index >= SM_COUNT) return false;
+  g_metrics[static_cast<std::size_t>(index)] = value;
+  return true;
 }
 
 void ResetSystemParameters() {
-    g_colors = kColors;
-    g_metrics = kMetrics;
+  g_colors = kColors;
+  g_metrics = kMetrics;
 }
 
 }  // namespace vd

@@ -36,18 +36,18 @@ bool SetSysColor(int index, COLORREF color);
 
 // Metric indexes (GetSystemMetrics), with their values before the front end
 // sets any.
-inline constexpr int SM_CXSCREEN = 0;    // 640
-inline constexpr int SM_CYSCREEN = 1;    // 480
-inline constexpr int SM_CXVSCROLL = 2;   // 17: width of a vertical scroll bar
-inline constexpr int SM_CYHSCROLL = 3;   // 17: height of a horizontal scroll bar
-inline constexpr int SM_CYCAPTION = 4;   // 20: height of a caption
-inline constexpr int SM_CXBORDER = 5;    // 1: width of a window border
-inline constexpr int SM_CYBORDER = 6;    // 1
-inline constexpr int SM_CYVTHUMB = 9;    // 17: height of a vertical scroll-bar thumb
-inline constexpr int SM_CXHTHUMB = 10;   // 17: width of a horizontal scroll-bar thumb
-inline constexpr int SM_CYMENU = 15;     // 18: height of a menu bar
-inline constexpr int SM_CXCURSOR = 13;   // 32
-inline constexpr int SM_CYCURSOR = 14;   // 32
+inline constexpr int SM_CXSCREEN = 0;   // 640
+inline constexpr int SM_CYSCREEN = 1;   // 480
+inline constexpr int SM_CXVSCROLL = 2;  // 17: width of a vertical scroll bar
+inline constexpr int SM_CYHSCROLL = 3;  // 17: height of a horizontal scroll bar
+inline constexpr int SM_CYCAPTION = 4;  // 20: height of a caption
+inline constexpr int SM_CXBORDER = 5;   // 1: width of a window border
+inline constexpr int SM_CYBORDER = 6;   // 1
+inline constexpr int SM_CYVTHUMB = 9;   // 17: height of a vertical scroll-bar thumb
+inline constexpr int SM_CXHTHUMB = 10;  // 17: width of a horizontal scroll-bar thumb
+inline constexpr int SM_CYMENU = 15;    // 18: height of a menu bar
+inline constexpr int SM_CXCURSOR = 13;  // 32
+inline constexpr int SM_CYCURSOR = 14;  // 32
 inline constexpr int SM_COUNT = 16;
 
 // The metric `index` (0 for an unknown index).

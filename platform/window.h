@@ -21,38 +21,38 @@ using WndProc = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
 
 // What WM_CREATE carries in lParam (a pointer to this record).
 struct CREATESTRUCT {
-    void* lpCreateParams = nullptr;
-    HWND hwndParent = 0;
-    UINT id = 0;
-    UINT style = 0;
-    RECT rect{};
-    const char* lpszName = "";
-    const char* lpszClass = "";
+  void* lpCreateParams = nullptr;
+  HWND hwndParent = 0;
+  UINT id = 0;
+  UINT style = 0;
+  RECT rect{};
+  const char* lpszName = "";
+  const char* lpszClass = "";
 };
 
 // Optional settings of a new window.
 struct WindowParams {
-    HWND parent = 0;             // must name a window when nonzero
-    UINT id = 0;                 // control identifier (GetDlgCtrlID)
-    UINT style = 0;              // style bits, kept for the window procedure
-    RECT rect{};                 // position in the parent, right/bottom exclusive
-    std::string text;            // initial window text
-    void* createParams = nullptr;  // CREATESTRUCT::lpCreateParams
-    void* userData = nullptr;    // GetWindowUserData
+  HWND parent = 0;               // must name a window when nonzero
+  UINT id = 0;                   // control identifier (GetDlgCtrlID)
+  UINT style = 0;                // style bits, kept for the window procedure
+  RECT rect{};                   // position in the parent, right/bottom exclusive
+  std::string text;              // initial window text
+  void* createParams = nullptr;  // CREATESTRUCT::lpCreateParams
+  void* userData = nullptr;      // GetWindowUserData
 };
 
 // A registered window class.
 struct WindowClass {
-    std::string name;
-    WndProc proc;
-    UINT style = 0;
+  std::string name;
+  WndProc proc;
+  UINT style = 0;
 };
 
 // Creates a window with procedure `proc`. The procedure receives WM_CREATE
 // (lParam = CREATESTRUCT*) before this returns; an answer of -1 destroys the
 // window again and gives 0. Otherwise WM_SIZE (lParam = MAKELONG(width,
-// height) of params.rect) and WM_MOVE (lParam = MAKELONG(left, top)) follow. Also 0 when `proc` is empty, the parent is not a
-// window or every handle is taken.
+// height) of params.rect) and WM_MOVE (lParam = MAKELONG(left, top)) follow. Also 0 when `proc` is empty, the parent is
+// not a window or every handle is taken.
 HWND CreateWindowHandle(WndProc proc, const WindowParams& params = {});
 HWND CreateWindowHandle(WndProc proc, HWND parent, void* userData = nullptr);
 

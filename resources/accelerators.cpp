@@ -68,9 +68,9 @@ std::span<const Accelerator> MainAccelerators() { return kMain; }
 std::span<const Accelerator> EditorAccelerators() { return kEditor; }
 
 std::span<const Accelerator> LoadAccelerators(unsigned id) {
-    if (id == IDR_MAINFRAME) return MainAccelerators();
-    if (id == IDR_EDITOR) return EditorAccelerators();
-    return {};
+  if (id == IDR_MAINFRAME) return MainAccelerators();
+  if (id == IDR_EDITOR) return EditorAccelerators();
+  return {};
 }
 
 }  // namespace vd::res

@@ -9,9 +9,9 @@ namespace vd::res {
 
 // Modifier bits of an accelerator.
 enum AccelModifier : unsigned {
-    ACCEL_SHIFT = 0x04,
-    ACCEL_CONTROL = 0x08,
-    ACCEL_ALT = 0x10,
+  ACCEL_SHIFT = 0x04,
+  ACCEL_CONTROL = 0x08,
+  ACCEL_ALT = 0x10,
 };
 
 // Keys of the numeric keypad used by the tables.
@@ -20,9 +20,9 @@ inline constexpr unsigned kKeyNumpadAdd = 0x6B;
 inline constexpr unsigned kKeyNumpadSubtract = 0x6D;
 
 struct Accelerator {
-    unsigned key;        // virtual-key code
-    unsigned modifiers;  // AccelModifier bits
-    unsigned command;
+  unsigned key;        // virtual-key code
+  unsigned modifiers;  // AccelModifier bits
+  unsigned command;
 };
 
 // Table 2 of the main window.

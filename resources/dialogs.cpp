@@ -11,27 +11,31 @@ using K = ControlKind;
 
 constexpr DialogControl Label(std::string_view text) { return {K::Static, IDC_STATIC, text}; }
 constexpr DialogControl Value(unsigned id, unsigned style = 0) { return {K::Static, id, {}, style}; }
-constexpr DialogControl Edit(unsigned id, int limit, unsigned style = 0) {
-    return {K::Edit, id, {}, style, limit};
-}
+constexpr DialogControl Edit(unsigned id, int limit, unsigned style = 0) { return {K::Edit, id, {}, style, limit}; }
 constexpr DialogControl Ok() { return {K::DefPushButton, IDC_OK, "OK"}; }
 constexpr DialogControl Cancel() { return {K::PushButton, IDC_CANCEL, "Cancel"}; }
 constexpr DialogControl Help() { return {K::PushButton, IDC_HELP, "&Help"}; }
 constexpr DialogControl At(DialogControl c, int x, int y, int w = 0, int h = 0) {
-    c.rect = {x, y, w, h};
-    return c;
+  c.rect = {x, y, w, h};
+  return c;
 }
 
 constexpr unsigned kName = CTL_UPPERCASE;
 
 constexpr DialogControl kRename[] = {
-    Label("Directory:"), Value(IDC_DIRECTORY), Label("From:"), Value(IDC_FROM),
-    Label("&To:"),       Edit(IDC_NAME_EDIT, 12, kName), Ok(), Cancel(), Help(),
+    Label("Directory:"),
+    Value(IDC_DIRECTORY),
+    Label("From:"),
+    Value(IDC_FROM),
+    Label("&To:"),
+    Edit(IDC_NAME_EDIT, 12, kName),
+    Ok(),
+    Cancel(),
+    Help(),
 };
 
 constexpr DialogControl kCreateDir[] = {
-    Label("Directory:"), Value(IDC_DIRECTORY), Label("&Name:"), Edit(IDC_NAME_EDIT, 12, kName),
-    Ok(),                Cancel(),             Help(),
+    Label("Directory:"), Value(IDC_DIRECTORY), Label("&Name:"), Edit(IDC_NAME_EDIT, 12, kName), Ok(), Cancel(), Help(),
 };
 
 constexpr DialogControl kSearchFile[] = {
@@ -59,11 +63,7 @@ constexpr DialogControl kFilter[] = {
 };
 
 constexpr DialogControl kSelectFiles[] = {
-    Label("&Select a Range of Files:"),
-    Edit(IDC_SELECT_PATTERN, 12, kName | CTL_OEMCONVERT),
-    Ok(),
-    Cancel(),
-    Help(),
+    Label("&Select a Range of Files:"), Edit(IDC_SELECT_PATTERN, 12, kName | CTL_OEMCONVERT), Ok(), Cancel(), Help(),
 };
 
 constexpr DialogControl kProgramEditor[] = {
@@ -102,8 +102,7 @@ constexpr DialogControl kViewForm[] = {
     At({K::ListBox, IDC_HP_FILES, {}, kFileList}, 166, 27, 159, 173),
     At({K::ListBox, IDC_HP_TREE, {}, CTL_OWNERDRAW}, 166, 27, 159, 173),
     At({K::DropDownList, IDC_PC_DRIVES, {}, CTL_SORTED}, 28, 11, 30, 93),
-    At({K::DropDownList, IDC_HP_DRIVES, "[-A-]\n[-B-]\n[-C-]\n[-D-]\n[-E-]\n[-G-]", CTL_SORTED},
-       191, 11, 30, 73),
+    At({K::DropDownList, IDC_HP_DRIVES, "[-A-]\n[-B-]\n[-C-]\n[-D-]\n[-E-]\n[-G-]", CTL_SORTED}, 191, 11, 30, 73),
     At({K::Icon, IDC_PC_ICON, {}, 0, 0, IDI_PC}, 4, 4),
     At({K::Icon, IDC_HP_ICON_OFF, {}, 0, 0, IDI_HP_DISCONNECTED}, 167, 4),
     At({K::Icon, IDC_HP_ICON_ON, {}, 0, 0, IDI_HP_CONNECTED}, 167, 4),
@@ -118,9 +117,15 @@ constexpr DialogControl kViewForm[] = {
 };
 
 constexpr DialogControl kCopyProgress[] = {
-    Label("File:"),  Value(IDC_PROGRESS_FILE),  Label("Done:"),
-    Value(IDC_PROGRESS_DONE), Label("Total:"), Value(IDC_PROGRESS_TOTAL),
-    {K::Frame, IDC_STATIC, {}}, {K::Frame, IDC_STATIC, {}}, {K::Frame, IDC_STATIC, {}},
+    Label("File:"),
+    Value(IDC_PROGRESS_FILE),
+    Label("Done:"),
+    Value(IDC_PROGRESS_DONE),
+    Label("Total:"),
+    Value(IDC_PROGRESS_TOTAL),
+    {K::Frame, IDC_STATIC, {}},
+    {K::Frame, IDC_STATIC, {}},
+    {K::Frame, IDC_STATIC, {}},
     {K::DefPushButton, IDC_CANCEL, "Cancel"},
 };
 
@@ -168,14 +173,21 @@ constexpr DialogControl kToolArguments[] = {
 };
 
 constexpr DialogControl kPageSetup[] = {
-    Label("Hea&der:"), Edit(IDC_HEADER, 64),
-    Label("&Footer:"), Edit(IDC_FOOTER, 64),
+    Label("Hea&der:"),
+    Edit(IDC_HEADER, 64),
+    Label("&Footer:"),
+    Edit(IDC_FOOTER, 64),
     {K::GroupBox, IDC_STATIC, "&Margins"},
-    Label("Left:"),    Edit(IDC_MARGIN_LEFT, 15),
-    Label("Top:"),     Edit(IDC_MARGIN_TOP, 15),
-    Label("Right:"),   Edit(IDC_MARGIN_RIGHT, 15),
-    Label("Bottom:"),  Edit(IDC_MARGIN_BOTTOM, 15),
-    Ok(),              Cancel(),
+    Label("Left:"),
+    Edit(IDC_MARGIN_LEFT, 15),
+    Label("Top:"),
+    Edit(IDC_MARGIN_TOP, 15),
+    Label("Right:"),
+    Edit(IDC_MARGIN_RIGHT, 15),
+    Label("Bottom:"),
+    Edit(IDC_MARGIN_BOTTOM, 15),
+    Ok(),
+    Cancel(),
     Help(),
 };
 
@@ -187,12 +199,8 @@ constexpr DialogControl kPrintProgress[] = {
 };
 
 constexpr DialogControl kAbout[] = {
-    {K::Frame, IDC_LINE_TOP, {}},
-    {K::Frame, IDC_LINE_BOTTOM, {}},
-    {K::OwnerButton, IDC_BANNER, {}},
-    Value(IDC_VERSION, CTL_CENTER),
-    {K::OwnerButton, IDC_ICON_BUTTON, {}},
-    Ok(),
+    {K::Frame, IDC_LINE_TOP, {}},   {K::Frame, IDC_LINE_BOTTOM, {}},       {K::OwnerButton, IDC_BANNER, {}},
+    Value(IDC_VERSION, CTL_CENTER), {K::OwnerButton, IDC_ICON_BUTTON, {}}, Ok(),
 };
 
 constexpr DialogControl kSplash[] = {
@@ -263,16 +271,16 @@ constexpr DialogResource kDialogs[] = {
 std::span<const DialogResource> Dialogs() { return kDialogs; }
 
 const DialogResource* FindDialog(unsigned id) {
-    const auto it = std::lower_bound(std::begin(kDialogs), std::end(kDialogs), id,
-                                     [](const DialogResource& d, unsigned v) { return d.id < v; });
-    return it != std::end(kDialogs) && it->id == id ? it : nullptr;
+  const auto it = std::lower_bound(std::begin(kDialogs), std::end(kDialogs), id,
+                                   [](const DialogResource& d, unsigned v) { return d.id < v; });
+  return it != std::end(kDialogs) && it->id == id ? it : nullptr;
 }
 
 const DialogControl* FindControl(const DialogResource& dialog, unsigned control) {
-    for (const DialogControl& c : dialog.controls) {
-        if (c.id == control) return &c;
-    }
-    return nullptr;
+  for (const DialogControl& c : dialog.controls) {
+    if (c.id == control) return &c;
+  }
+  return nullptr;
 }
 
 }  // namespace vd::res

@@ -64,30 +64,22 @@ constexpr MenuItem kMainPalmtop[] = {
 constexpr MenuItem kMainTools[] = {kSeparator};
 
 constexpr MenuItem kMainOptions[] = {
-    {"&Confirmation", ID_CONFIRMATION},
-    {"&Include Subdirectories", ID_INCLUDE_SUBDIRS},
-    {"&PC On Left Side", ID_PC_ON_LEFT},
-    kSeparator,
+    {"&Confirmation", ID_CONFIRMATION},  {"&Include Subdirectories", ID_INCLUDE_SUBDIRS},
+    {"&PC On Left Side", ID_PC_ON_LEFT}, kSeparator,
     {"Too&ls...", ID_TOOLS_CONFIGURE},
 };
 
 constexpr MenuItem kMainHelp[] = {
-    {"&Contents", ID_HELP_INDEX},
-    {"Connecting The &Link", ID_HELP_CONNECTING},
-    {"&How To Use Help", ID_HELP_USING},
-    kSeparator,
+    {"&Contents", ID_HELP_INDEX},        {"Connecting The &Link", ID_HELP_CONNECTING},
+    {"&How To Use Help", ID_HELP_USING}, kSeparator,
     {"&About...", ID_APP_ABOUT},
 };
 
 constexpr MenuItem kMainMenu[] = {
-    {"&File", 0, MF_POPUP, kMainFile},
-    {"&Disk", 0, MF_POPUP, kMainDisk},
-    {"&Tree", 0, MF_POPUP, kMainTree},
-    {"&View", 0, MF_POPUP, kMainView},
-    {"H&P Palmtop", 0, MF_POPUP, kMainPalmtop},
-    {"Too&ls", 0, MF_POPUP, kMainTools},
-    {"&Options", 0, MF_POPUP, kMainOptions},
-    {"&Help", 0, MF_POPUP, kMainHelp},
+    {"&File", 0, MF_POPUP, kMainFile},          {"&Disk", 0, MF_POPUP, kMainDisk},
+    {"&Tree", 0, MF_POPUP, kMainTree},          {"&View", 0, MF_POPUP, kMainView},
+    {"H&P Palmtop", 0, MF_POPUP, kMainPalmtop}, {"Too&ls", 0, MF_POPUP, kMainTools},
+    {"&Options", 0, MF_POPUP, kMainOptions},    {"&Help", 0, MF_POPUP, kMainHelp},
 };
 
 // ---- Program editor, menu 137 ---------------------------------------------------
@@ -108,12 +100,9 @@ constexpr MenuItem kEditorFile[] = {
 };
 
 constexpr MenuItem kEditorEdit[] = {
-    {"&Undo\tCtrl+Z", ID_EDIT_UNDO},
-    kSeparator,
-    {"Cu&t\tCtrl+X", ID_EDIT_CUT},
-    {"&Copy\tCtrl+C", ID_EDIT_COPY},
-    {"&Paste\tCtrl+V", ID_EDIT_PASTE},
-    {"&Delete\tDel", ID_EDIT_CLEAR},
+    {"&Undo\tCtrl+Z", ID_EDIT_UNDO},   kSeparator,
+    {"Cu&t\tCtrl+X", ID_EDIT_CUT},     {"&Copy\tCtrl+C", ID_EDIT_COPY},
+    {"&Paste\tCtrl+V", ID_EDIT_PASTE}, {"&Delete\tDel", ID_EDIT_CLEAR},
 };
 
 constexpr MenuItem kEditorSearch[] = {
@@ -136,10 +125,8 @@ constexpr MenuItem kEditorHelp[] = {
 };
 
 constexpr MenuItem kEditorMenu[] = {
-    {"&File", 0, MF_POPUP, kEditorFile},
-    {"&Edit", 0, MF_POPUP, kEditorEdit},
-    {"&Search", 0, MF_POPUP, kEditorSearch},
-    {"&Options", 0, MF_POPUP, kEditorOptions},
+    {"&File", 0, MF_POPUP, kEditorFile},     {"&Edit", 0, MF_POPUP, kEditorEdit},
+    {"&Search", 0, MF_POPUP, kEditorSearch}, {"&Options", 0, MF_POPUP, kEditorOptions},
     {"&Help", 0, MF_POPUP, kEditorHelp},
 };
 
@@ -150,29 +137,27 @@ std::span<const MenuItem> MainMenu() { return kMainMenu; }
 std::span<const MenuItem> EditorMenu() { return kEditorMenu; }
 
 std::span<const MenuItem> LoadMenu(unsigned id) {
-    if (id == IDR_MAINFRAME) return MainMenu();
-    if (id == IDR_EDITOR) return EditorMenu();
-    return {};
+  if (id == IDR_MAINFRAME) return MainMenu();
+  if (id == IDR_EDITOR) return EditorMenu();
+  return {};
 }
 
 const MenuItem* FindMenuItem(std::span<const MenuItem> menu, unsigned id) {
-    for (const MenuItem& item : menu) {
-        if (item.flags & MF_POPUP) {
-            if (const MenuItem* found = FindMenuItem(item.children, id)) return found;
-        } else if (!(item.flags & MF_SEPARATOR) && item.id == id) {
-            return &item;
-        }
+  for (const MenuItem& item : menu) {
+    if (item.flags & MF_POPUP) {
+      if (const MenuItem* found = FindMenuItem(item.children, id)) return found;
+    } else if (!(item.flags & MF_SEPARATOR) && item.id == id) {
+      return &item;
     }
-    return nullptr;
+  }
+  return nullptr;
 }
 
-std::string_view MenuItemLabel(const MenuItem& item) {
-    return item.text.substr(0, item.text.find('\t'));
-}
+std::string_view MenuItemLabel(const MenuItem& item) { return item.text.substr(0, item.text.find('\t')); }
 
 std::string_view MenuItemShortcut(const MenuItem& item) {
-    const auto tab = item.text.find('\t');
-    return tab == std::string_view::npos ? std::string_view{} : item.text.substr(tab + 1);
+  const auto tab = item.text.find('\t');
+  return tab == std::string_view::npos ? std::string_view{} : item.text.substr(tab + 1);
 }
 
 }  // namespace vd::res

@@ -10,17 +10,17 @@
 namespace vd::res {
 
 enum MenuFlag : unsigned {
-    MF_GRAYED = 0x01,
-    MF_CHECKED = 0x02,
-    MF_SEPARATOR = 0x04,
-    MF_POPUP = 0x08,
+  MF_GRAYED = 0x01,
+  MF_CHECKED = 0x02,
+  MF_SEPARATOR = 0x04,
+  MF_POPUP = 0x08,
 };
 
 struct MenuItem {
-    std::string_view text;  // empty for a separator
-    unsigned id = 0;        // command number; 0 for separators and popups
-    unsigned flags = 0;     // MenuFlag bits
-    std::span<const MenuItem> children{};  // items of a popup
+  std::string_view text;                 // empty for a separator
+  unsigned id = 0;                       // command number; 0 for separators and popups
+  unsigned flags = 0;                    // MenuFlag bits
+  std::span<const MenuItem> children{};  // items of a popup
 };
 
 // The top-level popups of the main window's menu bar, in order.

@@ -21,9 +21,10 @@ constexpr StringEntry kStrings[] = {
     {23, "Drive full. No free space available."},
     {25, "Write error occurred."},
     {26, "Connecting to the HP Palmtop ..."},
-    {27, "No connection to the HP Palmtop.\n\n1. Check that your serial cable is connected to your "
-         "PC and your HP Palmtop.\n2. Make sure that the filer application is running on your HP "
-         "and server mode is enabled."},
+    {27,
+     "No connection to the HP Palmtop.\n\n1. Check that your serial cable is connected to your "
+     "PC and your HP Palmtop.\n2. Make sure that the filer application is running on your HP "
+     "and server mode is enabled."},
     {28, "Directory not empty or not found."},
     {29, "Could not create directory."},
     {30, "Delete %1 ?"},
@@ -103,13 +104,15 @@ constexpr StringEntry kStrings[] = {
     {122, "Edit %s"},
     // Connection.
     {123, "HP Palmtop detected."},
-    {124, "No HP Palmtop was detected.\n\n1. Check that your serial cable is connected to your "
-          "PC and your HP Palmtop.\n2. Make sure that the filer application is running on your "
-          "HP and server mode is enabled."},
+    {124,
+     "No HP Palmtop was detected.\n\n1. Check that your serial cable is connected to your "
+     "PC and your HP Palmtop.\n2. Make sure that the filer application is running on your "
+     "HP and server mode is enabled."},
     {128, "Testing COM%d with %u baud ..."},
-    {129, "For the setup of the HP Palmtop connection please do the following:\n\n1. connect the "
-          "cable between PC and HP\n2. start HP Filemanager\n3. HP Remote Settings to 19200 Baud "
-          "and Server-Mode 'ON'\n4. press OK"},
+    {129,
+     "For the setup of the HP Palmtop connection please do the following:\n\n1. connect the "
+     "cable between PC and HP\n2. start HP Filemanager\n3. HP Remote Settings to 19200 Baud "
+     "and Server-Mode 'ON'\n4. press OK"},
     {130, "Vardel (*.VBK)|*.VBK||"},
     {131, "List of files not saved"},
     {132, "List of files not restored"},

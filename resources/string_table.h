@@ -7,8 +7,8 @@
 namespace vd::res {
 
 struct StringEntry {
-    unsigned id;
-    std::string_view text;
+  unsigned id;
+  std::string_view text;
 };
 
 // Every string of the program, sorted by ascending number, numbers unique.

@@ -37,14 +37,8 @@ constexpr ToolbarSlot kMainToolbar[] = {
 };
 
 constexpr ToolbarSlot kEditorToolbar[] = {
-    {ID_EDITOR_NEW, 0, 112},
-    {ID_EDITOR_OPEN, 1, 113},
-    {ID_EDITOR_SAVE, 2, 114},
-    kGap,
-    {ID_EDIT_CUT, 3, 115},
-    {ID_EDIT_COPY, 4, 116},
-    {ID_EDIT_PASTE, 5, 117},
-    kGap,
+    {ID_EDITOR_NEW, 0, 112},   {ID_EDITOR_OPEN, 1, 113}, {ID_EDITOR_SAVE, 2, 114}, kGap,
+    {ID_EDIT_CUT, 3, 115},     {ID_EDIT_COPY, 4, 116},   {ID_EDIT_PASTE, 5, 117},  kGap,
     {ID_EDITOR_PRINT, 6, 118},
 };
 

@@ -7,15 +7,15 @@
 namespace vd::res {
 
 struct ToolbarSlot {
-    unsigned command;  // 0 = a gap (separator)
-    int image;         // index of the button's image in the toolbar bitmap; -1 for a gap
-    unsigned tip;      // string number of the hover hint; 0 for a gap
+  unsigned command;  // 0 = a gap (separator)
+  int image;         // index of the button's image in the toolbar bitmap; -1 for a gap
+  unsigned tip;      // string number of the hover hint; 0 for a gap
 };
 
 struct StatusPane {
-    unsigned id;       // 0 = the message pane; else the indicator (its text and width template
-                       // are the string of the same number)
-    unsigned tip;      // string number of the hover hint; 0 = none
+  unsigned id;   // 0 = the message pane; else the indicator (its text and width template
+                 // are the string of the same number)
+  unsigned tip;  // string number of the hover hint; 0 = none
 };
 
 // The main window's toolbar (bitmap 120), 26 slots.

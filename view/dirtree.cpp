@@ -12,9 +12,7 @@ void FillTreeList(TreeList& list, const DirTree& tree) {
   list.selected = -1;
 }
 
-bool HasChildren(const DirTree& tree, size_t i) {
-  return i + 1 < tree.size() && tree[i + 1].level > tree[i].level;
-}
+bool HasChildren(const DirTree& tree, size_t i) { return i + 1 < tree.size() && tree[i + 1].level > tree[i].level; }
 
 bool HasLaterSiblingAtLevel(const DirTree& tree, size_t i, int level) {
   for (size_t k = i + 1; k < tree.size(); ++k) {

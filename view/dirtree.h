@@ -17,9 +17,9 @@
 namespace vd {
 
 struct CDirName {
-  std::string name;           // one path component; a full path in a search collection
-  std::int16_t level = 0;     // 1 in the root; 0 for the root line and collected files
-  std::int16_t shown = 0;     // 1 when expanded into view
+  std::string name;                 // one path component; a full path in a search collection
+  std::int16_t level = 0;           // 1 in the root; 0 for the root line and collected files
+  std::int16_t shown = 0;           // 1 when expanded into view
   std::optional<std::time_t> time;  // set by the scan; not kept in the cache
   std::int16_t attribute = 0;
 

@@ -33,8 +33,8 @@ std::time_t EntryTime(std::uint16_t date, std::uint16_t time, bool standardTime)
   tm.tm_mday = date & 0x1F;
   tm.tm_isdst = standardTime ? 0 : -1;
   std::tm midnight = tm;
-  if (std::mktime(&midnight) == -1 || midnight.tm_mday != tm.tm_mday ||
-      midnight.tm_mon != tm.tm_mon || midnight.tm_year != tm.tm_year) {
+  if (std::mktime(&midnight) == -1 || midnight.tm_mday != tm.tm_mday || midnight.tm_mon != tm.tm_mon ||
+      midnight.tm_year != tm.tm_year) {
     return FromDosDateTime(0, 0, standardTime);  // date 0 is impossible: the fallback
   }
   tm.tm_hour = time >> 11;
@@ -45,14 +45,13 @@ std::time_t EntryTime(std::uint16_t date, std::uint16_t time, bool standardTime)
 
 }  // namespace
 
-FileEntry::FileEntry(std::string_view fileName, std::uint16_t dosDate, std::uint16_t dosTime,
-                     std::int32_t entrySize, std::int16_t attr, bool standardTime)
+FileEntry::FileEntry(std::string_view fileName, std::uint16_t dosDate, std::uint16_t dosTime, std::int32_t entrySize,
+                     std::int16_t attr, bool standardTime)
     : time(EntryTime(dosDate, dosTime, standardTime)), size(entrySize), attribute(attr) {
   SplitFileName(fileName, name, extension);
 }
 
-FileEntry::FileEntry(std::string_view fileName, std::time_t t, std::int32_t entrySize,
-                     std::int16_t attr)
+FileEntry::FileEntry(std::string_view fileName, std::time_t t, std::int32_t entrySize, std::int16_t attr)
     : time(t < 0 ? 0 : t), size(entrySize), attribute(attr) {
   SplitFileName(fileName, name, extension);
 }
@@ -105,8 +104,7 @@ void SortFileList(FileList& list, int order) {
   const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(list.size());
   for (std::ptrdiff_t gap = n / 2; gap > 0; gap /= 2) {
     for (std::ptrdiff_t i = gap; i < n; ++i) {
-      for (std::ptrdiff_t j = i - gap; j >= 0 && CompareEntries(list[j], list[j + gap], order) >= 1;
-           j -= gap) {
+      for (std::ptrdiff_t j = i - gap; j >= 0 && CompareEntries(list[j], list[j + gap], order) >= 1; j -= gap) {
         std::swap(list[j], list[j + gap]);
       }
     }
@@ -118,8 +116,7 @@ std::string EntryFileName(const FileEntry& entry) {
   return entry.name + "." + entry.extension;
 }
 
-std::string FormatEntryTime(std::time_t time, std::int16_t localTime,
-                            std::string_view dateFormat) {
+std::string FormatEntryTime(std::time_t time, std::int16_t localTime, std::string_view dateFormat) {
   std::tm tm{};
   if (localtime_r(&time, &tm) == nullptr) return {};
   if (localTime == 0 && tm.tm_isdst > 0) {

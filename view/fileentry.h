@@ -14,10 +14,10 @@
 namespace vd {
 
 struct FileEntry {
-  std::string name;       // the part before the first "." (all of it when there is none)
-  std::string extension;  // the part after the first "."; empty without a "."
-  std::time_t time = 0;   // last write
-  std::int32_t size = 0;  // bytes; -1 for the PC side's ".." (no date shown)
+  std::string name;            // the part before the first "." (all of it when there is none)
+  std::string extension;       // the part after the first "."; empty without a "."
+  std::time_t time = 0;        // last write
+  std::int32_t size = 0;       // bytes; -1 for the PC side's ".." (no date shown)
   std::int16_t attribute = 0;  // DOS attribute bits
   std::int16_t localTime = 1;  // 0: the date is shown without daylight-saving adjustment
 
@@ -25,11 +25,10 @@ struct FileEntry {
   // From a DOS date and time word. An impossible date gives 1 January 1980 00:00:00;
   // the time word is not checked (fields out of range carry over, as mktime does).
   // With standardTime the date is taken as standard time (palmtop entries).
-  FileEntry(std::string_view fileName, std::uint16_t dosDate, std::uint16_t dosTime,
-            std::int32_t size, std::int16_t attribute, bool standardTime = false);
+  FileEntry(std::string_view fileName, std::uint16_t dosDate, std::uint16_t dosTime, std::int32_t size,
+            std::int16_t attribute, bool standardTime = false);
   // From a time value; a negative one becomes 0.
-  FileEntry(std::string_view fileName, std::time_t time, std::int32_t size,
-            std::int16_t attribute);
+  FileEntry(std::string_view fileName, std::time_t time, std::int32_t size, std::int16_t attribute);
 
   bool IsDirectory() const { return (attribute & 0x10) != 0; }
   bool IsReadOnly() const { return (attribute & 0x01) != 0; }
@@ -69,7 +68,6 @@ std::string FormatEntryLine(const FileEntry& entry, std::string_view dateFormat)
 
 // The time formatted with a strftime format in local time; with localTime 0 without
 // daylight-saving adjustment.
-std::string FormatEntryTime(std::time_t time, std::int16_t localTime,
-                            std::string_view dateFormat);
+std::string FormatEntryTime(std::time_t time, std::int16_t localTime, std::string_view dateFormat);
 
 }  // namespace vd

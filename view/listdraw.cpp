@@ -11,9 +11,9 @@ namespace {
 
 constexpr int kCharsPerLine = 37;
 constexpr int kImageSize = 16;
-constexpr int kIndent = 16;     // pixels per tree level
-constexpr int kTextLeft = 21;   // the text of level 0 starts here
-constexpr int kTextExtra = 4;   // the text rectangle is this much wider than the name
+constexpr int kIndent = 16;    // pixels per tree level
+constexpr int kTextLeft = 21;  // the text of level 0 starts here
+constexpr int kTextExtra = 4;  // the text rectangle is this much wider than the name
 
 bool WholeOrSelection(unsigned action) { return (action & (ODA_DRAWENTIRE | ODA_SELECT)) != 0; }
 
@@ -97,7 +97,10 @@ const Bitmap& FolderBitmap() {
     for (const char* row : rows)
       for (int x = 0; x < kImageSize; ++x) {
         const char c = row[x];
-        b.pixels.push_back(c == 'k' ? RGB(0, 0, 0) : c == 'y' ? RGB(255, 255, 0) : c == 'w' ? RGB(255, 255, 255) : RGB(192, 192, 192));
+        b.pixels.push_back(c == 'k'   ? RGB(0, 0, 0)
+                           : c == 'y' ? RGB(255, 255, 0)
+                           : c == 'w' ? RGB(255, 255, 255)
+                                      : RGB(192, 192, 192));
       }
     return b;
   }();
@@ -124,8 +127,8 @@ void DrawTreeLine(Surface& surface, const DrawItem& item, const TreeList& list, 
     surface.FillRect(line, colours.window);
     if (selected) surface.FillRect(textRect, colours.highlight);
     const bool children = rootLine ? !tree.empty() : HasChildren(tree, static_cast<size_t>(node));
-    surface.DrawBitmap(folders ? *folders : FolderBitmap(), line.left + kIndent * level + 2, line.top + (height - kImageSize) / 2, 0,
-                       children ? kImageSize : 0, kImageSize, kImageSize);
+    surface.DrawBitmap(folders ? *folders : FolderBitmap(), line.left + kIndent * level + 2,
+                       line.top + (height - kImageSize) / 2, 0, children ? kImageSize : 0, kImageSize, kImageSize);
     surface.SetTextColor(selected ? colours.highlightText : colours.windowText);
     surface.SetBkColor(selected ? colours.highlight : colours.window);
     surface.SetBkMode(OPAQUE);

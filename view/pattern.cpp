@@ -67,8 +67,7 @@ bool MatchPattern(std::string_view fileName, const FilterPattern& pattern) {
     // characters of the pattern's part and that part ends in "*" ("*" fills a part to
     // its full width), the "*" takes the rest of the name's part, a further "." of the
     // extension included. An 8.3 name never gets here.
-    if (++partLength > (hadDot ? 3u : 8u) && p > 0 && pat[p - 1] == '*' &&
-        (p >= pat.size() || pat[p] == '.')) {
+    if (++partLength > (hadDot ? 3u : 8u) && p > 0 && pat[p - 1] == '*' && (p >= pat.size() || pat[p] == '.')) {
       continue;
     }
     if (p >= pat.size() || (pat[p] != '*' && AsciiUpper(pat[p]) != AsciiUpper(c))) return false;

@@ -4,9 +4,7 @@
 
 namespace vd {
 
-int FileListBox::SelectedCount() const {
-  return static_cast<int>(std::count(selected.begin(), selected.end(), 1));
-}
+int FileListBox::SelectedCount() const { return static_cast<int>(std::count(selected.begin(), selected.end(), 1)); }
 
 bool FileListBox::IsSelected(int line) const {
   return line >= 0 && line < Count() && selected[static_cast<size_t>(line)] != 0;
@@ -54,7 +52,8 @@ bool DriveComboBox::Select(std::string_view item) {
 }
 
 std::string DriveComboBox::SelectedText() const {
-  return selected >= 0 && selected < static_cast<int>(items.size()) ? items[static_cast<size_t>(selected)] : std::string();
+  return selected >= 0 && selected < static_cast<int>(items.size()) ? items[static_cast<size_t>(selected)]
+                                                                    : std::string();
 }
 
 }  // namespace vd

@@ -35,8 +35,11 @@ struct DriveComboBox {
   int selected = -1;
   bool sorted = true;
 
-  void Clear() { items.clear(); selected = -1; }
-  int Add(std::string item);  // answers the index of the new item
+  void Clear() {
+    items.clear();
+    selected = -1;
+  }
+  int Add(std::string item);              // answers the index of the new item
   int Find(std::string_view item) const;  // exact text; -1 when absent
   bool Select(std::string_view item);     // false (selection kept) when absent
   std::string SelectedText() const;

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "app/mainapp.h"
-#include "support/child_process.h"
 #include "platform/clock.h"
 #include "platform/scripted_host.h"
 #include "platform/window.h"
 #include "platform/winmsg.h"
+#include "support/child_process.h"
 
 namespace vd {
 namespace {
@@ -18,13 +18,15 @@ using test::TempDir;
 using test::WriteFile;
 
 TEST(DateFormat, FromTheShortDatePicture) {
-  const struct { const char* picture; const char* separator; const char* format; } cases[] = {
-      {"M/d/yy", "/", "%m/%d/%y %H:%M "},
-      {"dd.MM.yyyy", ".", "%d.%m.%y %H:%M "},
-      {"yy-MM-dd", "-", "%y-%m-%d %H:%M "},
-      {"d.m.yy", ".", "%d.%m.%y %H:%M "},   // the default picture, lower-case m
+  const struct {
+    const char* picture;
+    const char* separator;
+    const char* format;
+  } cases[] = {
+      {"M/d/yy", "/", "%m/%d/%y %H:%M "},      {"dd.MM.yyyy", ".", "%d.%m.%y %H:%M "},
+      {"yy-MM-dd", "-", "%y-%m-%d %H:%M "},    {"d.m.yy", ".", "%d.%m.%y %H:%M "},  // the default picture, lower-case m
       {"yyyy/MM/dd", "::", "%y:%m:%d %H:%M "},  // only the separator's first character
-      {"ddd, d MMMM", "/", "%d/%m %H:%M "},      // a missing year is left out
+      {"ddd, d MMMM", "/", "%d/%m %H:%M "},     // a missing year is left out
       {"MM-dd-yy", "", "%m.%d.%y %H:%M "},
   };
   for (const auto& c : cases) EXPECT_EQ(BuildDateFormat(c.picture, c.separator), c.format) << c.picture;
@@ -48,7 +50,11 @@ TEST(DateFormat, FromTheInternationalSettingsAndTheirChange) {
 
 TEST(HelpContext, Mapping) {
   using K = HelpTarget::Kind;
-  const struct { std::uint32_t context; bool helpMode, f1; HelpTarget target; } cases[] = {
+  const struct {
+    std::uint32_t context;
+    bool helpMode, f1;
+    HelpTarget target;
+  } cases[] = {
       {32699, false, false, {K::kProgramHelp, 32802}},
       {32700, false, false, {K::kProgramHelp, 32700}},
       {59000, false, false, {K::kProgramHelp, 59000}},
@@ -103,7 +109,10 @@ TEST(Busy, NestedPeriodsShowTheHourglassOnce) {
 class HiddenDialog : public ModelessDialog {
  public:
   bool IsVisible() const override { return visible; }
-  void ShowCentred() override { visible = true; ++shows; }
+  void ShowCentred() override {
+    visible = true;
+    ++shows;
+  }
   bool visible = false;
   int shows = 0;
 };
@@ -175,7 +184,7 @@ TEST(Idle, AKeyOrMousePressClosesTheSplash) {
   app.StartSplash(splash);
   EXPECT_FALSE(app.PreTranslateMessage(WM_CLOSE));  // not a press
   const UINT presses[] = {WM_KEYDOWN, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_LBUTTONDOWN, WM_RBUTTONDOWN,
-                          0x0207, 0x00A1, 0x00A4, 0x00A7};
+                          0x0207,     0x00A1,        0x00A4,      0x00A7};
   for (const UINT press : presses) EXPECT_TRUE(app.PreTranslateMessage(press)) << press;
   EXPECT_EQ(closes, 0);  // posted, not sent
   while (host.Dispatched() < 20 && IsWindow(splash)) host.PumpOnce();

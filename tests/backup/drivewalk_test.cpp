@@ -61,15 +61,11 @@ TEST(DriveWalk, RootFilesThenDirectoriesInScanOrder) {
   EXPECT_TRUE(walk.refused.empty());
   // The root's subdirectories and theirs in listing order (each root directory's branch
   // is scanned on its own); below that the scan's reverse order.
-  const std::vector<std::string> expected = {
-      "C:\\A.TXT", "C:\\B.TXT",
-      "C:\\A <DIR>",
-      "C:\\A\\X <DIR>", "C:\\A\\X\\G.TXT",
-      "C:\\A\\X\\R <DIR>", "C:\\A\\X\\Q <DIR>", "C:\\A\\X\\P <DIR>", "C:\\A\\X\\P\\DEEP <DIR>",
-      "C:\\A\\Y <DIR>", "C:\\A\\Y\\F.TXT",
-      "C:\\A\\Z <DIR>",
-      "C:\\B <DIR>", "C:\\B\\H.TXT",
-      "C:\\C <DIR>"};
+  const std::vector<std::string> expected = {"C:\\A.TXT",         "C:\\B.TXT",         "C:\\A <DIR>",
+                                             "C:\\A\\X <DIR>",    "C:\\A\\X\\G.TXT",   "C:\\A\\X\\R <DIR>",
+                                             "C:\\A\\X\\Q <DIR>", "C:\\A\\X\\P <DIR>", "C:\\A\\X\\P\\DEEP <DIR>",
+                                             "C:\\A\\Y <DIR>",    "C:\\A\\Y\\F.TXT",   "C:\\A\\Z <DIR>",
+                                             "C:\\B <DIR>",       "C:\\B\\H.TXT",      "C:\\C <DIR>"};
   EXPECT_EQ(Paths(walk), expected);
   EXPECT_EQ(walk.entries[10].host, (r / "A/y/f.txt").string());
 }
@@ -80,8 +76,8 @@ TEST(DriveWalk, RefusesWhatHasNoPalmtopFormAndKeepsTheRest) {
   test::WriteFile(r / "keep.txt", {});
   test::WriteFile(r / "Long file name.txt", {});
   test::WriteFile(r / "ABC.TXT", {});
-  test::WriteFile(r / "abc.txt", {});                      // the same DOS name
-  test::WriteFile(r / "Long directory/inner.txt", {});     // left out with its contents
+  test::WriteFile(r / "abc.txt", {});                   // the same DOS name
+  test::WriteFile(r / "Long directory/inner.txt", {});  // left out with its contents
   test::WriteFile(r / "ok/.hidden", {});
   ASSERT_EQ(::symlink("/etc", (r / "link").c_str()), 0);
   std::filesystem::path host = r;
@@ -98,9 +94,8 @@ TEST(DriveWalk, RefusesWhatHasNoPalmtopFormAndKeepsTheRest) {
     EXPECT_LE(p.size(), 127u + 6);
   }
   const auto refusedFor = [&](const std::string& name) {
-    return std::count_if(walk.refused.begin(), walk.refused.end(), [&](const std::string& m) {
-      return m.find("/" + name + ":") != std::string::npos;
-    });
+    return std::count_if(walk.refused.begin(), walk.refused.end(),
+                         [&](const std::string& m) { return m.find("/" + name + ":") != std::string::npos; });
   };
   EXPECT_EQ(refusedFor("Long file name.txt"), 1);
   EXPECT_EQ(refusedFor("abc.txt"), 1);

@@ -8,9 +8,7 @@
 namespace vd {
 namespace {
 
-std::uint32_t At32(const std::uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
-}
+std::uint32_t At32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24); }
 std::uint16_t At16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 TEST(BackupHeader, FieldsSitAtTheirOffsetsAndReadBack) {
@@ -54,12 +52,9 @@ TEST(BackupHeader, ForeignHeadersAreNotBackups) {
     bool valid;
   };
   const Case cases[] = {
-      {"80-character description", 80, "VDLBACK\0", true},
-      {"empty description", 0, "VDLBACK\0", true},
-      {"81-character description", 81, "VDLBACK\0", false},
-      {"no terminator at all", 82, "VDLBACK\0", false},
-      {"signature without terminator", 5, "VDLBACKX", false},
-      {"lower-case signature", 5, "vdlback\0", false},
+      {"80-character description", 80, "VDLBACK\0", true},    {"empty description", 0, "VDLBACK\0", true},
+      {"81-character description", 81, "VDLBACK\0", false},   {"no terminator at all", 82, "VDLBACK\0", false},
+      {"signature without terminator", 5, "VDLBACKX", false}, {"lower-case signature", 5, "vdlback\0", false},
       {"other program", 5, "PK\3\4\0\0\0\0", false},
   };
   for (const auto& c : cases) {

@@ -64,7 +64,7 @@ std::vector<std::pair<unsigned, unsigned>> Nine(const std::vector<unsigned>& cod
 TEST(Lzw, HashProbingAndTheChainLimitGiveTheKnownCodes) {
   std::vector<unsigned> run = {'A'};
   for (unsigned c = 256; c <= 274; ++c) run.push_back(c);  // "AA" .. 20 times "A"
-  run.insert(run.end(), {274, 274});  // a string never grows past 20 bytes
+  run.insert(run.end(), {274, 274});                       // a string never grows past 20 bytes
   const struct {
     const char* what;
     Bytes in;
@@ -74,11 +74,13 @@ TEST(Lzw, HashProbingAndTheChainLimitGiveTheKnownCodes) {
       // secondary slot; "Cq" then replaces it there, so the second "By" is not found
       // and is assigned again.
       {"two pairs on one slot", test::FromText("AaByAaBy"), {'A', 'a', 'B', 'y', 256, 258}},
-      {"three pairs on one slot", test::FromText("AaByCqAaByCqAaB"),
+      {"three pairs on one slot",
+       test::FromText("AaByCqAaByCqAaB"),
        {'A', 'a', 'B', 'y', 'C', 'q', 256, 'B', 259, 261, 257}},
       // (FF,07) has the primary slot 0x7FF, which is also the secondary slot of 0 (taken
       // by (00,00) first); (01,08) replaces (FF,07) there, so that is not found again.
-      {"secondary slot is 0x7FF further", {0xFF, 0x07, 0, 0, 0x01, 0x08, 0xFF, 0x07, 0, 0, 0, 0, 0, 0},
+      {"secondary slot is 0x7FF further",
+       {0xFF, 0x07, 0, 0, 0x01, 0x08, 0xFF, 0x07, 0, 0, 0, 0, 0, 0},
        {0xFF, 0x07, 0, 0, 0x01, 0x08, 0xFF, 257, 258, 264}},
       {"250 times A", Bytes(250, 'A'), run},
   };
@@ -86,8 +88,7 @@ TEST(Lzw, HashProbingAndTheChainLimitGiveTheKnownCodes) {
     const Bytes& in = c.in;
     const Bytes expected = PackCodes(Nine(c.codes));
     const Packed p = Compress(in);
-    EXPECT_EQ(Bytes(p.buf.begin(), p.buf.begin() + static_cast<std::ptrdiff_t>(p.len)), expected)
-        << c.what;
+    EXPECT_EQ(Bytes(p.buf.begin(), p.buf.begin() + static_cast<std::ptrdiff_t>(p.len)), expected) << c.what;
     EXPECT_EQ(Decompress(expected), in) << c.what;
   }
 }
@@ -178,7 +179,7 @@ TEST(Lzw, DamagedChunksAreRecognised) {
 }
 
 TEST(Lzw, EndOfChunkCodesAndEmptyBodies) {
-  EXPECT_EQ(Decompress({}), Bytes{});                                      // no code: empty piece
+  EXPECT_EQ(Decompress({}), Bytes{});                                            // no code: empty piece
   EXPECT_EQ(Decompress(PackCodes({{'A', 9}, {511, 9}, {'B', 9}})), Bytes{'A'});  // all ones ends
   EXPECT_EQ(Decompress(PackCodes({{'A', 9}, {'A', 9}, {256, 9}})),
             test::FromText("AAAA"));  // 256 = "AA" assigned one step late

@@ -11,11 +11,11 @@
 #include "backup/reader.h"
 #include "backup/writer.h"
 #include "backup_fixture.h"
-#include "support/emulator_process.h"
 #include "palmtop/hplink.h"
 #include "palmtop/safesend.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
+#include "support/emulator_process.h"
 #include "view/drive.h"
 
 namespace vd::test {

@@ -98,7 +98,9 @@ TEST(BackupStream, LayoutOfRecordsAndChunks) {
   const Bytes random = test::RandomBytes(100, 5);
   const Bytes zeros(8192, 0);
   WriteBackup(dir / "b.vbk", true,
-              {{"C:\\EMPTY", false, {}}, {"C:\\_DAT", true, {}}, {"C:\\_DAT\\R", false, random},
+              {{"C:\\EMPTY", false, {}},
+               {"C:\\_DAT", true, {}},
+               {"C:\\_DAT\\R", false, random},
                {"C:\\_DAT\\Z", false, zeros}});
   const Bytes b = test::ReadFile(dir / "b.vbk");
   EXPECT_EQ(At32(b, 118), 3u);  // file count: directories are not counted
@@ -288,12 +290,18 @@ TEST(BackupStream, ReadingARecordAgainFromItsOffset) {
   const std::uint64_t second = r.RecordOffset();
   EXPECT_EQ(second, 122u + 142u + 10u);
   Bytes data;
-  r.ReadData([&](auto piece) { data.insert(data.end(), piece.begin(), piece.end()); return true; });
+  r.ReadData([&](auto piece) {
+    data.insert(data.end(), piece.begin(), piece.end());
+    return true;
+  });
   ASSERT_TRUE(r.SeekRecord(second));
   ASSERT_TRUE(r.NextRecord(rec));
   EXPECT_EQ(rec.path, "C:\\B");
   Bytes again;
-  r.ReadData([&](auto piece) { again.insert(again.end(), piece.begin(), piece.end()); return true; });
+  r.ReadData([&](auto piece) {
+    again.insert(again.end(), piece.begin(), piece.end());
+    return true;
+  });
   EXPECT_EQ(again, data);
   EXPECT_FALSE(r.NextRecord(rec));
 }

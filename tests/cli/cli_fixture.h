@@ -2,8 +2,8 @@
 // and running the client as a child process.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -20,7 +20,8 @@ namespace vd::test {
 namespace fs = std::filesystem;
 
 inline const char kNoPalmtop[] = "No HP Palmtop was detected.";
-inline const char kServerMode[] = "Make sure that the filer application is running on your HP and server mode is enabled.";
+inline const char kServerMode[] =
+    "Make sure that the filer application is running on your HP and server mode is enabled.";
 
 inline std::vector<std::string> Names(const std::string& folder) {
   std::vector<std::string> names;

@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "link/catalogue.h"
-#include "support/emulator_process.h"
 #include "link/frame.h"
+#include "support/emulator_process.h"
 
 namespace {
 
@@ -91,10 +91,10 @@ TEST(EmulatorProgram, RefusesBadArguments) {
   vdtest::TempDir drive;
   const std::string bin = vdtest::BuildDir() + "/bin/vardel-palmtop";
   const std::vector<std::vector<std::string>> cases = {
-      {},                                                    // no folder
-      {"--pty", (drive / "missing").string()},               // folder missing
-      {drive.path().string()},                               // no transport
-      {"--pty", "--fault", "7:melt", drive.path().string()}, // unknown fault
+      {},                                                     // no folder
+      {"--pty", (drive / "missing").string()},                // folder missing
+      {drive.path().string()},                                // no transport
+      {"--pty", "--fault", "7:melt", drive.path().string()},  // unknown fault
       {"--pty", "--baud", "fast", drive.path().string()},
   };
   for (const auto& args : cases) {

@@ -1,5 +1,6 @@
-// The copy window over a line that dies in the middle of a batch: the link's real
-// time-outs run, so these tests are slow.
+// The copy window and a folder walk over a line that dies in the middle of a batch: the
+// link's real time-outs run, so these tests are slow.
+#include "fileops/fileoperations.h"
 #include "fileops_fixture.h"
 #include "palmtop/safesend.h"
 
@@ -32,6 +33,26 @@ TEST_F(CopyProgressSlowTest, ALostLinkStopsTheBatchWithOneMessageAndListsTheRest
   EXPECT_FALSE(fs::exists(palmtop_ / "C.TXT"));
   EXPECT_TRUE(op_.stoppedOnFault);
   EXPECT_EQ(NotCopied(), (std::vector<std::string>{"C:\\B.BIN", "C:\\C.TXT"}));
+}
+
+// The line dies inside a folder walk: the list names the rest of that batch and then each
+// folder the walk never reached.
+TEST_F(CopyProgressSlowTest, ALostLinkInAWalkListsTheFoldersNotReached) {
+  WriteText(pc_ / "TREE" / "A.TXT", "a");
+  WriteText(pc_ / "TREE" / "B.BIN", std::string(20000, 'b'));
+  WriteText(pc_ / "TREE" / "SUB" / "C.TXT", "c");
+  WriteText(pc_ / "ZED" / "Z.TXT", "z");
+  PlainCopyProgressWindow window;
+  dialogs_.progress = &window;
+  FileOperations ops(*view_);
+  // A.TXT is one write; the third write is the second block of B.BIN.
+  Connect({"--fault", "t21#3:die"});
+  app_.Confirmation = 0;
+  view_->SetActiveSide(Side::Pc);
+  ASSERT_TRUE(view_->Select(Side::Pc, {"TREE", "ZED"}));
+  ops.OnCopy();
+  ASSERT_EQ(dialogs_.namesShown.size(), 1u);
+  EXPECT_EQ(dialogs_.namesShown[0].lines, (std::vector<std::string>{"C:\\TREE\\B.BIN", "C:\\TREE\\SUB", "C:\\ZED"}));
 }
 
 }  // namespace

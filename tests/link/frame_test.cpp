@@ -45,7 +45,8 @@ TEST(Fields, RequestBodies) {
     const char* what;
     Bytes got, want;
   } cases[] = {
-      {"rename A.TXT to B.TXT", FieldWriter().String("A.TXT").String("B.TXT").Take(),
+      {"rename A.TXT to B.TXT",
+       FieldWriter().String("A.TXT").String("B.TXT").Take(),
        {0x05, 0x00, 'A', '.', 'T', 'X', 'T', 0x00, 0x00, 0x05, 0x00, 'B', '.', 'T', 'X', 'T', 0x00, 0x00}},
       {"select drive C", FieldWriter().Drive('C').Take(), {'C', 0x00}},
       {"read 2048 bytes", FieldWriter().Count(2048).Take(), {0x00, 0x00, 0x00, 0x08}},
@@ -78,7 +79,8 @@ TEST(Fields, ReaderRoundTripAndRefusesToReadPastTheEnd) {
 
 TEST(Catalogue, RequestAndReplyShapes) {
   EXPECT_TRUE(IsRequestType(kGreeting));
-  for (int t : {0, 2, 5, 7, 8, 15, 19, 23, 26, 28, 63, 66, 255}) EXPECT_FALSE(IsRequestType(static_cast<std::uint8_t>(t))) << t;
+  for (int t : {0, 2, 5, 7, 8, 15, 19, 23, 26, 28, 63, 66, 255})
+    EXPECT_FALSE(IsRequestType(static_cast<std::uint8_t>(t))) << t;
   EXPECT_EQ(ReplyShapeOf(kFindNext), ReplyShape::FindNext);
   EXPECT_EQ(ReplyShapeOf(kDiskFree), ReplyShape::DiskFree);
   EXPECT_EQ(ReplyShapeOf(kFarewell), ReplyShape::ZeroTail);

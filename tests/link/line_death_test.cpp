@@ -3,8 +3,8 @@
 
 #include <chrono>
 
-#include "support/emulator_process.h"
 #include "link/lxlink.h"
+#include "support/emulator_process.h"
 
 namespace {
 

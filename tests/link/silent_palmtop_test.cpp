@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "link/catalogue.h"
-#include "support/emulator_process.h"
 #include "link/frame.h"
 #include "link/lxlink.h"
+#include "support/emulator_process.h"
 
 namespace {
 

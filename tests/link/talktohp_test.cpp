@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/emulator_process.h"
 #include "link/lxlink.h"
+#include "support/emulator_process.h"
 
 namespace {
 

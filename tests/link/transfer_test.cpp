@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "support/emulator_process.h"
 #include "link/lxlink.h"
 #include "platform/globalmem.h"
 #include "platform/messages.h"
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "platform/winmsg.h"
+#include "support/emulator_process.h"
 
 namespace {
 

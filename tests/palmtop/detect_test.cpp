@@ -18,8 +18,7 @@ class DetectTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("VARDEL_CONFIG_DIR", config.path().c_str(), 1);
-    for (int port = 1; port <= 4; ++port)
-      setenv(("VARDEL_COM" + std::to_string(port)).c_str(), "/nonexistent/tty", 1);
+    for (int port = 1; port <= 4; ++port) setenv(("VARDEL_COM" + std::to_string(port)).c_str(), "/nonexistent/tty", 1);
   }
   void TearDown() override {
     for (int port = 1; port <= 4; ++port) unsetenv(("VARDEL_COM" + std::to_string(port)).c_str());

@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/child_process.h"
 #include "palmtop/hplink.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "platform/winmsg.h"
+#include "support/child_process.h"
 
 namespace vd::test {
 

@@ -64,10 +64,13 @@ TEST(CodePage, Utf8ToOemRefusesWhatHasNoOemForm) {
 }
 
 TEST(CodePage, OemAnsiConversionsMarkMissingCharactersWithAQuestionMark) {
-  EXPECT_EQ(vd::OemToAnsi("M\x81LLER \xE1\xB3"), "M\xFCLLER \xDF?");  // ü, ß; box drawing has none
-  EXPECT_EQ(vd::AnsiToOem("M\xFCLLER \xDF\xC0"), "M\x81LLER \xE1?");  // À has none
+  EXPECT_EQ(vd::OemToAnsi("M\x81LLER \xE1\xB3"), "M\xFCLLER \xDF?");        // ü, ß; box drawing has none
+  EXPECT_EQ(vd::AnsiToOem("M\xFCLLER \xDF\xC0"), "M\x81LLER \xE1?");        // À has none
   EXPECT_EQ(vd::AnsiToOem(vd::OemToAnsi("\x80\x9A\xA4")), "\x80\x9A\xA4");  // Ç Ü ñ both ways
-  EXPECT_EQ(vd::Utf8ToAnsiLossy("a\xE2\x94\x82" "b\xFF" "c"), "a?b?c");
+  EXPECT_EQ(vd::Utf8ToAnsiLossy("a\xE2\x94\x82"
+                                "b\xFF"
+                                "c"),
+            "a?b?c");
 }
 
 TEST(CodePage, CaseHelpersTouchAsciiOnly) {

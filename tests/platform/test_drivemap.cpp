@@ -57,11 +57,11 @@ TEST_F(DriveMapTest, HostPathsInDosForm) {
       {"/home/user", "C:\\"},
       {"/home/user/", "C:\\"},
       {"/home/user/letters/a.txt", "C:\\letters\\a.txt"},
-      {"/home/user/data/x", "D:\\x"},            // the longest folder wins
+      {"/home/user/data/x", "D:\\x"},                 // the longest folder wins
       {"/home/userx/file", "Z:\\home\\userx\\file"},  // not inside /home/user
       {"/tmp/vardel-1/F.TXT", "Z:\\tmp\\vardel-1\\F.TXT"},
       {"/", "Z:\\"},
-      {"/tmp/a\\b", std::nullopt},                // a backslash in a host name
+      {"/tmp/a\\b", std::nullopt},  // a backslash in a host name
       {"relative", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(map.ToDos(c.host), c.dos) << c.host;

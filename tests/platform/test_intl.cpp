@@ -16,14 +16,14 @@ TEST(Intl, ShortDatePictureFromAStrftimeFormat) {
     const char* picture;
     const char* separator;
   } cases[] = {
-      {"%m/%d/%y", "MM/dd/yy", "/"},          // C and en_US
-      {"%d.%m.%Y", "dd.MM.yyyy", "."},        // de_DE
-      {"%Y-%m-%d", "yyyy-MM-dd", "-"},        // sv_SE
+      {"%m/%d/%y", "MM/dd/yy", "/"},    // C and en_US
+      {"%d.%m.%Y", "dd.MM.yyyy", "."},  // de_DE
+      {"%Y-%m-%d", "yyyy-MM-dd", "-"},  // sv_SE
       {"%F", "yyyy-MM-dd", "-"},
       {"%D", "MM/dd/yy", "/"},
       {"%e/%m/%y", "d/MM/yy", "/"},
-      {"%a %d %b %Y", "dd MM yyyy", "/"},     // weekday dropped, month name as number; blanks only
-      {"%-d.%-m.%Y", "d.M.yyyy", "."},        // flags of glibc ignored
+      {"%a %d %b %Y", "dd MM yyyy", "/"},  // weekday dropped, month name as number; blanks only
+      {"%-d.%-m.%Y", "d.M.yyyy", "."},     // flags of glibc ignored
       {"", "M/d/yy", "/"},
   };
   for (const auto& c : cases) {

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -40,11 +40,14 @@ TEST(Paths, SettingsAndCacheFoldersFollowTheVariables) {
     const char* cache;
   } cases[] = {
       {{{"VARDEL_CONFIG_DIR", "/etc/v"}, {"XDG_CONFIG_HOME", "/x"}, {"XDG_CACHE_HOME", "/c"}, {"HOME", "/h"}},
-       "/etc/v", "/c/vardel"},
+       "/etc/v",
+       "/c/vardel"},
       {{{"VARDEL_CONFIG_DIR", unset}, {"XDG_CONFIG_HOME", "/x"}, {"XDG_CACHE_HOME", unset}, {"HOME", "/h"}},
-       "/x/vardel", "/h/.cache/vardel"},
+       "/x/vardel",
+       "/h/.cache/vardel"},
       {{{"VARDEL_CONFIG_DIR", ""}, {"XDG_CONFIG_HOME", "relative"}, {"XDG_CACHE_HOME", "rel"}, {"HOME", "/h"}},
-       "/h/.config/vardel", "/h/.cache/vardel"},  // empty and relative values are ignored
+       "/h/.config/vardel",
+       "/h/.cache/vardel"},  // empty and relative values are ignored
   };
   for (const auto& c : cases) {
     ScopedEnv env(c.env);

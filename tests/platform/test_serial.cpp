@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <fstream>
 
 #include "platform/paths.h"
 
@@ -94,9 +94,9 @@ TEST_F(SerialTest, SetsEverySpeedOfTheLink) {
     unsigned requested, inForce;
     speed_t code;
   } cases[] = {
-      {1200, 1200, B1200},   {2400, 2400, B2400},   {4800, 4800, B4800},     {9600, 9600, B9600},
-      {14400, 9600, B9600},  {19200, 19200, B19200}, {38400, 38400, B38400}, {57600, 57600, B57600},
-      {115200, 115200, B115200},
+      {1200, 1200, B1200},    {2400, 2400, B2400},    {4800, 4800, B4800},
+      {9600, 9600, B9600},    {14400, 9600, B9600},   {19200, 19200, B19200},
+      {38400, 38400, B38400}, {57600, 57600, B57600}, {115200, 115200, B115200},
   };
   vd::SerialPort port;
   ASSERT_EQ(port.OpenDevice(path_), vd::SerialOpen::Ok);

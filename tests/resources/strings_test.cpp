@@ -10,8 +10,8 @@ namespace vd::res {
 namespace {
 
 struct Expected {
-    unsigned id;
-    const char* text;
+  unsigned id;
+  const char* text;
 };
 
 // Every string whose text is fixed for the program: messages, captions,
@@ -33,9 +33,10 @@ const Expected kFixed[] = {
     {21, "Drive not ready (no medium installed)."},
     {23, "Drive full. No free space available."},
     {25, "Write error occurred."},
-    {27, "No connection to the HP Palmtop.\n\n1. Check that your serial cable is connected to "
-         "your PC and your HP Palmtop.\n2. Make sure that the filer application is running on "
-         "your HP and server mode is enabled."},
+    {27,
+     "No connection to the HP Palmtop.\n\n1. Check that your serial cable is connected to "
+     "your PC and your HP Palmtop.\n2. Make sure that the filer application is running on "
+     "your HP and server mode is enabled."},
     {28, "Directory not empty or not found."},
     {29, "Could not create directory."},
     {30, "Delete %1 ?"},
@@ -108,13 +109,15 @@ const Expected kFixed[] = {
     {121, "Insert / Overwrite"},
     {122, "Edit %s"},
     {123, "HP Palmtop detected."},
-    {124, "No HP Palmtop was detected.\n\n1. Check that your serial cable is connected to your "
-          "PC and your HP Palmtop.\n2. Make sure that the filer application is running on your "
-          "HP and server mode is enabled."},
+    {124,
+     "No HP Palmtop was detected.\n\n1. Check that your serial cable is connected to your "
+     "PC and your HP Palmtop.\n2. Make sure that the filer application is running on your "
+     "HP and server mode is enabled."},
     {128, "Testing COM%d with %u baud ..."},
-    {129, "For the setup of the HP Palmtop connection please do the following:\n\n1. connect "
-          "the cable between PC and HP\n2. start HP Filemanager\n3. HP Remote Settings to "
-          "19200 Baud and Server-Mode 'ON'\n4. press OK"},
+    {129,
+     "For the setup of the HP Palmtop connection please do the following:\n\n1. connect "
+     "the cable between PC and HP\n2. start HP Filemanager\n3. HP Remote Settings to "
+     "19200 Baud and Server-Mode 'ON'\n4. press OK"},
     {130, "Vardel (*.VBK)|*.VBK||"},
     {131, "List of files not saved"},
     {132, "List of files not restored"},
@@ -179,46 +182,46 @@ const Expected kFixed[] = {
 };
 
 TEST(StringTable, FixedTextsAreExact) {
-    for (const auto& e : kFixed) {
-        EXPECT_EQ(LoadString(e.id), std::string_view(e.text)) << "string " << e.id;
-    }
+  for (const auto& e : kFixed) {
+    EXPECT_EQ(LoadString(e.id), std::string_view(e.text)) << "string " << e.id;
+  }
 }
 
 // The message-box captions other code loads by name.
 TEST(StringTable, CaptionConstants) {
-    EXPECT_EQ(LoadString(IDS_ERROR), "Error");
-    EXPECT_EQ(LoadString(IDS_HP_FILE_SYSTEM), "HP File System");
-    EXPECT_EQ(LoadString(IDS_CONFIRMATION), "Confirmation");
+  EXPECT_EQ(LoadString(IDS_ERROR), "Error");
+  EXPECT_EQ(LoadString(IDS_HP_FILE_SYSTEM), "HP File System");
+  EXPECT_EQ(LoadString(IDS_CONFIRMATION), "Confirmation");
 }
 
 TEST(StringTable, SortedUniqueAndNonEmpty) {
-    const auto table = StringTable();
-    ASSERT_FALSE(table.empty());
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        EXPECT_FALSE(table[i].text.empty()) << "string " << table[i].id;
-        if (i > 0) {
-            EXPECT_LT(table[i - 1].id, table[i].id) << "after string " << table[i - 1].id;
-        }
-        EXPECT_EQ(LoadString(table[i].id).data(), table[i].text.data());
+  const auto table = StringTable();
+  ASSERT_FALSE(table.empty());
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    EXPECT_FALSE(table[i].text.empty()) << "string " << table[i].id;
+    if (i > 0) {
+      EXPECT_LT(table[i - 1].id, table[i].id) << "after string " << table[i - 1].id;
     }
+    EXPECT_EQ(LoadString(table[i].id).data(), table[i].text.data());
+  }
 }
 
 TEST(StringTable, UnknownNumbersGiveEmptyText) {
-    for (unsigned id : {0u, 1u, 4u, 9999u, 65535u, 1000000u}) {
-        EXPECT_TRUE(LoadString(id).empty()) << id;
-    }
+  for (unsigned id : {0u, 1u, 4u, 9999u, 65535u, 1000000u}) {
+    EXPECT_TRUE(LoadString(id).empty()) << id;
+  }
 }
 
 TEST(FormatString, ReplacesPlaceholdersOnlyOnce) {
-    EXPECT_EQ(FormatString(IDS_COULD_NOT_OPEN, "C:\\A.TXT"), "Could not open C:\\A.TXT");
-    EXPECT_EQ(FormatString(IDS_FILE_EXISTS_OVERWRITE, "X"), "File X already exists.\nOverwrite?");
-    EXPECT_EQ(FormatString(IDS_FILES_DONE, "3", "10"), "3 of 10 file(s)");
-    // An argument that itself contains a placeholder is not expanded again.
-    EXPECT_EQ(FormatString(IDS_FILES_DONE, "%2", "7"), "%2 of 7 file(s)");
-    // printf formats and a trailing '%' are left alone.
-    EXPECT_EQ(FormatText("%d%% %1 %", "a"), "%d%% a %");
-    EXPECT_EQ(FormatString(IDS_FILES_BYTES, "1"), "1 file(s),  Bytes");
-    EXPECT_EQ(FormatString(9999, "x"), "");
+  EXPECT_EQ(FormatString(IDS_COULD_NOT_OPEN, "C:\\A.TXT"), "Could not open C:\\A.TXT");
+  EXPECT_EQ(FormatString(IDS_FILE_EXISTS_OVERWRITE, "X"), "File X already exists.\nOverwrite?");
+  EXPECT_EQ(FormatString(IDS_FILES_DONE, "3", "10"), "3 of 10 file(s)");
+  // An argument that itself contains a placeholder is not expanded again.
+  EXPECT_EQ(FormatString(IDS_FILES_DONE, "%2", "7"), "%2 of 7 file(s)");
+  // printf formats and a trailing '%' are left alone.
+  EXPECT_EQ(FormatText("%d%% %1 %", "a"), "%d%% a %");
+  EXPECT_EQ(FormatString(IDS_FILES_BYTES, "1"), "1 file(s),  Bytes");
+  EXPECT_EQ(FormatString(9999, "x"), "");
 }
 
 }  // namespace

@@ -12,13 +12,13 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qgetenv("XDG_RUNTIME_DIR").isEmpty()) {
-        const std::string dir = "/tmp/vardel-runtime-" + std::to_string(getuid());
-        mkdir(dir.c_str(), 0700);
-        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(dir));
-    }
-    QApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qgetenv("XDG_RUNTIME_DIR").isEmpty()) {
+    const std::string dir = "/tmp/vardel-runtime-" + std::to_string(getuid());
+    mkdir(dir.c_str(), 0700);
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(dir));
+  }
+  QApplication app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
 }

@@ -24,7 +24,6 @@
 
 #include "app/infobox.h"
 #include "app/mainapp.h"
-#include "support/emulator_process.h"
 #include "platform/clock.h"
 #include "platform/drivemap.h"
 #include "platform/msgbox.h"
@@ -33,6 +32,7 @@
 #include "platform/winmsg.h"
 #include "resources/helppages.h"
 #include "resources/ids.h"
+#include "support/emulator_process.h"
 #include "ui/app/helpwindow.h"
 #include "ui/app/infocommands.h"
 #include "ui/app/infodlg.h"

@@ -20,7 +20,6 @@
 #include <fstream>
 
 #include "app/mainapp.h"
-#include "support/emulator_process.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/drivemap.h"
@@ -28,6 +27,7 @@
 #include "platform/surface.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
+#include "support/emulator_process.h"
 #include "ui/app/mainframe.h"
 #include "ui/idle_loop.h"
 #include "ui/platform/qteventhost.h"

@@ -13,10 +13,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "support/emulator_process.h"
 #include "palmtop/hplink.h"
 #include "platform/window.h"
 #include "resources/ids.h"
+#include "support/emulator_process.h"
 #include "ui/palmtop/serialdialog.h"
 #include "ui/view/viewdialogs.h"
 

@@ -28,12 +28,12 @@
 #include <vector>
 
 #include "app/mainapp.h"
-#include "support/emulator_process.h"
 #include "platform/drivemap.h"
 #include "platform/msgbox.h"
 #include "platform/surface.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
+#include "support/emulator_process.h"
 #include "ui/app/mainframe.h"
 #include "ui/idle_loop.h"
 #include "ui/platform/qtsurface.h"

@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "app/mainapp.h"
-#include "support/emulator_process.h"
 #include "platform/drivemap.h"
 #include "platform/msgbox.h"
 #include "platform/surface.h"
 #include "resources/ids.h"
+#include "support/emulator_process.h"
 #include "ui/app/mainframe.h"
 #include "ui/idle_loop.h"
 #include "ui/platform/qteventhost.h"

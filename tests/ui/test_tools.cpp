@@ -20,13 +20,13 @@
 #include <fstream>
 
 #include "app/mainapp.h"
-#include "support/emulator_process.h"
 #include "platform/arg_recorder.h"
 #include "platform/drivemap.h"
 #include "platform/eventhost.h"
 #include "platform/msgbox.h"
 #include "platform/profile.h"
 #include "resources/ids.h"
+#include "support/emulator_process.h"
 #include "ui/app/mainframe.h"
 #include "ui/idle_loop.h"
 #include "ui/platform/qteventhost.h"

@@ -16,8 +16,8 @@
 
 #include <string>
 
-#include "support/emulator_process.h"
 #include "resources/ids.h"
+#include "support/emulator_process.h"
 #include "ui/viewer/viewfiledialog.h"
 
 namespace vd::ui {

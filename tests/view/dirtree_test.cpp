@@ -24,9 +24,7 @@ DirTree Tree(std::vector<std::pair<const char*, int>> nodes) {
 }
 
 // \DOS \DOS\SUB \DOS\SUB\X \DOS\SUB2 \APPS \APPS\A \GAMES
-DirTree Sample() {
-  return Tree({{"DOS", 1}, {"SUB", 2}, {"X", 3}, {"SUB2", 2}, {"APPS", 1}, {"A", 2}, {"GAMES", 1}});
-}
+DirTree Sample() { return Tree({{"DOS", 1}, {"SUB", 2}, {"X", 3}, {"SUB2", 2}, {"APPS", 1}, {"A", 2}, {"GAMES", 1}}); }
 
 // The names of the lines of a list ("\" for the root line).
 std::string Lines(const TreeList& list, const DirTree& tree) {
@@ -40,8 +38,7 @@ std::string Lines(const TreeList& list, const DirTree& tree) {
 
 TEST(DirTree, NodePaths) {
   const DirTree tree = Sample();
-  const char* expected[] = {"\\DOS", "\\DOS\\SUB", "\\DOS\\SUB\\X", "\\DOS\\SUB2",
-                            "\\APPS", "\\APPS\\A", "\\GAMES"};
+  const char* expected[] = {"\\DOS", "\\DOS\\SUB", "\\DOS\\SUB\\X", "\\DOS\\SUB2", "\\APPS", "\\APPS\\A", "\\GAMES"};
   for (size_t i = 0; i < tree.size(); ++i) EXPECT_EQ(NodePath(tree, i), expected[i]) << i;
   EXPECT_EQ(NodePath(DirTree{}, 0), "\\");
   TreeList list;
@@ -114,7 +111,10 @@ TEST(DirTree, DrawingHelpers) {
   DirTree tree = Sample();
   ExpandBranch(tree, 0);
   tree[3].shown = 0;  // SUB2 hidden
-  struct Case { size_t i; bool children, last; };
+  struct Case {
+    size_t i;
+    bool children, last;
+  };
   const Case cases[] = {
       {0, true, false},  // DOS: APPS follows
       {1, true, false},  // SUB: not the last child, though its sibling SUB2 is hidden
@@ -172,7 +172,7 @@ TEST(TreeCommands, OnTheSelectedLine) {
   RunTreeCommand(list, tree, TreeCommand::kDoubleClick);  // no children: nothing
   EXPECT_EQ(Lines(list, tree), "\\ DOS APPS GAMES");
 
-  list.selected = 0;  // the root line
+  list.selected = 0;                                         // the root line
   RunTreeCommand(list, tree, TreeCommand::kExpandOneLevel);  // nothing on the root line
   EXPECT_EQ(Lines(list, tree), "\\ DOS APPS GAMES");
   RunTreeCommand(list, tree, TreeCommand::kExpandBranch);

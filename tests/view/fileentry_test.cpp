@@ -30,7 +30,10 @@ class InUtc : public ::testing::Test {
     tzset();
   }
   void TearDown() override {
-    if (hadTz_) setenv("TZ", saved_.c_str(), 1); else unsetenv("TZ");
+    if (hadTz_)
+      setenv("TZ", saved_.c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
   std::string saved_;
@@ -40,7 +43,11 @@ class InUtc : public ::testing::Test {
 using FileEntryTest = InUtc;
 
 TEST_F(FileEntryTest, NameIsSplitAtTheFirstDot) {
-  const struct { const char* file; const char* name; const char* ext; } cases[] = {
+  const struct {
+    const char* file;
+    const char* name;
+    const char* ext;
+  } cases[] = {
       {"LETTER.TXT", "LETTER", "TXT"}, {"README", "README", ""}, {"..", "", "."},
       {"a.tar.gz", "a", "tar.gz"},     {"X.", "X", ""},
   };
@@ -55,19 +62,22 @@ TEST_F(FileEntryTest, NameIsSplitAtTheFirstDot) {
 
 TEST_F(FileEntryTest, DosDateOrItsFallback) {
   const std::time_t jan1980 = 315532800;  // 1 January 1980 00:00:00 UTC
-  const struct { std::uint16_t date, time; std::time_t expected; } cases[] = {
+  const struct {
+    std::uint16_t date, time;
+    std::time_t expected;
+  } cases[] = {
       {Date(1995, 3, 12), Time(14, 7, 30), 795017250},
       {Date(1980, 1, 1), 0, jan1980},
-      {0, 0, jan1980},                           // month 0, day 0
-      {Date(1995, 13, 1), 0, jan1980},           // month 13
-      {Date(1995, 2, 30), 0, jan1980},           // 30 February
-      {Date(1996, 2, 29), 0, 825552000},         // a leap day is a date
+      {0, 0, jan1980},                               // month 0, day 0
+      {Date(1995, 13, 1), 0, jan1980},               // month 13
+      {Date(1995, 2, 30), 0, jan1980},               // 30 February
+      {Date(1996, 2, 29), 0, 825552000},             // a leap day is a date
       {Date(2100, 2, 29), Time(12, 0, 0), jan1980},  // 2100 is no leap year
       // Only the date is checked: time fields out of range carry over.
-      {Date(1995, 3, 12), Time(24, 0, 0), 795052800},   // 13 March 00:00
-      {Date(1995, 3, 12), Time(14, 60, 0), 795020400},  // 15:00
+      {Date(1995, 3, 12), Time(24, 0, 0), 795052800},              // 13 March 00:00
+      {Date(1995, 3, 12), Time(14, 60, 0), 795020400},             // 15:00
       {Date(1995, 3, 12), (14 << 11) | (7 << 5) | 30, 795017280},  // 60 seconds: 14:08
-      {Date(1995, 3, 12), 0xFFFF, 795081842},  // 31:63:62 = 13 March 08:04:02
+      {Date(1995, 3, 12), 0xFFFF, 795081842},                      // 31:63:62 = 13 March 08:04:02
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FileEntry("A", c.date, c.time, 0, 0).time, c.expected) << c.date;
@@ -83,7 +93,10 @@ TEST_F(FileEntryTest, DosDateOrItsFallback) {
 TEST_F(FileEntryTest, DisplayLine) {
   const std::string format = "%d.%m.%y %H:%M ";
   const std::uint16_t d = Date(1995, 3, 12), t = Time(14, 7, 0);
-  const struct { FileEntry entry; const char* line; } cases[] = {
+  const struct {
+    FileEntry entry;
+    const char* line;
+  } cases[] = {
       {FileEntry("LETTER.TXT", d, t, 1234, 0x21), "LETTER  *TXT      1234 12.03.95 14:07 "},
       {FileEntry("LETTER.TXT", d, t, 1234, 0x20), "LETTER  .TXT      1234 12.03.95 14:07 "},
       {FileEntry("A.C", d, t, 5, 0x20), "A       .C           5 12.03.95 14:07 "},
@@ -91,14 +104,12 @@ TEST_F(FileEntryTest, DisplayLine) {
       {FileEntry("README", d, t, 0, 0x01), "README  *            0 12.03.95 14:07 "},
       {FileEntry("DOS", d, t, 0, 0x10), "DOS          <DIR>     12.03.95 14:07 "},
       {FileEntry("..", std::time_t{0}, -1, 0x10), "        ..   <DIR>     "},
-      {FileEntry("VERYLONGNAME.TEXT", d, t, 123456789, 0x20),
-       "VERYLONGNAME.TEXT 123456789 12.03.95 14:07 "},
+      {FileEntry("VERYLONGNAME.TEXT", d, t, 123456789, 0x20), "VERYLONGNAME.TEXT 123456789 12.03.95 14:07 "},
       {FileEntry("NEG", d, t, -7, 0x20), "NEG                  0 "},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatEntryLine(c.entry, format), c.line);
   // Another picture's format.
-  EXPECT_EQ(FormatEntryLine(FileEntry("X", d, t, 1, 0), "%m/%d/%y %H:%M "),
-            "X                    1 03/12/95 14:07 ");
+  EXPECT_EQ(FormatEntryLine(FileEntry("X", d, t, 1, 0), "%m/%d/%y %H:%M "), "X                    1 03/12/95 14:07 ");
 }
 
 FileList Sample() {
@@ -116,7 +127,10 @@ FileList Sample() {
 }
 
 TEST_F(FileEntryTest, SortOrders) {
-  const struct { int order; const char* names; } cases[] = {
+  const struct {
+    int order;
+    const char* names;
+  } cases[] = {
       {kSortName, "..\\ apps.x\\ DOS\\ alpha.bas ALPHA.TXT BETA MID.DOC ZED.TXT"},
       {kSortType, "..\\ apps.x\\ DOS\\ BETA alpha.bas MID.DOC ALPHA.TXT ZED.TXT"},
       {kSortSize, "..\\ apps.x\\ DOS\\ MID.DOC ALPHA.TXT alpha.bas BETA ZED.TXT"},

@@ -13,8 +13,7 @@ namespace vd::test {
 // "..\ DATA\ LETTER.TXT": file names in order, directories marked by a trailing "\".
 inline std::string Names(const FileList& list) {
   std::string out;
-  for (const FileEntry& e : list)
-    out += (out.empty() ? "" : " ") + EntryFileName(e) + (e.IsDirectory() ? "\\" : "");
+  for (const FileEntry& e : list) out += (out.empty() ? "" : " ") + EntryFileName(e) + (e.IsDirectory() ? "\\" : "");
   return out;
 }
 

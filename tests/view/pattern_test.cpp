@@ -22,9 +22,9 @@ TEST(CompilePattern, GivesTheEightDotThreeForm) {
       {".TXT", "********.TXT"},
       {"AB.TXT", "AB.TXT"},
       {"AB", "AB"},
-      {"AB*XY.T", "AB******.T"},   // the rest of the name part after "*" is skipped
-      {"A.B.C", "A.BC"},           // a second "." is ignored
-      {"*.T*Q", "********.T**"},   // everything after "*" in the extension is ignored
+      {"AB*XY.T", "AB******.T"},  // the rest of the name part after "*" is skipped
+      {"A.B.C", "A.BC"},          // a second "." is ignored
+      {"*.T*Q", "********.T**"},  // everything after "*" in the extension is ignored
       {"?", "*"},
       {"", ""},
   };
@@ -82,7 +82,7 @@ TEST(MatchPattern, Table) {
       {"L*.T?T", "LETTER.TXT", true},
       {"L*.T?T", "LETTER.T", true},
       {"*.TXT", "letter.txt", true},  // PC names are mixed case
-      {"", "A", false},                  // an empty pattern matches nothing
+      {"", "A", false},               // an empty pattern matches nothing
       {"A*", "ABCDEFGH", true},
       {"A?", "ABC", false},  // a "*" of the compiled form stands for one character
       // Host names longer than 8.3 are matched as if cut to 8.3.
@@ -124,9 +124,15 @@ TEST(NameChecks, Table) {
       {"*.TXT", false, true},
       {"A?C", false, true},
       {"MY FILE", false, false},
-      {"A=B", false, false}, {"A,B", false, false}, {"A;B", false, false},
-      {"A:B", false, false}, {"A/B", false, false}, {"A\\B", false, false},
-      {"A+B", false, false}, {"A[B", false, false}, {"A]B", false, false},
+      {"A=B", false, false},
+      {"A,B", false, false},
+      {"A;B", false, false},
+      {"A:B", false, false},
+      {"A/B", false, false},
+      {"A\\B", false, false},
+      {"A+B", false, false},
+      {"A[B", false, false},
+      {"A]B", false, false},
   };
   for (const NameCase& c : cases) {
     EXPECT_EQ(IsValidFileName(c.text), c.fileName) << c.text;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
 #include "platform/dos.h"
 #include "platform/drivemap.h"
 #include "platform/scripted_host.h"
+#include "support/child_process.h"
 #include "view/drivescan.h"
 #include "view/filelist.h"
 #include "view/names.h"
@@ -143,7 +143,7 @@ TEST_F(PcScan, RootInListingOrderBelowReversed) {
     EXPECT_TRUE(n.time);
   }
   EXPECT_TRUE(dialog.Collection().empty());
-  EXPECT_GT(host_.Pumps(), 0u);  // messages were dispatched between entries
+  EXPECT_GT(host_.Pumps(), 0u);       // messages were dispatched between entries
   EXPECT_FALSE(window_.IsVisible());  // closed at the end
 }
 
@@ -228,7 +228,7 @@ TEST_F(PcScan, SearchWithoutSubdirectoriesStaysInItsFolder) {
   EXPECT_TRUE(dialog.Collection().empty());
   EXPECT_EQ(dialog.CollectedBytes(), 0u);
   EXPECT_EQ(Names(dialog.Tree()), "SUB:1");  // the start folder's own subdirectory only
-  EXPECT_EQ(DosGetCurDir(), "C:\\");          // the scan never went down
+  EXPECT_EQ(DosGetCurDir(), "C:\\");         // the scan never went down
 }
 
 TEST_F(PcScan, CollectionEndsPast64000Bytes) {

@@ -29,11 +29,14 @@ TEST_F(ListDraw, FileListLinesShowTheEntryWithSelectionAndFocus) {
   ASSERT_EQ(text.substr(0, 24), "README  *TXT      1234 0");
   const RECT rect{0, 17, 320, 34};
   const FileLineCase cases[] = {
-      {"plain", ODA_DRAWENTIRE, 0,
-       {"fill 0,17,320,34 #FFFFFF", "text 0,18 \"" + text + "\" #000000 transparent"}},
-      {"selected with focus", ODA_DRAWENTIRE, ODS_SELECTED | ODS_FOCUS,
+      {"plain", ODA_DRAWENTIRE, 0, {"fill 0,17,320,34 #FFFFFF", "text 0,18 \"" + text + "\" #000000 transparent"}},
+      {"selected with focus",
+       ODA_DRAWENTIRE,
+       ODS_SELECTED | ODS_FOCUS,
        {"fill 0,17,320,34 #000080", "text 0,18 \"" + text + "\" #FFFFFF transparent", "focus 0,17,320,34"}},
-      {"selection change", ODA_SELECT, ODS_SELECTED,
+      {"selection change",
+       ODA_SELECT,
+       ODS_SELECTED,
        {"fill 0,17,320,34 #000080", "text 0,18 \"" + text + "\" #FFFFFF transparent"}},
       {"focus change only", ODA_FOCUS, 0, {"focus 0,17,320,34"}},
   };
@@ -90,8 +93,11 @@ TEST_F(ListDraw, NamesAreShownInAnsiFromTheirSidesCharacterSet) {
 
 TEST_F(ListDraw, TreeLinesShowLevelImagesAndBranches) {
   // \ ; DOS (children SUB, SUB2 shown) ; GAMES (child hidden).
-  DirTree tree = {{"DOS", 1, 1, {}, 0x10}, {"SUB", 2, 1, {}, 0x10}, {"SUB2", 2, 1, {}, 0x10},
-                  {"GAMES", 1, 1, {}, 0x10}, {"CARDS", 2, 0, {}, 0x10}};
+  DirTree tree = {{"DOS", 1, 1, {}, 0x10},
+                  {"SUB", 2, 1, {}, 0x10},
+                  {"SUB2", 2, 1, {}, 0x10},
+                  {"GAMES", 1, 1, {}, 0x10},
+                  {"CARDS", 2, 0, {}, 0x10}};
   TreeList list;
   FillTreeList(list, tree);
   ASSERT_EQ(list.Count(), 5);
@@ -99,9 +105,9 @@ TEST_F(ListDraw, TreeLinesShowLevelImagesAndBranches) {
   struct Case {
     int line;
     unsigned state;
-    int imageTop;                     // 0: no children, 16: with children
-    std::vector<std::string> lines;   // the tree lines drawn
-    std::string textFill;             // the text rectangle's fill when selected
+    int imageTop;                    // 0: no children, 16: with children
+    std::vector<std::string> lines;  // the tree lines drawn
+    std::string textFill;            // the text rectangle's fill when selected
   };
   const Case cases[] = {
       {0, ODS_SELECTED, 16, {}, "fill 21,0,33,17 #000080"},
@@ -127,7 +133,8 @@ TEST_F(ListDraw, TreeLinesShowLevelImagesAndBranches) {
         << "line " << c.line;
     const std::vector<std::string> fills = surface_.Lines("fill");
     ASSERT_FALSE(fills.empty());
-    EXPECT_EQ(fills[0], "fill 0," + std::to_string(c.line * h) + ",200," + std::to_string((c.line + 1) * h) + " #FFFFFF");
+    EXPECT_EQ(fills[0],
+              "fill 0," + std::to_string(c.line * h) + ",200," + std::to_string((c.line + 1) * h) + " #FFFFFF");
     if (!c.textFill.empty()) {
       ASSERT_EQ(fills.size(), 2u) << "line " << c.line;
       EXPECT_EQ(fills[1], c.textFill);

@@ -89,7 +89,8 @@ TEST_F(SerialDialog, OpensWithThePortsAndTheRadioButtonOfTheSpeed) {
     EXPECT_EQ(window.timerMs, 0u);
     ASSERT_GE(dialog.PortEntries().size(), 4u);
     EXPECT_EQ(dialog.PortEntries()[2], "COM3 (/nonexistent/tty3)");
-    for (size_t i = 0; i < dialog.PortEntries().size(); ++i) EXPECT_EQ(dialog.PortEntries()[i].substr(0, 4), "COM" + std::to_string(i + 1));
+    for (size_t i = 0; i < dialog.PortEntries().size(); ++i)
+      EXPECT_EQ(dialog.PortEntries()[i].substr(0, 4), "COM" + std::to_string(i + 1));
   }
 }
 
@@ -161,10 +162,13 @@ TEST_F(SerialDialog, DetectionTriesEveryPortAtEachSpeedAndFindsThePalmtop) {
   dialog.m_nPort = 1;
   dialog.OnInitDialog();
   std::vector<std::pair<int, unsigned>> shownDuringProbe;
-  window.onPump = [&](int) { shownDuringProbe.push_back({dialog.SelectedPort() + 1, CSerialDialog::SpeedOfRadio(dialog.CheckedRadio())}); };
+  window.onPump = [&](int) {
+    shownDuringProbe.push_back({dialog.SelectedPort() + 1, CSerialDialog::SpeedOfRadio(dialog.CheckedRadio())});
+  };
   dialog.OnDetect();
-  EXPECT_EQ(window.statusLines, (std::vector<std::string>{"", Testing(1, 57600), Testing(2, 57600), Testing(1, 38400),
-                                                          Testing(2, 38400), Testing(1, 19200), Testing(2, 19200), ""}));
+  EXPECT_EQ(window.statusLines,
+            (std::vector<std::string>{"", Testing(1, 57600), Testing(2, 57600), Testing(1, 38400), Testing(2, 38400),
+                                      Testing(1, 19200), Testing(2, 19200), ""}));
   EXPECT_EQ(shownDuringProbe.back(), (std::pair<int, unsigned>{2, 19200}));
   EXPECT_TRUE(dialog.Detected());
   EXPECT_EQ(dialog.SelectedPort(), 1);
@@ -187,7 +191,7 @@ TEST_F(SerialDialog, CancelStopsTheDetectionAfterTheRunningProbeAndASecondCancel
   dialog.OnInitDialog();
   window.onPump = [&](int pump) {
     EXPECT_FALSE(dialog.ButtonsEnabled());
-    dialog.OnOK();  // ignored while detecting
+    dialog.OnOK();                  // ignored while detecting
     dialog.OnRadio(IDC_BAUD_1200);  // ignored too
     if (pump == 2) dialog.OnCancel();
   };

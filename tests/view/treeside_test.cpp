@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/mainapp.h"
-#include "support/child_process.h"
 #include "platform/drivemap.h"
 #include "platform/scripted_host.h"
 #include "platform/window.h"
+#include "support/child_process.h"
 #include "view/treeside.h"
 
 namespace vd {

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/emulator_process.h"
 #include "platform/winmsg.h"
+#include "support/emulator_process.h"
 
 namespace vd {
 namespace {

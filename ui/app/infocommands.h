@@ -1,7 +1,7 @@
 // The About box, the splash window and help in the main window: the About command, the
 // help commands ("&Contents", F1, Shift+F1), F1 on a highlighted menu item, F1 in a dialog
-// (its "&Help" button), the help engine that opens the help window, and the splash window shown at start-up and closed by
-// the application's start-up timing (2500 ms of idle time, or any key or mouse press).
+// (its "&Help" button), the help engine that opens the help window, and the splash window shown at start-up and closed
+// by the application's start-up timing (2500 ms of idle time, or any key or mouse press).
 #pragma once
 
 #include <QObject>

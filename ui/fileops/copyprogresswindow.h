@@ -17,27 +17,27 @@ class ResourceDialog;
 class CopyProgressDialog;
 
 class QtCopyProgressWindow : public vd::CopyProgressWindow {
-public:
-    explicit QtCopyProgressWindow(QWidget* parent = nullptr) : parent_(parent) {}
-    ~QtCopyProgressWindow() override;
-    QtCopyProgressWindow(const QtCopyProgressWindow&) = delete;
-    QtCopyProgressWindow& operator=(const QtCopyProgressWindow&) = delete;
+ public:
+  explicit QtCopyProgressWindow(QWidget* parent = nullptr) : parent_(parent) {}
+  ~QtCopyProgressWindow() override;
+  QtCopyProgressWindow(const QtCopyProgressWindow&) = delete;
+  QtCopyProgressWindow& operator=(const QtCopyProgressWindow&) = delete;
 
-    void SetParent(QWidget* parent) { parent_ = parent; }
+  void SetParent(QWidget* parent) { parent_ = parent; }
 
-    bool Create() override;
-    void Destroy() override;
-    void Update(const vd::CCopyProgressDlg& dlg, Change what) override;
-    vd::RECT FileValueRect() const override;
-    bool IsVisible() const override;
-    void ShowCentred() override;
+  bool Create() override;
+  void Destroy() override;
+  void Update(const vd::CCopyProgressDlg& dlg, Change what) override;
+  vd::RECT FileValueRect() const override;
+  bool IsVisible() const override;
+  void ShowCentred() override;
 
-    // The Qt dialog while the window exists (null otherwise).
-    ResourceDialog* Dialog() const;
+  // The Qt dialog while the window exists (null otherwise).
+  ResourceDialog* Dialog() const;
 
-private:
-    QWidget* parent_;
-    QPointer<CopyProgressDialog> dialog_;
+ private:
+  QWidget* parent_;
+  QPointer<CopyProgressDialog> dialog_;
 };
 
 }  // namespace vd::ui

@@ -25,18 +25,18 @@ class CTesselView;
 namespace vd::ui {
 
 class QtFileOpsDialogs : public vd::FileOpsDialogs {
-public:
-    explicit QtFileOpsDialogs(QWidget* parent = nullptr) : parent_(parent), progress_(parent) {}
+ public:
+  explicit QtFileOpsDialogs(QWidget* parent = nullptr) : parent_(parent), progress_(parent) {}
 
-    bool Rename(vd::CRenameDlg& dialog) override;
-    bool MakeDir(vd::CMakeDirDlg& dialog) override;
-    bool Search(vd::CSearchDlg& dialog) override;
-    void NameList(vd::CNameListDlg& dialog) override;
-    vd::CopyProgressWindow* CopyProgress() override { return &progress_; }
+  bool Rename(vd::CRenameDlg& dialog) override;
+  bool MakeDir(vd::CMakeDirDlg& dialog) override;
+  bool Search(vd::CSearchDlg& dialog) override;
+  void NameList(vd::CNameListDlg& dialog) override;
+  vd::CopyProgressWindow* CopyProgress() override { return &progress_; }
 
-private:
-    QPointer<QWidget> parent_;
-    QtCopyProgressWindow progress_;
+ private:
+  QPointer<QWidget> parent_;
+  QtCopyProgressWindow progress_;
 };
 
 // Keeps `edit` and `name` the same text as the user types (capitals, limit) and enables

@@ -14,28 +14,28 @@ class QTimer;
 namespace vd::ui {
 
 class SerialDialog : public ResourceDialog, public SerialDialogWindow {
-    Q_OBJECT
-public:
-    SerialDialog(CSerialDialog& dialog, QWidget* parent = nullptr);
+  Q_OBJECT
+ public:
+  SerialDialog(CSerialDialog& dialog, QWidget* parent = nullptr);
 
-    // Opens the dialog and runs it; true for OK.
-    bool Run();
+  // Opens the dialog and runs it; true for OK.
+  bool Run();
 
-    // SerialDialogWindow.
-    void Refresh() override;
-    void PumpMessages() override;
-    void StartTimer(unsigned milliseconds) override;
-    void StopTimer() override;
-    void Close(int result) override;
-    void Help(unsigned context) override;
+  // SerialDialogWindow.
+  void Refresh() override;
+  void PumpMessages() override;
+  void StartTimer(unsigned milliseconds) override;
+  void StopTimer() override;
+  void Close(int result) override;
+  void Help(unsigned context) override;
 
-    // Escape and the Cancel button: only stops a running detection.
-    void reject() override;
+  // Escape and the Cancel button: only stops a running detection.
+  void reject() override;
 
-private:
-    CSerialDialog& dialog_;
-    QTimer* timer_;
-    QLineEdit* device_ = nullptr;
+ private:
+  CSerialDialog& dialog_;
+  QTimer* timer_;
+  QLineEdit* device_ = nullptr;
 };
 
 // The Select Drive dialog (105): true when OK chose a line.

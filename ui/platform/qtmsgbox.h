@@ -18,8 +18,8 @@ namespace vd::ui {
 // A box with the caption, text, buttons, icon and default button of `flags`.
 // Escape answers Cancel where the box has one (No for Yes/No, the only button
 // of a one-button box), as on Windows.
-std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text,
-                                            const QString& caption, unsigned flags);
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text, const QString& caption,
+                                            unsigned flags);
 
 // The platform answer of the button that closed `box` (its escape answer when
 // none was clicked).

@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/tiptracker.h"
 #include "platform/codepage.h"
 #include "platform/dos.h"
 #include "platform/drivemap.h"
@@ -26,7 +27,6 @@
 #include "resources/menus.h"
 #include "resources/strings.h"
 #include "resources/toolbar.h"
-#include "app/tiptracker.h"
 #include "ui/app/tips.h"
 #include "ui/platform/windowwidget.h"
 #include "ui/progedit/finddialog.h"

@@ -16,29 +16,29 @@
 namespace vd::ui {
 
 class ResourceDialog : public QDialog {
-    Q_OBJECT
-public:
-    // Builds dialog `resource` (its caption and controls).
-    explicit ResourceDialog(const res::DialogResource& resource, QWidget* parent = nullptr);
+  Q_OBJECT
+ public:
+  // Builds dialog `resource` (its caption and controls).
+  explicit ResourceDialog(const res::DialogResource& resource, QWidget* parent = nullptr);
 
-    // The widget of control `id`, or nullptr.
-    QWidget* Control(unsigned id) const;
-    template <typename W>
-    W* Control(unsigned id) const {
-        return qobject_cast<W*>(Control(id));
-    }
+  // The widget of control `id`, or nullptr.
+  QWidget* Control(unsigned id) const;
+  template <typename W>
+  W* Control(unsigned id) const {
+    return qobject_cast<W*>(Control(id));
+  }
 
-    const res::DialogResource& Resource() const { return resource_; }
+  const res::DialogResource& Resource() const { return resource_; }
 
-    // Closes the dialog with code 2 (Cancel), as Escape and the Cancel button do.
-    void reject() override;
+  // Closes the dialog with code 2 (Cancel), as Escape and the Cancel button do.
+  void reject() override;
 
-    // Dialog units to pixels in the dialog's font (4 horizontal units are an
-    // average character width, 8 vertical units its height).
-    QRect ToPixels(const res::DialogRect& rect) const;
+  // Dialog units to pixels in the dialog's font (4 horizontal units are an
+  // average character width, 8 vertical units its height).
+  QRect ToPixels(const res::DialogRect& rect) const;
 
-private:
-    const res::DialogResource& resource_;
+ private:
+  const res::DialogResource& resource_;
 };
 
 // Shows a modeless dialog centred over the window of `parent` (or the screen when there is

@@ -14,30 +14,30 @@ namespace vd::ui {
 class ResourceDialog;
 
 class QtScanWindow : public ScanWindow {
-public:
-    explicit QtScanWindow(QWidget* parent = nullptr) : parent_(parent) {}
-    ~QtScanWindow() override;
-    QtScanWindow(const QtScanWindow&) = delete;
-    QtScanWindow& operator=(const QtScanWindow&) = delete;
+ public:
+  explicit QtScanWindow(QWidget* parent = nullptr) : parent_(parent) {}
+  ~QtScanWindow() override;
+  QtScanWindow(const QtScanWindow&) = delete;
+  QtScanWindow& operator=(const QtScanWindow&) = delete;
 
-    void SetParent(QWidget* parent) { parent_ = parent; }
+  void SetParent(QWidget* parent) { parent_ = parent; }
 
-    // Creates the dialog, hidden; the application shows it (centred) when it may.
-    void Open() override;
-    // Hides the dialog and lets it go.
-    void Close() override;
-    bool IsVisible() const override;
-    void ShowCentred() override;
-    // The PC gives host (UTF-8) names; a palmtop name that is not UTF-8 is read as OEM.
-    void ShowName(std::string_view name) override;
-    void Pump() override;
+  // Creates the dialog, hidden; the application shows it (centred) when it may.
+  void Open() override;
+  // Hides the dialog and lets it go.
+  void Close() override;
+  bool IsVisible() const override;
+  void ShowCentred() override;
+  // The PC gives host (UTF-8) names; a palmtop name that is not UTF-8 is read as OEM.
+  void ShowName(std::string_view name) override;
+  void Pump() override;
 
-    // The Qt dialog while the window is open (null otherwise).
-    ResourceDialog* Dialog() const;
+  // The Qt dialog while the window is open (null otherwise).
+  ResourceDialog* Dialog() const;
 
-private:
-    QWidget* parent_;
-    QPointer<ResourceDialog> dialog_;
+ private:
+  QWidget* parent_;
+  QPointer<ResourceDialog> dialog_;
 };
 
 }  // namespace vd::ui
