@@ -8,9 +8,6 @@
 // The emulator is bin/vardel-palmtop beside this program.
 #include <benchmark/benchmark.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,12 +21,12 @@
 #include <vector>
 
 #include "backup/procedure.h"
+#include "bench/bench_emulator.h"
 #include "palmtop/hplink.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "view/drive.h"
 
-extern char** environ;
 
 namespace {
 
@@ -37,36 +34,7 @@ namespace fs = std::filesystem;
 
 constexpr unsigned kSpeed = 57600;
 
-// vardel-palmtop --pty --baud 57600 on a folder, COM1 mapped to it.
-struct Emulator {
-  pid_t pid = -1;
-  explicit Emulator(const fs::path& folder) {
-    const std::string bin = (fs::read_symlink("/proc/self/exe").parent_path() / "vardel-palmtop").string();
-    std::vector<std::string> args = {bin, "--pty", "--baud", std::to_string(kSpeed), folder.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0) return;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-    posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(out[1]);
-    char line[256] = {};
-    FILE* f = fdopen(out[0], "r");
-    if (f && fgets(line, sizeof line, f)) line[std::strcspn(line, "\n")] = 0;
-    if (f) fclose(f);
-    setenv("VARDEL_COM1", line, 1);
-  }
-  ~Emulator() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-};
+using vdbench::Emulator;
 
 // Half text, half random bytes, in files of 16 KiB spread over the root and two folders.
 std::size_t MakeDrive(const fs::path& root) {
@@ -104,7 +72,7 @@ void BM_BackupDrive(benchmark::State& state) {
   const std::size_t bytes = MakeDrive(root / "hp");
   const vd::HWND owner = vd::CreateWindowHandle(Plain);
   {
-    Emulator emu(root / "hp");
+    Emulator emu(root / "hp", kSpeed);
     vd::CHPLink link(owner);
     link.SetPort(vd::MakePortAndSpeed(1, kSpeed));
     link.Connect();

@@ -7,10 +7,7 @@
 // file size for every speed.
 #include <benchmark/benchmark.h>
 
-#include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,9 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_emulator.h"
 #include "link/lxlink.h"
 
-extern char** environ;
 
 namespace {
 
@@ -44,37 +41,7 @@ std::size_t FileBytes(unsigned speed) {
   return e ? std::strtoul(e, nullptr, 10) : std::min<std::size_t>(1u << 20, speed / 10 * 20);
 }
 
-// vardel-palmtop --pty --baud 57600 on a temporary folder, COM1 mapped to it.
-struct Emulator {
-  fs::path dir;
-  pid_t pid = -1;
-  Emulator(const fs::path& folder, unsigned speed) {
-    const std::string bin = (fs::read_symlink("/proc/self/exe").parent_path() / "vardel-palmtop").string();
-    std::vector<std::string> args = {bin, "--pty", "--baud", std::to_string(speed), folder.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0) return;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-    posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(out[1]);
-    char line[256] = {};
-    FILE* f = fdopen(out[0], "r");
-    if (f && fgets(line, sizeof line, f)) line[std::strcspn(line, "\n")] = 0;
-    if (f) fclose(f);
-    setenv("VARDEL_COM1", line, 1);
-  }
-  ~Emulator() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-};
+using vdbench::Emulator;
 
 void Transfer(benchmark::State& state, bool put) {
   const auto speed = static_cast<unsigned>(state.range(0));
