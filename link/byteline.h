@@ -33,10 +33,12 @@ class ByteLine {
   virtual void FlushInput() = 0;
   virtual void FlushOutput() = 0;
   // Sleeps at most `ms` milliseconds, returning early when a byte can be read (or, with
-  // `forOutput`, when a byte can be written). Never returns early for any other reason.
+  // `forOutput`, when a byte can be written), or after the front end handled an event of
+  // its own (see vd::EventHost::WaitForDescriptor).
   virtual void Wait(std::uint32_t ms, bool forOutput) = 0;
   // Sleeps about `ms` milliseconds whatever arrives meanwhile (the link sleeps so while it
-  // knows that more bytes are on their way than have come); a line may return earlier.
+  // knows that more bytes are on their way than have come); a line may return earlier, as
+  // after an event of the front end's own.
   virtual void Sleep(std::uint32_t ms) { Wait(ms, false); }
 };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "link/transport.h"
+#include "platform/eventhost.h"
 
 namespace vd::lx {
 
@@ -124,20 +125,22 @@ void SerialLine::Wait(std::uint32_t ms, bool forOutput) {
   mayHaveMore_ = true;
   if (!forOutput && inPos_ < inLen_) return;
   if (forOutput) Push();
-  pollfd p{port_.Fd(), static_cast<short>(forOutput ? POLLOUT : POLLIN), 0};
+  // The event host waits: a front end keeps handling its own events meanwhile.
+  vd::EventHost* host = vd::GetEventHost();
   const int timeout = static_cast<int>(ms);
-  if (failed_ || p.fd < 0) {
-    poll(nullptr, 0, timeout);
+  if (failed_ || port_.Fd() < 0) {
+    host->WaitForDescriptor(-1, 0, timeout);
     return;
   }
-  const int n = poll(&p, 1, timeout);
+  const short wanted = forOutput ? POLLOUT : POLLIN;
+  const short reported = host->WaitForDescriptor(port_.Fd(), wanted, timeout);
   // A hung-up line reports at once and keeps reporting: sleep the time instead of spinning.
-  if (n > 0 && !(p.revents & (forOutput ? POLLOUT : POLLIN))) poll(nullptr, 0, timeout);
+  if (reported && !(reported & wanted)) host->WaitForDescriptor(-1, 0, timeout);
 }
 
 void SerialLine::Sleep(std::uint32_t ms) {
   mayHaveMore_ = true;
-  poll(nullptr, 0, static_cast<int>(ms));
+  vd::GetEventHost()->WaitForDescriptor(-1, 0, static_cast<int>(ms));
 }
 
 }  // namespace vd::lx

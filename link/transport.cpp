@@ -7,6 +7,46 @@
 
 namespace vd::lx {
 
+namespace {
+
+// Frame bytes (DLE doubling aside) of a reply of `shape`: up to the end of its data length
+// field, or all of it when it has no data field.
+std::size_t BytesUpToData(ReplyShape shape) {
+  constexpr std::size_t kStart = sizeof kPreamble + 5;  // the body header
+  constexpr std::size_t kTrailer = 4;                    // DLE ETX, checksum
+  switch (shape) {
+    case ReplyShape::Unknown:
+      return kShortestReply;
+    case ReplyShape::ZeroTail:
+      return kStart + 2 + kTrailer;
+    case ReplyShape::StatusZeroTail:
+    case ReplyShape::StatusValue:
+      return kStart + 4 + 2 + kTrailer;
+    case ReplyShape::StatusData:
+    case ReplyShape::StatusDataStatus:
+    case ReplyShape::FindNext:
+    case ReplyShape::DiskFree:
+      return kStart + 4 + 2;  // status, data length
+  }
+  return kShortestReply;
+}
+
+// Frame bytes after the data of a reply of `shape` that has a data field.
+std::size_t BytesAfterData(ReplyShape shape) {
+  constexpr std::size_t kTrailer = 4;  // DLE ETX, checksum
+  switch (shape) {
+    case ReplyShape::StatusDataStatus:
+    case ReplyShape::DiskFree:
+      return 4 + kTrailer;
+    case ReplyShape::FindNext:
+      return 1 + 3 + kTrailer;
+    default:
+      return kTrailer;
+  }
+}
+
+}  // namespace
+
 // ---- counter -----------------------------------------------------------------------------
 
 std::uint32_t LinkCounter::CatchUp(std::uint32_t system) {
@@ -101,6 +141,8 @@ ByteResult Transport::ReadByte(std::uint8_t& byte) {
       ShortPause(deadline, false);
     } while ((rc = line_->ReadByte(&byte)) == kByteNone);
   }
+  // The first byte of a reply tells that the rest of it is on its way.
+  if (expected_ == 0) expected_ = forecast_;
   if (expected_ > 1) --expected_;
   // A line error stands in for the byte; the damaged frame fails its checksum.
   if (rc != kByteOk) byte = static_cast<std::uint8_t>(LineErrorCode(rc));
@@ -217,8 +259,8 @@ LinkResult Transport::ReadDataField(LinkConnection& c, std::uint16_t& crc) {
   const auto length = static_cast<std::int16_t>(lo | (hi << 8));
   // Nothing is stored past the data buffer: a longer announcement is a malformed reply.
   if (length > static_cast<int>(kDataBufferSize)) return kMalformed;
-  // The data, at least the trailer and the checksum are still to come.
-  if (length > 0) expected_ = static_cast<std::size_t>(length) + 4;
+  // The data and the rest of the frame are still to come.
+  if (length > 0) expected_ = static_cast<std::size_t>(length) + BytesAfterData(ReplyShapeOf(c.replyType));
   for (int i = 0; i < length; ++i)
     if (ReadBody(c.data[static_cast<std::size_t>(i)], crc) != kPartRead) return kTimeout;
   c.replyValue = length;
@@ -268,21 +310,26 @@ LinkResult Transport::ReadFields(LinkConnection& c, std::uint16_t& crc) {
   return rc != kPartRead ? rc : kFrameOk;
 }
 
-LinkResult Transport::ReceiveFrame(LinkConnection* c) {
+LinkResult Transport::ReceiveFrame(LinkConnection* c, std::uint8_t expectedType) {
   if (!c) return kNoRecord;
-  expected_ = 1;  // until a reply begins, any byte ends the wait
+  // Until a reply begins any byte ends the wait; then the bytes up to its data length (all
+  // of a reply without data) are on their way.
+  expected_ = 0;
+  forecast_ = expectedType ? BytesUpToData(ReplyShapeOf(expectedType)) : kShortestReply;
   std::uint8_t b = 0;
   for (std::size_t matched = 0; matched < sizeof kPreamble;) {
     if (ReadByte(b) != kByteOk) return kTimeout;
     // On a mismatch the hunt starts again with the next byte.
     matched = (b == kPreamble[matched]) ? matched + 1 : 0;
   }
-  expected_ = kShortestReply - sizeof kPreamble;
+  expected_ = forecast_ - sizeof kPreamble;
   std::uint16_t crc = 0;
   std::uint8_t header[5] = {};
   for (std::uint8_t& h : header)
     if (ReadBody(h, crc) != kPartRead) return kTimeout;
   if (header[0] != 0x01 || header[4] != 0x02) return kMalformed;
+  // What is still to come, now that the type is known.
+  expected_ = BytesUpToData(ReplyShapeOf(header[1])) - sizeof kPreamble - sizeof header;
   c->replyType = header[1];
   c->sequence = header[2];
   c->replyHeader = header[3];
@@ -309,7 +356,7 @@ LinkResult Transport::ExchangeOnce(LinkConnection& c, std::uint8_t type, std::sp
   bool answered = false;
   for (int attempt = 0; attempt < settings_.retryCount; ++attempt) {
     SendFrame(type, s, fields, dataLength);
-    rc = ReceiveFrame(&c);
+    rc = ReceiveFrame(&c, type);
     if (rc == kFrameOk || rc == kEndOfListing || rc == kPalmtopError) {
       answered = true;
       break;
@@ -366,9 +413,9 @@ void Transport::DiscardInput() {
 
 LinkResult Transport::Resync(LinkConnection& c) {
   SendFrame(kGreeting, 0, {}, 0);
-  if (ReceiveFrame(&c) != kFrameOk) DiscardInput();
+  if (ReceiveFrame(&c, kGreeting) != kFrameOk) DiscardInput();
   SendFrame(kGreeting, 0, {}, 0);
-  const LinkResult rc = ReceiveFrame(&c);
+  const LinkResult rc = ReceiveFrame(&c, kGreeting);
   if (rc == kTimeout) return kNoReply;
   if (rc != kFrameOk) DiscardInput();
   return Exchange(c, kGreeting, {}, 0) == kExchangeOk ? kExchangeOk : kNoReply;

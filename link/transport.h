@@ -99,8 +99,9 @@ class Transport {
   // Frame sender: 1 when sent, 21 unknown type, 23 data too long, 19 drain failed.
   LinkResult SendFrame(std::uint8_t type, std::uint8_t sequence, std::span<const std::uint8_t> fields,
                        std::size_t dataLength);
-  // Frame reader: 2, 37, 44, 19, 21, 24 or 25; the reply's fields go into `c`.
-  LinkResult ReceiveFrame(LinkConnection* c);
+  // Frame reader: 2, 37, 44, 19, 21, 24 or 25; the reply's fields go into `c`. The reply is
+  // expected to be of type `expectedType` (0: any), which tells how long it will be.
+  LinkResult ReceiveFrame(LinkConnection* c, std::uint8_t expectedType = 0);
   // One request/reply exchange with retries: 5, 22, 26, 27, 37 or 44.
   LinkResult Exchange(LinkConnection& c, std::uint8_t type, std::span<const std::uint8_t> fields,
                       std::size_t dataLength);
@@ -132,9 +133,11 @@ class Transport {
   std::uint32_t lastPump_ = 0;
   vd::HWND window_ = 0;
   LinkResult lastExchange_ = kExchangeOk;
-  // Bytes of the reply being read that are still on their way (at least 1): while more
-  // than one is expected, a wait sleeps until they can have arrived.
-  std::size_t expected_ = 1;
+  // Bytes of the reply being read that are still on their way: while more than one is
+  // expected, a wait sleeps until they can have arrived. 0 while the reply has not begun
+  // (a wait then ends with its first byte, after which `forecast_` bytes are expected).
+  std::size_t expected_ = 0;
+  std::size_t forecast_ = 0;
 };
 
 }  // namespace vd::lx

@@ -1,5 +1,7 @@
 #include "platform/eventhost.h"
 
+#include <poll.h>
+
 #include "platform/queue.h"
 
 namespace vd {
@@ -16,6 +18,15 @@ UINT g_cursor = IDC_ARROW;
 
 }  // namespace
 
+short EventHost::WaitForDescriptor(int fd, short events, int ms) {
+  if (fd < 0) {
+    poll(nullptr, 0, ms);
+    return 0;
+  }
+  pollfd p{fd, events, 0};
+  return poll(&p, 1, ms) > 0 ? p.revents : 0;
+}
+
 void PlainEventHost::PumpOnce() { DispatchOneMessage(); }
 
 bool PlainEventHost::SetClipboardText(const std::string& text) {
@@ -30,7 +41,7 @@ EventHost* GetEventHost() { return g_host != nullptr ? g_host : &BuiltIn(); }
 void PumpMessageLoopOnce() { GetEventHost()->PumpOnce(); }
 
 bool PumpPassMayFindWork(HWND ignoredWindow, UINT ignoredTimer) {
-  return GetEventHost()->HasOwnEvents() || TimeUntilNextMessageExcept(ignoredWindow, ignoredTimer) == 0;
+  return GetEventHost()->OwnEventsNeedPumping() || TimeUntilNextMessageExcept(ignoredWindow, ignoredTimer) == 0;
 }
 
 void BeginBusyCursor() {

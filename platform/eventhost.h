@@ -6,8 +6,9 @@
 //
 // The platform's own message queue and window timers are in
 // platform/queue.h; a host's PumpOnce dispatches from that queue (and, for a
-// GUI host, from its own event loop). A caller that must wait blocks in
-// poll() no longer than TimeUntilNextMessage() and then pumps.
+// GUI host, from its own event loop). A caller that must wait blocks in the
+// host's WaitForDescriptor no longer than TimeUntilNextMessage() and then
+// pumps.
 //
 // A host with an event loop of its own (the Qt front end):
 // - PumpOnce processes its own pending events once, without waiting, and
@@ -18,7 +19,10 @@
 // - it paints a window on UpdateWindow and after InvalidateWindow by calling
 //   PaintWindow (platform/paint.h) with a surface of its own, and reflects
 //   WindowChanged (enable state, focus, capture, caret, scroll bars) and
-//   ShowCursorShape in what it shows.
+//   ShowCursorShape in what it shows;
+// - WaitForDescriptor runs its own loop until the descriptor is ready, the
+//   time is up or one of its own events was processed, so a waiting caller
+//   stays responsive without waking up to pump.
 #pragma once
 
 #include <optional>
@@ -69,10 +73,19 @@ class EventHost {
   // with a loop of its own can arm its wake-up for TimeUntilNextMessage().
   virtual void QueueChanged() {}
 
-  // Whether the host has events of its own beside the platform queue (a window
-  // system's input). Without them a pump pass does nothing while the platform
-  // queue is empty, so a caller that waits need not wake up only to pump.
-  virtual bool HasOwnEvents() const { return true; }
+  // Waits until descriptor `fd` reports one of the poll(2) `events` (fd < 0: no
+  // descriptor) or `ms` milliseconds have passed; a host with events of its own
+  // may also end the wait when one of those arrived, after processing it. Answers
+  // what the descriptor reported (poll's revents), 0 when it did not. Platform
+  // messages are not dispatched meanwhile: the caller pumps for them. The
+  // default polls the descriptor alone.
+  virtual short WaitForDescriptor(int fd, short events, int ms);
+
+  // Whether the host has events of its own (a window system's input) that
+  // WaitForDescriptor does not process. Without them a pump pass does nothing
+  // while the platform queue is empty, so a caller that waits need not wake up
+  // only to pump.
+  virtual bool OwnEventsNeedPumping() const { return true; }
 
   // Called when part of a window needs painting (InvalidateRect).
   virtual void InvalidateWindow(HWND /*hwnd*/, const RECT& /*rect*/, bool /*erase*/) {}
@@ -107,7 +120,7 @@ class EventHost {
 class PlainEventHost : public EventHost {
  public:
   void PumpOnce() override;
-  bool HasOwnEvents() const override { return false; }
+  bool OwnEventsNeedPumping() const override { return false; }
   void ShowBusyCursor(bool busy) override { busy_ = busy; }
   bool SetClipboardText(const std::string& text) override;
   std::optional<std::string> GetClipboardText() override { return clipboard_; }
@@ -127,8 +140,9 @@ EventHost* GetEventHost();
 
 // One pass of the application's message loop through the installed host.
 void PumpMessageLoopOnce();
-// Whether a pump pass may find something to do now: the installed host has
-// events of its own, or a message of the platform queue waits (a timer is
+// Whether a pump pass may find something to do now that a wait in
+// WaitForDescriptor would leave undone: the installed host has events of its
+// own that need pumping, or a message of the platform queue waits (a timer is
 // due). A tick of timer `ignoredTimer` of `ignoredWindow`, which the caller
 // discards itself, does not count.
 bool PumpPassMayFindWork(HWND ignoredWindow = 0, UINT ignoredTimer = 0);

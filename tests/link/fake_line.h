@@ -85,6 +85,11 @@ class FakeLine final : public vd::lx::ByteLine {
     }
     clock_.Advance(ms);
   }
+  // Sleeps the whole time, as the serial line does, whatever arrives meanwhile.
+  void Sleep(std::uint32_t ms) override {
+    ++waits_;
+    clock_.Advance(ms);
+  }
 
   const std::vector<std::uint8_t>& sent() const { return sent_; }
   const std::vector<vd::lx::RawFrame>& frames() const { return frames_; }

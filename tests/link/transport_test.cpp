@@ -151,6 +151,48 @@ TEST_F(TransportTest, WaitsWakeToPumpOnlyWhenAPumpCanFindWork) {
   }
 }
 
+// A reply arriving at the line's pace wakes the link once when it begins, then only when
+// the bytes known to be on their way can have come: the rest of a reply without data, its
+// data length, then the data and the rest. (Speeds whose byte time is a whole number of
+// milliseconds, with the block size of a read at about that speed.)
+TEST_F(TransportTest, AReplyArrivingAtLineSpeedWakesTheLinkAFewTimes) {
+  Bytes entry = {0, 0, 0, 0, 23, 0};
+  entry.resize(entry.size() + 23, 'A');
+  entry.insert(entry.end(), {1, 0, 0, 0});
+  for (std::uint32_t speed : {10000u, 1250u}) {
+    const std::size_t blockSize = speed / 1200 * 128;
+    Bytes data = {0, 0, 0, 0, static_cast<std::uint8_t>(blockSize), static_cast<std::uint8_t>(blockSize >> 8)};
+    data.resize(data.size() + blockSize, 0x55);
+    struct Case {
+      const char* what;
+      std::uint8_t type;
+      Bytes fields;
+      int maxWaits;
+    } cases[] = {
+        {"write block: status and value", kWriteBlock, {0, 0, 0, 0, 0, 4}, 2},
+        {"greeting: two zero bytes", kGreeting, {0, 0}, 2},
+        {"read block: a block of data", kReadBlock, data, 3},
+        {"find next: an entry and the more flag", kFindNext, entry, 3},
+    };
+    for (const Case& c : cases) {
+      vdtest::FakeLine line(clock_);
+      t_.Attach(&line, speed);
+      // 10 bit times a byte, the first one 20 ms after the request.
+      const std::uint32_t spacing = 10000 / speed;
+      line.SetResponder([&c, spacing](vdtest::FakeLine& l, const RawFrame& f) {
+        l.Arrive(EncodeFrame(f.type, f.sequence, 0, c.fields), 20, spacing);
+      });
+      LinkConnection conn;
+      const std::uint32_t start = clock_.Now();
+      ASSERT_EQ(t_.Exchange(conn, c.type, {}, 0), kExchangeOk) << c.what;
+      EXPECT_LE(line.waits(), c.maxWaits) << c.what << " at " << speed;
+      // The link has the reply soon after its last byte came.
+      const auto bytes = static_cast<std::uint32_t>(EncodeFrame(c.type, 0, 0, c.fields).size());
+      EXPECT_LE(clock_.Now() - start, 20 + spacing * (bytes - 1) + 3 * spacing + 5) << c.what << " at " << speed;
+    }
+  }
+}
+
 TEST_F(TransportTest, ReplyTimeOutCountsFromTheLastByteReceived) {
   // The reply trickles in, one byte every 125 ms, and stops 4 bytes before its end: its
   // last byte comes 10 + 15 x 125 = 1885 ms after the request.

@@ -154,11 +154,15 @@ class ProgEditWindowTest : public ::testing::Test {
   // The control's invalidations, scrolls and surfaces reach the widget that shows it, as
   // under the program's Qt host (without one they were dropped and the widget went on
   // showing the text as it was loaded); platform messages are dispatched only by the pump
-  // passes, so each step still runs from the editor's own loop.
+  // passes and the link's waits run no Qt events, so each step still runs from the
+  // editor's own loop.
   class PaintingHost : public QtEventHost {
    public:
     void PumpOnce() override { DispatchOneMessage(); }
     void QueueChanged() override {}
+    short WaitForDescriptor(int fd, short events, int ms) override {
+      return EventHost::WaitForDescriptor(fd, events, ms);
+    }
   };
   PaintingHost host_;
   ScopedEventHost hostScope_{host_};

@@ -15,7 +15,10 @@ IdleDriver::IdleDriver(CMainApp& app, QObject* parent) : QObject(parent), app_(a
   more_.setInterval(kMoreIdleMs);
   // The timeout itself only wakes the loop; the step runs when it is about to wait again.
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread()))
-    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &IdleDriver::RunIdle);
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+      // Not while a link call waits for its line in the Qt loop.
+      if (!host_ || !host_->Waiting()) RunIdle();
+    });
   host_ = dynamic_cast<QtEventHost*>(GetEventHost());
   if (host_) host_->SetAfterPass([this] { AfterPump(); });
 }

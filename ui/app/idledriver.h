@@ -6,7 +6,8 @@
 // timer brings the loop back, so the splash window closes on time without busy waiting.
 //
 // A pump pass inside a link call (the main window disabled) runs no idle step: showing a
-// progress dialog there would disable the main window under the link's feet.
+// progress dialog there would disable the main window under the link's feet. Nor does
+// the Qt loop's wait inside a link call's wait for its line.
 #pragma once
 
 #include <QObject>

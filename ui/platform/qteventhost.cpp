@@ -5,6 +5,8 @@
 #include <QCursor>
 #include <QMimeData>
 
+#include <poll.h>
+
 #include "platform/codepage.h"
 #include "platform/queue.h"
 #include "platform/window.h"
@@ -45,6 +47,8 @@ QtEventHost::QtEventHost() {
   wake_.setSingleShot(true);
   wake_.setTimerType(Qt::PreciseTimer);
   connect(&wake_, &QTimer::timeout, this, [this] { DispatchWaiting(); });
+  waitTimer_.setSingleShot(true);
+  waitTimer_.setTimerType(Qt::PreciseTimer);
   Arm();
 }
 
@@ -67,8 +71,41 @@ void QtEventHost::PumpOnce() {
   }
 }
 
+QSocketNotifier& QtEventHost::NotifierFor(int fd, QSocketNotifier::Type type) {
+  std::unique_ptr<QSocketNotifier>& n = type == QSocketNotifier::Read ? readNotifier_ : writeNotifier_;
+  if (!n || n->socket() != fd) {
+    n = std::make_unique<QSocketNotifier>(fd, type);
+    n->setEnabled(false);  // its activation only ends the Qt loop's wait
+  }
+  return *n;
+}
+
+short QtEventHost::WaitForDescriptor(int fd, short events, int ms) {
+  if (waiting_) return EventHost::WaitForDescriptor(fd, events, ms);  // a wait inside an event of a wait
+  // The platform queue's wake-up stays quiet: the caller's pumps dispatch its messages
+  // (and keep what is its own from the application).
+  waiting_ = true;
+  wake_.stop();
+  QSocketNotifier* notifier = nullptr;
+  if (fd >= 0 && (events & (POLLIN | POLLOUT))) {
+    notifier = &NotifierFor(fd, events & POLLIN ? QSocketNotifier::Read : QSocketNotifier::Write);
+    notifier->setEnabled(true);
+  }
+  waitTimer_.start(std::max(ms, 0));
+  // Returns once something was processed: the descriptor, the time-out or an event.
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  waitTimer_.stop();
+  if (notifier) notifier->setEnabled(false);
+  waiting_ = false;
+  Arm();
+  if (fd < 0) return 0;
+  // What the descriptor reports now (a hung-up line reports without being readable).
+  pollfd p{fd, events, 0};
+  return poll(&p, 1, 0) > 0 ? p.revents : 0;
+}
+
 void QtEventHost::DispatchWaiting() {
-  if (pumping_) return;  // PumpOnce re-arms when it is done
+  if (pumping_ || waiting_) return;  // PumpOnce and the wait re-arm when they are done
   // Only what waits now: a handler that posts again is served on the next wake-up.
   for (std::size_t n = vd::QueuedMessageCount(); n > 0; --n) {
     if (!vd::DispatchOneMessage()) break;
@@ -77,6 +114,7 @@ void QtEventHost::DispatchWaiting() {
 }
 
 void QtEventHost::Arm() {
+  if (waiting_) return;
   const int ms = vd::TimeUntilNextMessage();
   if (ms < 0) {
     wake_.stop();
