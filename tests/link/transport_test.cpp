@@ -177,18 +177,21 @@ TEST_F(TransportTest, AReplyArrivingAtLineSpeedWakesTheLinkAFewTimes) {
     for (const Case& c : cases) {
       vdtest::FakeLine line(clock_);
       t_.Attach(&line, speed);
-      // 10 bit times a byte, the first one 20 ms after the request.
+      // 10 bit times a byte, each way; the reply's first byte 20 ms after the request is in.
       const std::uint32_t spacing = 10000 / speed;
-      line.SetResponder([&c, spacing](vdtest::FakeLine& l, const RawFrame& f) {
-        l.Arrive(EncodeFrame(f.type, f.sequence, 0, c.fields), 20, spacing);
+      std::uint32_t requestBytes = 0;
+      line.SetResponder([&c, &requestBytes, spacing](vdtest::FakeLine& l, const RawFrame& f) {
+        requestBytes = static_cast<std::uint32_t>(l.sent().size());
+        l.Arrive(EncodeFrame(f.type, f.sequence, 0, c.fields), requestBytes * spacing + 20, spacing);
       });
       LinkConnection conn;
       const std::uint32_t start = clock_.Now();
       ASSERT_EQ(t_.Exchange(conn, c.type, {}, 0), kExchangeOk) << c.what;
       EXPECT_LE(line.waits(), c.maxWaits) << c.what << " at " << speed;
       // The link has the reply soon after its last byte came.
-      const auto bytes = static_cast<std::uint32_t>(EncodeFrame(c.type, 0, 0, c.fields).size());
-      EXPECT_LE(clock_.Now() - start, 20 + spacing * (bytes - 1) + 3 * spacing + 5) << c.what << " at " << speed;
+      const auto replyBytes = static_cast<std::uint32_t>(EncodeFrame(c.type, 0, 0, c.fields).size());
+      EXPECT_LE(clock_.Now() - start, (requestBytes + replyBytes - 1) * spacing + 20 + 3 * spacing + 5)
+          << c.what << " at " << speed;
     }
   }
 }

@@ -7,6 +7,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <QAbstractEventDispatcher>
+
+#include <thread>
 #include <vector>
 
 #include "platform/eventhost.h"
@@ -75,6 +82,69 @@ TEST_F(QtEventHostTest, PumpOnceRunsQtEventsAndOnePlatformMessage) {
   EXPECT_EQ(window.received[1].first, WM_USER + 2);
   PumpMessageLoopOnce();  // nothing waits: nothing happens, nothing blocks
   EXPECT_EQ(window.received.size(), 2u);
+}
+
+// A wait for a descriptor runs the Qt loop: it ends when the descriptor is ready (what
+// poll reports is answered), when the time is up, or after a Qt event was processed; the
+// platform queue is left to the caller's pumps (the link's own ticks must not reach the
+// application from inside a wait), and the loop's about-to-block signal can tell that a
+// wait is running.
+TEST_F(QtEventHostTest, AWaitForADescriptorRunsTheQtLoopButNotThePlatformQueue) {
+  int fds[2];
+  ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+  QElapsedTimer clock;
+  QApplication::processEvents();  // nothing of earlier tests left to end the first wait
+
+  clock.start();
+  EXPECT_EQ(host.WaitForDescriptor(fds[0], POLLIN, 60), 0);
+  EXPECT_GE(clock.elapsed(), 55);
+
+  // Bytes written by another thread end the wait.
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_EQ(write(fds[1], "x", 1), 1);
+  });
+  clock.restart();
+  EXPECT_EQ(host.WaitForDescriptor(fds[0], POLLIN, 3000) & POLLIN, POLLIN);
+  EXPECT_LT(clock.elapsed(), 1000);
+  writer.join();
+  EXPECT_EQ(host.WaitForDescriptor(fds[0], POLLIN, 3000) & POLLIN, POLLIN);  // still readable: at once
+  char c;
+  ASSERT_EQ(read(fds[0], &c, 1), 1);
+
+  // A Qt event ends it after running; the platform queue waits for a pump.
+  Recorder window;
+  ASSERT_TRUE(PostMessage(window.hwnd, WM_USER + 1, 1, 0));
+  ASSERT_EQ(SetTimer(window.hwnd, 7, 10), 7u);
+  bool ran = false, waitingSeen = false, blockedOutsideWait = false;
+  QTimer::singleShot(40, [&] { ran = true; });
+  const QMetaObject::Connection blocking =
+      QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] {
+        (host.Waiting() ? waitingSeen : blockedOutsideWait) = true;
+      });
+  clock.restart();
+  EXPECT_EQ(host.WaitForDescriptor(fds[0], POLLIN, 3000), 0);
+  EXPECT_TRUE(ran);
+  EXPECT_LT(clock.elapsed(), 1000);
+  EXPECT_TRUE(waitingSeen);
+  EXPECT_FALSE(blockedOutsideWait);
+  EXPECT_TRUE(window.received.empty());
+  // Without a descriptor it is a sleep that Qt events end early.
+  clock.restart();
+  EXPECT_EQ(host.WaitForDescriptor(-1, 0, 50), 0);
+  EXPECT_GE(clock.elapsed(), 45);
+  EXPECT_TRUE(window.received.empty());
+  QObject::disconnect(blocking);
+  // Once the caller is back in Qt's loop the queue flows again.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.Count(WM_USER + 1) == 1 && window.Count(WM_TIMER) >= 1; }, 2000));
+  KillTimer(window.hwnd, 7);
+
+  // A hung-up descriptor reports so at once, not readable.
+  close(fds[1]);
+  clock.restart();
+  EXPECT_EQ(host.WaitForDescriptor(fds[0], POLLIN, 3000) & POLLHUP, POLLHUP);
+  EXPECT_LT(clock.elapsed(), 1000);
+  close(fds[0]);
 }
 
 TEST_F(QtEventHostTest, BusyCursorNests) {
