@@ -117,7 +117,10 @@ void Transport::ShortPause(std::uint32_t deadline, bool forOutput) {
   if (!line_) return;
   // While a reply's bytes are on their way, sleep until they can all have arrived (10 bit
   // times each) instead of waking for every few bytes, never past the next pump or timer.
-  const std::uint32_t need = forOutput || expected_ <= 1 ? 0 : static_cast<std::uint32_t>(expected_ * 10000u / speed_);
+  // The rest of a data field will hold DLE bytes, doubled on the line, as the part seen did.
+  const std::size_t doubles = dataSeen_ ? dataLeft_ * dataDles_ / dataSeen_ : 0;
+  const std::uint32_t need =
+      forOutput || expected_ <= 1 ? 0 : static_cast<std::uint32_t>((expected_ + doubles) * 10000u / speed_);
   if (need > kPauseMs && wait > kPauseMs) {
     line_->Sleep(std::min(wait, need));
     return;
@@ -229,6 +232,8 @@ LinkResult Transport::ReadBody(std::uint8_t& byte, std::uint16_t& crc) {
   if (ReadByte(byte) != kByteOk) return kTimeout;
   crc = CrcUpdate(crc, byte);
   if (byte == DLE) {
+    // The doubled DLE is one byte more on its way than the fields alone make.
+    if (expected_ > 0) ++expected_;
     std::uint8_t doubled = 0;
     if (ReadByte(doubled) != kByteOk) return kTimeout;
   }
@@ -261,8 +266,14 @@ LinkResult Transport::ReadDataField(LinkConnection& c, std::uint16_t& crc) {
   if (length > static_cast<int>(kDataBufferSize)) return kMalformed;
   // The data and the rest of the frame are still to come.
   if (length > 0) expected_ = static_cast<std::size_t>(length) + BytesAfterData(ReplyShapeOf(c.replyType));
-  for (int i = 0; i < length; ++i)
+  dataSeen_ = dataDles_ = 0;
+  for (int i = 0; i < length; ++i) {
+    dataLeft_ = static_cast<std::size_t>(length - i);
     if (ReadBody(c.data[static_cast<std::size_t>(i)], crc) != kPartRead) return kTimeout;
+    ++dataSeen_;
+    if (c.data[static_cast<std::size_t>(i)] == DLE) ++dataDles_;
+  }
+  dataLeft_ = 0;
   c.replyValue = length;
   return kPartRead;
 }
@@ -315,6 +326,7 @@ LinkResult Transport::ReceiveFrame(LinkConnection* c, std::uint8_t expectedType)
   // Until a reply begins any byte ends the wait; then the bytes up to its data length (all
   // of a reply without data) are on their way.
   expected_ = 0;
+  dataLeft_ = dataSeen_ = dataDles_ = 0;
   forecast_ = expectedType ? BytesUpToData(ReplyShapeOf(expectedType)) : kShortestReply;
   std::uint8_t b = 0;
   for (std::size_t matched = 0; matched < sizeof kPreamble;) {

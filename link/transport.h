@@ -138,6 +138,9 @@ class Transport {
   // (a wait then ends with its first byte, after which `forecast_` bytes are expected).
   std::size_t expected_ = 0;
   std::size_t forecast_ = 0;
+  // While a data field is read: its bytes still to come, and those seen with the DLE bytes
+  // among them.
+  std::size_t dataLeft_ = 0, dataSeen_ = 0, dataDles_ = 0;
 };
 
 }  // namespace vd::lx

@@ -163,6 +163,11 @@ TEST_F(TransportTest, AReplyArrivingAtLineSpeedWakesTheLinkAFewTimes) {
     const std::size_t blockSize = speed / 1200 * 128;
     Bytes data = {0, 0, 0, 0, static_cast<std::uint8_t>(blockSize), static_cast<std::uint8_t>(blockSize >> 8)};
     data.resize(data.size() + blockSize, 0x55);
+    // DLE bytes go doubled over the line, a few among the data or all of them: the link
+    // expects as many among the rest as it saw in the part it has.
+    Bytes someDles = data, dles = data;
+    for (std::size_t i = 6; i < someDles.size(); i += 16) someDles[i] = DLE;
+    std::fill(dles.begin() + 6, dles.end(), DLE);
     struct Case {
       const char* what;
       std::uint8_t type;
@@ -172,6 +177,8 @@ TEST_F(TransportTest, AReplyArrivingAtLineSpeedWakesTheLinkAFewTimes) {
         {"write block: status and value", kWriteBlock, {0, 0, 0, 0, 0, 4}, 2},
         {"greeting: two zero bytes", kGreeting, {0, 0}, 2},
         {"read block: a block of data", kReadBlock, data, 3},
+        {"read block: a block with some DLE bytes", kReadBlock, someDles, 4},
+        {"read block: a block of DLE bytes", kReadBlock, dles, 4},
         {"find next: an entry and the more flag", kFindNext, entry, 3},
     };
     for (const Case& c : cases) {
