@@ -23,7 +23,10 @@ fail() {
 source "$(dirname "$0")/installed_checks.sh"
 
 prefix=$tmp/usr
-if ! cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1; then
+# What `cmake --install` runs, with the list of installed files written here instead of into
+# the build folder.
+sed "s|file(WRITE \"$build/|file(WRITE \"$tmp/|" "$build/cmake_install.cmake" >"$tmp/cmake_install.cmake"
+if ! cmake -DCMAKE_INSTALL_PREFIX="$prefix" -P "$tmp/cmake_install.cmake" >"$tmp/install.log" 2>&1; then
   cat "$tmp/install.log" >&2
   fail "cmake --install failed"
   exit 1
