@@ -60,9 +60,16 @@ SafeSendResult SafeSend(CHPLink& link, const std::string& pcName, const std::str
   out.result = Rename(link, temporary, palmtopName);
   if (out.result == LX_OK) return out;
   if (!CHPLink::IsLinkLost(out.result)) {
+    const std::int32_t renamed = out.result;
     out.result = Quietly(link, [&] { return link.DeleteFile(palmtopName.c_str()); });
     if (out.result != LX_OK) {
-      out.step = SafeSendResult::Step::Replace;
+      // Without an old file to delete, the palmtop refused the name itself.
+      if (link.LookUp(palmtopName.c_str()) == LX_NO_MORE_ENTRIES) {
+        out.step = SafeSendResult::Step::Name;
+        out.result = renamed;
+      } else {
+        out.step = SafeSendResult::Step::Replace;
+      }
       if (!Discard(link, temporary)) out.leftover = temporary;
       return out;
     }
@@ -88,6 +95,9 @@ std::string SafeSendMessage(const SafeSendResult& r, const std::string& shownNam
       break;
     case SafeSendResult::Step::Replace:
       text = "cannot replace " + shownName + ": the old file cannot be deleted" + why + "; it is left as it was";
+      break;
+    case SafeSendResult::Step::Name:
+      text = "cannot send " + shownName + ": the palmtop refused to give the new file that name" + why;
       break;
     case SafeSendResult::Step::Rename:
       text = "cannot give the new file the name " + shownName + why;

@@ -27,6 +27,7 @@ struct SafeSendResult {
     Done,       // sent, the file stands under its final name
     Cancelled,  // the progress window stopped the transfer; nothing replaced
     Transfer,   // the transfer failed; nothing replaced
+    Name,       // no old destination, and the palmtop refused the name; nothing written
     Replace,    // the old destination could not be deleted; it is left as it was
     Rename,     // the old destination is gone and the new file could not take its name
   };

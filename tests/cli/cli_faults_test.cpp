@@ -102,6 +102,21 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// A name the palmtop will not give the new file, where no old file stood: the message says
+// so (no old file to speak of) and the temporary file is gone.
+TEST_F(CliTest, ANameThePalmtopRefusesIsReportedAndLeavesNothing) {
+  StartPalmtop({"--fault", "t13:status"});
+  WriteFile(pc / "new.txt", "new contents");
+  const RunResult r = Cli({"put", pc / "new.txt", "C:\\NEW.TXT"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot send C:\\NEW.TXT: the palmtop refused to give the new file that name (the palmtop "
+                       "refused to rename it"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("old file"), std::string::npos) << r.err;
+  EXPECT_EQ(Names(palmtop.path()), std::vector<std::string>{});
+}
+
 TEST_F(CliTest, AFileNamedLikeTheTemporaryFileIsSentUnderAnotherOne) {
   WriteFile(palmtop / "~VDSEND.$$$", "old");
   WriteFile(pc / "~vdsend.$$$", "new contents");
