@@ -154,7 +154,7 @@ class BackupRun {
     if (!Stopped() && view_.StopRequested()) outcome_.status = Status::kCancelled;
     if (Stopped()) return false;
     view_.EnterDirectory(path);
-    if (depth > 0 && !writer_.AddDirectory(path)) return WriteFailed();
+    if (depth > 0 && !writer_.AddDirectory(path)) return writer_.Failed() ? WriteFailed() : TooLong(path);
     FileList entries;
     DriveResult listed = drive_.ChangeDir(path);
     if (listed.Ok()) listed = drive_.List(entries);
@@ -191,6 +191,14 @@ class BackupRun {
     return false;
   }
 
+  // A path the backup format cannot hold.
+  bool TooLong(const std::string& path) {
+    view_.Error("Cannot store " + OemToUtf8(path) + " in the backup: its palmtop path is longer than " +
+                std::to_string(kBackupPathMax) + " characters. The backup was stopped.");
+    outcome_.status = Status::kFailed;
+    return false;
+  }
+
   bool Files(const std::vector<std::string>& files, const std::vector<std::uint64_t>& sizes) {
     CBackupProgressDlg dialog(link_, view_, res::IDS_SAVING_FILES);
     if (cancel_) cancel_(&dialog);
@@ -214,6 +222,7 @@ class BackupRun {
 
   // False when the run stops.
   bool File(const std::string& path, CBackupProgressDlg& dialog) {
+    if (path.size() > kBackupPathMax) return TooLong(path);  // before it is read
     for (;;) {
       view_.Pump();
       HPMemXfer xfer{path.c_str(), 0, 0, dialog.Window()};
@@ -245,7 +254,7 @@ class BackupRun {
       outcome_.status = Status::kCancelled;
       return false;
     }
-    if (!writer_.BeginFile(path)) return WriteFailed();
+    if (!writer_.BeginFile(path)) return writer_.Failed() ? WriteFailed() : TooLong(path);
     const auto* bytes = xfer.byteCount ? static_cast<const std::uint8_t*>(GlobalLock(xfer.memory)) : nullptr;
     const bool written = writer_.WriteData({bytes, xfer.byteCount}) && writer_.EndFile();
     if (bytes) GlobalUnlock(xfer.memory);

@@ -132,25 +132,34 @@ TEST_F(ProcedureTest, UnreadableFileAnswers) {
 }
 
 TEST_F(ProcedureTest, FailedRunKeepsTheOlderBackupByteForByte) {
-  // Cancel in the middle of a file, a directory whose listing fails and a backup file that
-  // cannot grow (a full disk): the older backup of the same name stays as it was, nothing
-  // is left beside it, and the error says what happened.
+  // Cancel in the middle of a file, a directory whose listing fails, a backup file that
+  // cannot grow (a full disk) and a file whose path the format cannot hold: the older
+  // backup of the same name stays as it was, nothing is left beside it, and the error says
+  // what happened.
   struct Case {
     const char* name;
     std::vector<std::string> faults;
     bool cancel;
     bool full;
     const char* error;  // part of the error shown; null: none
+    bool deep = false;  // a file 132 characters deep: 13 folders of 8 letters, a 12-letter name
   };
   const Case cases[] = {
       {"cancel", {}, true, false, nullptr},
       {"listing", {"--fault", "t9#4:status"}, false, false, "Cannot read the directory C:\\"},
       {"full disk", {}, false, true, "Write error occurred."},
+      {"path too long", {}, false, false, "LONGNAME.TXT in the backup: its palmtop path is longer than 127", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(palmtop_.path());
     MakeDemo(palmtop_.path());
+    if (c.deep) {
+      fs::path deep = palmtop_.path();
+      for (int i = 0; i < 13; ++i) deep /= "DDDDDDDD";
+      fs::create_directories(deep);
+      WriteFile(deep / "LONGNAME.TXT", FromText("deep"));
+    }
     const Bytes older = RandomBytes(777, 9);
     WriteFile(pc_ / "HP200_C.VBK", older);
     Connect(c.faults);
