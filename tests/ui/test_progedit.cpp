@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QTimer>
 #include <QToolBar>
 
@@ -181,6 +183,53 @@ class ProgEditWindowTest : public ::testing::Test {
 TEST(ProgEditFilters, TheFilterStringAsQtFilters) {
   const QStringList filters = QtEditorUi::QtFilters(std::string(res::LoadString(res::IDS_EDITOR_FILTER)));
   EXPECT_EQ(filters, (QStringList{"All files (*)", "Text files (*.TXT *.txt)", "BASIC files (*.BAS *.bas)"}));
+}
+
+// Save As asks before it makes a new file and refuses a read-only one; each refusal opens
+// the dialog again (Qt's own dialog asks before a file is replaced).
+TEST(ProgEditSaveAs, AsksBeforeCreatingAndRefusesAReadOnlyFile) {
+  vdtest::TempDir pc;
+  DriveMap map;
+  map.Set('C', pc.path().string());
+  SetPcDriveMap(map);
+  std::ofstream(pc.path() / "RO.TXT") << "kept";
+  fs::permissions(pc.path() / "RO.TXT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  MessageBoxRecorder boxes;
+  boxes.Answer({IDNO, IDOK, IDYES});  // no new file; the read-only box; then yes, make it
+  // The dialog opens three times: a new name, the read-only file (its replace question
+  // answered yes), the new name again.
+  std::vector<std::string> picks = {"NEW.TXT", "RO.TXT", "NEW.TXT"};
+  std::size_t opened = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+        box->button(QMessageBox::Yes)->click();
+        return;
+      }
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(top);
+      if (!dialog || !dialog->isVisible() || opened >= picks.size()) continue;
+      auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(edit, nullptr);
+      edit->setText(QString::fromStdString((pc.path() / picks[opened++]).string()));
+      QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+      return;
+    }
+  });
+  timer.start(20);
+  QtEditorUi ui;
+  const std::optional<std::string> name = ui.SaveAsName("C:\\OLD.TXT", "All files (*.*)|*.*||");
+  timer.stop();
+  ASSERT_TRUE(name.has_value());
+  EXPECT_EQ(*name, "C:\\NEW.TXT");
+  EXPECT_EQ(opened, 3u);
+  ASSERT_EQ(boxes.Count(), 3u);
+  EXPECT_NE(boxes.Boxes()[0].text.find("NEW.TXT\nThis file does not exist.\nCreate the file?"), std::string::npos);
+  EXPECT_NE(boxes.Boxes()[1].text.find("RO.TXT\nThis file is set to read-only."), std::string::npos);
+  EXPECT_FALSE(fs::exists(pc.path() / "NEW.TXT"));  // the dialog only names it
+  SetPcDriveMap(DriveMap());
 }
 
 TEST_F(ProgEditWindowTest, EditsAPalmtopBasicFileAndSavesItBackThenSendsAPcFile) {

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -306,8 +308,24 @@ std::optional<std::string> QtEditorUi::SaveAsName(const std::string& initialName
   dialog.setNameFilters(QtFilters(filter));
   const QString host = HostPathOf(initialName);
   if (!host.isEmpty()) dialog.selectFile(host);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return DosPathOf(dialog.selectedFiles().front(), window_.get());
+  // The dialog asks before a file is replaced; a read-only file is refused and a new one
+  // made only when the user agrees, each answer opening the dialog again.
+  for (;;) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString chosen = dialog.selectedFiles().front();
+    const QFileInfo info(chosen);
+    const std::string shown = QDir::toNativeSeparators(chosen).toStdString();
+    if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner)) {
+      MessageBox(0, shown + "\nThis file is set to read-only.\nTry again with a different file name.", "Save As",
+                 MB_OK | MB_ICONEXCLAMATION);
+      continue;
+    }
+    if (!info.exists() &&
+        MessageBox(0, shown + "\nThis file does not exist.\nCreate the file?", "Save As", MB_YESNO | MB_ICONQUESTION) !=
+            IDYES)
+      continue;
+    return DosPathOf(chosen, window_.get());
+  }
 }
 
 std::optional<std::string> QtEditorUi::OpenName(const std::string& pattern, const std::string& filter) {
