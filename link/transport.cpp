@@ -9,6 +9,9 @@ namespace vd::lx {
 
 namespace {
 
+// Data bytes seen before their DLE bytes tell how many more will come.
+constexpr std::size_t kDensitySample = 64;
+
 // Frame bytes (DLE doubling aside) of a reply of `shape`: up to the end of its data length
 // field, or all of it when it has no data field.
 std::size_t BytesUpToData(ReplyShape shape) {
@@ -117,8 +120,13 @@ void Transport::ShortPause(std::uint32_t deadline, bool forOutput) {
   if (!line_) return;
   // While a reply's bytes are on their way, sleep until they can all have arrived (10 bit
   // times each) instead of waking for every few bytes, never past the next pump or timer.
-  // The rest of a data field will hold DLE bytes, doubled on the line, as the part seen did.
-  const std::size_t doubles = dataSeen_ ? dataLeft_ * dataDles_ / dataSeen_ : 0;
+  // The rest of a data field will hold DLE bytes, doubled on the line, as the part seen did
+  // (until enough of it was seen, as the last data field did: a file's blocks are alike).
+  std::size_t doubles = 0;
+  if (dataSeen_ >= kDensitySample)
+    doubles = dataLeft_ * dataDles_ / dataSeen_;
+  else if (lastDataSeen_ > 0 && lastDataType_ == dataType_)
+    doubles = dataLeft_ * lastDataDles_ / lastDataSeen_;
   const std::uint32_t need =
       forOutput || expected_ <= 1 ? 0 : static_cast<std::uint32_t>((expected_ + doubles) * 10000u / speed_);
   if (need > kPauseMs && wait > kPauseMs) {
@@ -265,8 +273,9 @@ LinkResult Transport::ReadDataField(LinkConnection& c, std::uint16_t& crc) {
   // Nothing is stored past the data buffer: a longer announcement is a malformed reply.
   if (length > static_cast<int>(kDataBufferSize)) return kMalformed;
   // The data and the rest of the frame are still to come.
-  if (length > 0) expected_ = static_cast<std::size_t>(length) + BytesAfterData(ReplyShapeOf(c.replyType));
+  expected_ = static_cast<std::size_t>(std::max<std::int16_t>(length, 0)) + BytesAfterData(ReplyShapeOf(c.replyType));
   dataSeen_ = dataDles_ = 0;
+  dataType_ = c.replyType;
   for (int i = 0; i < length; ++i) {
     dataLeft_ = static_cast<std::size_t>(length - i);
     if (ReadBody(c.data[static_cast<std::size_t>(i)], crc) != kPartRead) return kTimeout;
@@ -274,6 +283,11 @@ LinkResult Transport::ReadDataField(LinkConnection& c, std::uint16_t& crc) {
     if (c.data[static_cast<std::size_t>(i)] == DLE) ++dataDles_;
   }
   dataLeft_ = 0;
+  if (dataSeen_ > 0) {
+    lastDataSeen_ = dataSeen_;
+    lastDataDles_ = dataDles_;
+    lastDataType_ = c.replyType;
+  }
   c.replyValue = length;
   return kPartRead;
 }
@@ -364,6 +378,8 @@ LinkResult Transport::ReceiveFrame(LinkConnection* c, std::uint8_t expectedType)
 LinkResult Transport::ExchangeOnce(LinkConnection& c, std::uint8_t type, std::span<const std::uint8_t> fields,
                                    std::size_t dataLength) {
   const std::uint8_t s = c.sequence;
+  // A file's blocks are alike, another file's say nothing of them.
+  if (type == kOpenFile) lastDataSeen_ = 0;
   LinkResult rc = kNoReply;
   bool answered = false;
   for (int attempt = 0; attempt < settings_.retryCount; ++attempt) {

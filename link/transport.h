@@ -138,9 +138,12 @@ class Transport {
   // (a wait then ends with its first byte, after which `forecast_` bytes are expected).
   std::size_t expected_ = 0;
   std::size_t forecast_ = 0;
-  // While a data field is read: its bytes still to come, and those seen with the DLE bytes
-  // among them.
+  // While a data field is read: its reply type, its bytes still to come, and those seen
+  // with the DLE bytes among them; the same of the last data field read (since the last
+  // file was opened).
+  std::uint8_t dataType_ = 0, lastDataType_ = 0;
   std::size_t dataLeft_ = 0, dataSeen_ = 0, dataDles_ = 0;
+  std::size_t lastDataSeen_ = 0, lastDataDles_ = 0;
 };
 
 }  // namespace vd::lx

@@ -203,6 +203,39 @@ TEST_F(TransportTest, AReplyArrivingAtLineSpeedWakesTheLinkAFewTimes) {
   }
 }
 
+// The DLE bytes of a file's last block foretell those of the next one from its start (no
+// wake-up for the doubled bytes at the end); a newly opened file starts afresh, so plain
+// data after dense data is not waited for longer than it takes.
+TEST_F(TransportTest, TheDleBytesOfAFilesLastBlockForetellTheNextOnes) {
+  const std::uint32_t speed = 10000, spacing = 1;  // 1 ms a byte
+  Bytes dense = {0, 0, 0, 0, 0x00, 0x04}, plain = dense;
+  for (int i = 0; i < 1024; ++i) dense.push_back(i % 16 == 0 ? DLE : 0x55);
+  plain.resize(plain.size() + 1024, 0x55);
+  vdtest::FakeLine line(clock_);
+  t_.Attach(&line, speed);
+  const Bytes* fields = &dense;
+  std::uint32_t replyEnd = 0;
+  line.SetResponder([&](vdtest::FakeLine& l, const RawFrame& f) {
+    const Bytes reply = EncodeFrame(f.type, f.sequence, 0, f.type == kReadBlock ? *fields : Bytes{0, 0, 0, 0, 1, 0});
+    const std::uint32_t start = clock_.Now() + 20;
+    replyEnd = start + spacing * static_cast<std::uint32_t>(reply.size() - 1);
+    l.Arrive(reply, 20, spacing);
+  });
+  LinkConnection conn;
+  std::vector<int> waits;
+  for (const Bytes* block : {&dense, &dense, &plain}) {
+    if (block == &plain) ASSERT_EQ(t_.Exchange(conn, kOpenFile, {}, 0), kExchangeOk);
+    fields = block;
+    const int before = line.waits();
+    ASSERT_EQ(t_.Exchange(conn, kReadBlock, {}, 0), kExchangeOk);
+    waits.push_back(line.waits() - before);
+    EXPECT_LE(clock_.Now() - replyEnd, 3 * spacing + 5) << waits.size();
+  }
+  EXPECT_GT(waits[0], 3);   // the first block: the doubled bytes come after the data sleep
+  EXPECT_LE(waits[1], 3);   // the second: waited for with the data
+  EXPECT_LE(waits[2], 3);
+}
+
 TEST_F(TransportTest, ReplyTimeOutCountsFromTheLastByteReceived) {
   // The reply trickles in, one byte every 125 ms, and stops 4 bytes before its end: its
   // last byte comes 10 + 15 x 125 = 1885 ms after the request.
