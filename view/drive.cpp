@@ -194,11 +194,16 @@ DriveResult PalmtopDrive::FreeSpace(char letter, DriveSpace& out) {
 
 DriveResult PalmtopDrive::ReadFile(const std::string& path, const std::string& hostFile, HWND progress,
                                    const Stopped& stopped) {
-  return ReplaceHostFile(hostFile, [&](const std::string& temporary) {
-    const DriveResult result = FromLink(link_.GetFile(path.c_str(), temporary.c_str(), progress));
+  std::optional<DriveResult> transfer;
+  DriveResult result = ReplaceHostFile(hostFile, [&](const std::string& temporary) {
+    transfer = FromLink(link_.GetFile(path.c_str(), temporary.c_str(), progress));
     // A stopped transfer ends early with success: the part received is not the file.
-    return result.Ok() && stopped && stopped() ? DriveResult{DriveError::kFailed, LX_OK} : result;
+    if (transfer->Ok() && stopped && stopped()) transfer = DriveResult{DriveError::kFailed, LX_OK};
+    return *transfer;
   });
+  // The PC file failed around a transfer that did not: its kind stays, in the palmtop's codes.
+  if (!result.Ok() && (!transfer || transfer->Ok())) result.code = LX_PC_CREATE_FAILED;
+  return result;
 }
 
 DriveResult PalmtopDrive::WriteFile(const std::string& hostFile, const std::string& path, HWND progress,

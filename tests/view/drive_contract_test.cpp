@@ -107,7 +107,10 @@ TEST_P(DriveContract, CopiesFilesByteExactAndKeepsTheOldFileOnFailure) {
   EXPECT_EQ(ReadText((host / "kept.bin").string()), "kept");
   // A read-only host file is not replaced.
   fs::permissions(host / "kept.bin", fs::perms::owner_read);
-  EXPECT_EQ(drive->ReadFile("C:\\W.BIN", (host / "kept.bin").string(), 0).error, DriveError::kDenied);
+  const DriveResult denied = drive->ReadFile("C:\\W.BIN", (host / "kept.bin").string(), 0);
+  EXPECT_EQ(denied.error, DriveError::kDenied);
+  // The code is the side's own: errno for the PC, the link's "PC file" failure for the palmtop.
+  EXPECT_EQ(denied.code, GetParam() == Side::Pc ? EACCES : LX_PC_CREATE_FAILED);
   EXPECT_EQ(ReadText((host / "kept.bin").string()), "kept");
   // Nothing but the three files is left in the host folder (no temporary file).
   EXPECT_EQ(std::distance(fs::directory_iterator(host.path()), fs::directory_iterator()), 3);
