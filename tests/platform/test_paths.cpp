@@ -117,4 +117,36 @@ TEST(Paths, WriteFileAtomicKeepsTheOldFileOnFailure) {
   EXPECT_TRUE(vd::RemoveDirTree(dir));
 }
 
+// The temporary file that replaces a file takes the file's group where the user may give
+// it (a supplementary group, or any as root), with its set-group-ID bit; without that
+// right, the user's own group and no set-group-ID bit.
+TEST(Paths, AReplacementTakesTheGroupOfTheFileItReplaces) {
+  const std::string dir = vd::MakeStagingDir();
+  const std::string file = dir + "/old.txt";
+  ASSERT_TRUE(vd::WriteFileAtomic(file, "old"));
+  // A group other than our own that we may give a file.
+  gid_t other = static_cast<gid_t>(-1);
+  if (geteuid() == 0) {
+    other = getegid() == 65534 ? 65533 : 65534;
+  } else {
+    gid_t groups[64];
+    const int n = getgroups(64, groups);
+    for (int i = 0; i < n; ++i)
+      if (groups[i] != getegid()) other = groups[i];
+  }
+  if (other == static_cast<gid_t>(-1) || chown(file.c_str(), static_cast<uid_t>(-1), other) != 0) {
+    vd::RemoveDirTree(dir);
+    GTEST_SKIP() << "no second group to give a file";
+  }
+  ASSERT_EQ(chmod(file.c_str(), 02640), 0);
+  const std::optional<vd::HostReplacement> r = vd::MakeHostReplacement(file);
+  ASSERT_TRUE(r.has_value());
+  struct stat st {};
+  ASSERT_EQ(stat(r->temporary.c_str(), &st), 0);
+  EXPECT_EQ(st.st_gid, other);
+  EXPECT_EQ(st.st_mode & 07777, 02640u);
+  EXPECT_EQ(r->target, file);
+  EXPECT_TRUE(vd::RemoveDirTree(dir));
+}
+
 }  // namespace
