@@ -16,7 +16,7 @@ constexpr std::size_t kDensitySample = 64;
 // field, or all of it when it has no data field.
 std::size_t BytesUpToData(ReplyShape shape) {
   constexpr std::size_t kStart = sizeof kPreamble + 5;  // the body header
-  constexpr std::size_t kTrailer = 4;                    // DLE ETX, checksum
+  constexpr std::size_t kTrailer = 4;                   // DLE ETX, checksum
   switch (shape) {
     case ReplyShape::Unknown:
       return kShortestReply;

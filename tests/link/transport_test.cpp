@@ -231,8 +231,8 @@ TEST_F(TransportTest, TheDleBytesOfAFilesLastBlockForetellTheNextOnes) {
     waits.push_back(line.waits() - before);
     EXPECT_LE(clock_.Now() - replyEnd, 3 * spacing + 5) << waits.size();
   }
-  EXPECT_GT(waits[0], 3);   // the first block: the doubled bytes come after the data sleep
-  EXPECT_LE(waits[1], 3);   // the second: waited for with the data
+  EXPECT_GT(waits[0], 3);  // the first block: the doubled bytes come after the data sleep
+  EXPECT_LE(waits[1], 3);  // the second: waited for with the data
   EXPECT_LE(waits[2], 3);
 }
 

@@ -119,9 +119,8 @@ TEST_F(QtEventHostTest, AWaitForADescriptorRunsTheQtLoopButNotThePlatformQueue) 
   bool ran = false, waitingSeen = false, blockedOutsideWait = false;
   QTimer::singleShot(40, [&] { ran = true; });
   const QMetaObject::Connection blocking =
-      QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] {
-        (host.Waiting() ? waitingSeen : blockedOutsideWait) = true;
-      });
+      QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                       [&] { (host.Waiting() ? waitingSeen : blockedOutsideWait) = true; });
   clock.restart();
   EXPECT_EQ(host.WaitForDescriptor(fds[0], POLLIN, 3000), 0);
   EXPECT_TRUE(ran);

@@ -320,9 +320,8 @@ std::optional<std::string> QtEditorUi::SaveAsName(const std::string& initialName
                  MB_OK | MB_ICONEXCLAMATION);
       continue;
     }
-    if (!info.exists() &&
-        MessageBox(0, shown + "\nThis file does not exist.\nCreate the file?", "Save As", MB_YESNO | MB_ICONQUESTION) !=
-            IDYES)
+    if (!info.exists() && MessageBox(0, shown + "\nThis file does not exist.\nCreate the file?", "Save As",
+                                     MB_YESNO | MB_ICONQUESTION) != IDYES)
       continue;
     return DosPathOf(chosen, window_.get());
   }
