@@ -224,7 +224,9 @@ TEST_F(TransportTest, TheDleBytesOfAFilesLastBlockForetellTheNextOnes) {
   LinkConnection conn;
   std::vector<int> waits;
   for (const Bytes* block : {&dense, &dense, &plain}) {
-    if (block == &plain) ASSERT_EQ(t_.Exchange(conn, kOpenFile, {}, 0), kExchangeOk);
+    if (block == &plain) {
+      ASSERT_EQ(t_.Exchange(conn, kOpenFile, {}, 0), kExchangeOk);
+    }
     fields = block;
     const int before = line.waits();
     ASSERT_EQ(t_.Exchange(conn, kReadBlock, {}, 0), kExchangeOk);
