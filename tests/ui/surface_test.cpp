@@ -167,6 +167,20 @@ TEST(QtScreenSurface, MeasuresLikeThePainterSurface) {
     EXPECT_EQ(onImage.TextWidth("FILENAME.TXT"), screen.TextWidth("FILENAME.TXT"));
   }
   EXPECT_NEAR(screen.GetCharWidths()['M'], 7, 1);  // the width asked for
+  // Fonts taken in turn keep their own measures (the screen keeps what it measured).
+  LOGFONT big = request;
+  big.height = 28;
+  big.width = 14;
+  const HFONT other = CreateFontIndirect(big);
+  for (int round = 0; round < 2; ++round) {
+    screen.SelectFont(other);
+    EXPECT_NEAR(screen.GetCharWidths()['M'], 14, 1) << round;
+    EXPECT_GT(screen.GetTextMetrics().height, 20) << round;
+    screen.SelectFont(font);
+    EXPECT_NEAR(screen.GetCharWidths()['M'], 7, 1) << round;
+    EXPECT_LT(screen.GetTextMetrics().height, 20) << round;
+  }
+  DeleteFont(other);
   DeleteFont(font);
 }
 

@@ -259,7 +259,16 @@ RECT QtScreenSurface::Bounds() const {
 }
 
 void QtScreenSurface::RealizeFont(const LOGFONT& request, TEXTMETRIC& metrics, std::array<int, 256>& widths) {
+  constexpr std::size_t kKept = 32;
+  for (const Measured& m : measured_)
+    if (m.request == request) {
+      metrics = m.metrics;
+      widths = m.widths;
+      return;
+    }
   Measure(QtSurface::FontFor(request, nullptr), nullptr, metrics, widths);
+  if (measured_.size() == kKept) measured_.erase(measured_.begin());
+  measured_.push_back({request, metrics, widths});
 }
 
 }  // namespace vd::ui

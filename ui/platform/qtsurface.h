@@ -7,7 +7,9 @@
 
 #include <QFont>
 
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/surface.h"
 
@@ -77,6 +79,16 @@ class QtScreenSurface : public vd::Surface {
   void DoLine(POINT, POINT) override {}
   void DoMonoBitmap(const MonoBitmap&, int, int, const RECT&) override {}
   void DoBitmap(const Bitmap&, int, int, const RECT&) override {}
+
+ private:
+  // Fonts measured before: realizing one measures every character, and the lists ask for
+  // their line heights with two fonts in turn on every update.
+  struct Measured {
+    LOGFONT request;
+    TEXTMETRIC metrics;
+    std::array<int, 256> widths;
+  };
+  std::vector<Measured> measured_;
 };
 
 }  // namespace vd::ui
