@@ -182,6 +182,40 @@ TEST_F(MainWindow, StartConnectBrowseAndScreenshot) {
   EXPECT_EQ(form.FileList(Side::Pc)->x(), pcLeft);
 }
 
+// The frame's command update (four times a second while it is active) syncs the form: a
+// file list that would show the same is not painted again, one whose selection or lines
+// changed is.
+TEST_F(MainWindow, ACommandUpdatePaintsAFileListOnlyWhenWhatItShowsChanged) {
+  Session s(ini_, cache_.path());
+  PaneList* list = s.form().FileList(Side::Pc);
+  ASSERT_TRUE(list->isVisible());
+  struct Counter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      paints += e->type() == QEvent::Paint;
+      return false;
+    }
+  } counter;
+  list->viewport()->installEventFilter(&counter);
+  const auto paintsAfterUpdates = [&] {
+    counter.paints = 0;
+    for (int i = 0; i < 3; ++i) {
+      s.frame.QueryCommand(ID_VIEW_FILE);
+      QApplication::processEvents();
+    }
+    return counter.paints;
+  };
+  QApplication::processEvents();
+  EXPECT_EQ(paintsAfterUpdates(), 0);
+  s.view().Form().pc.files.SetSelected(1, true);
+  EXPECT_EQ(paintsAfterUpdates(), 1);
+  Write(pc_ / "letter.txt", "dear palmtop, a longer letter");
+  s.view().RefreshPane(Side::Pc);
+  EXPECT_EQ(paintsAfterUpdates(), 1);
+  EXPECT_EQ(paintsAfterUpdates(), 0);
+  list->viewport()->removeEventFilter(&counter);
+}
+
 TEST_F(MainWindow, SettingsAreWrittenAtExitAndReadAtTheNextStart) {
   {
     vdtest::Emulator emulator(palmtop_.path());

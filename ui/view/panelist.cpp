@@ -77,7 +77,51 @@ void PaneList::Sync() {
   verticalScrollBar()->setPageStep(visible);
   verticalScrollBar()->setRange(0, std::max(0, Count() - visible));
   EnsureVisible(Caret());
+  // The frame syncs the form on every command update: a file list showing the same as
+  // before is not painted again (a tree always is).
+  if (kind_ == Kind::Files && isVisible()) {
+    const std::uint64_t digest = ShownDigest();
+    if (digest == shown_) return;
+    shown_ = digest;
+  } else {
+    shown_ = 0;
+  }
   viewport()->update();
+}
+
+std::uint64_t PaneList::ShownDigest() const {
+  std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+  const auto mix = [&h](std::uint64_t v) {
+    for (int i = 0; i < 8; ++i, v >>= 8) h = (h ^ (v & 0xFF)) * 1099511628211ull;
+  };
+  const auto mixText = [&](const std::string& t) {
+    mix(t.size());
+    for (const char c : t) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  };
+  const FileListBox& box = view_.Form().Of(side_).files;
+  const FileList& list = view_.Files(side_);
+  const int first = verticalScrollBar()->value();
+  const int last = std::min(Count() - 1, first + viewport()->height() / std::max(1, LineHeight()));
+  for (const std::uint64_t v :
+       {static_cast<std::uint64_t>(first), static_cast<std::uint64_t>(last), static_cast<std::uint64_t>(Count()),
+        static_cast<std::uint64_t>(box.caret), static_cast<std::uint64_t>(hasFocus()),
+        static_cast<std::uint64_t>(drag_.Highlighted(side_)),
+        static_cast<std::uint64_t>(static_cast<std::uint32_t>(viewport()->width())), static_cast<std::uint64_t>(font_),
+        static_cast<std::uint64_t>(palette().color(QPalette::Base).rgba())})
+    mix(v);
+  mixText(view_.App().DateFormat);
+  for (int line = first; line <= last; ++line) {
+    mix(box.IsSelected(line));
+    if (line >= static_cast<int>(list.size())) continue;
+    const FileEntry& e = list[static_cast<size_t>(line)];
+    mixText(e.name);
+    mixText(e.extension);
+    mix(static_cast<std::uint64_t>(e.time));
+    mix(static_cast<std::uint32_t>(e.size));
+    mix(static_cast<std::uint16_t>(e.attribute));
+    mix(static_cast<std::uint16_t>(e.localTime));
+  }
+  return h | 1;  // never 0, which stands for "not shown"
 }
 
 void PaneList::EnsureVisible(int line) {

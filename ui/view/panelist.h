@@ -7,6 +7,7 @@
 
 #include <QAbstractScrollArea>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,9 @@ class PaneList : public QAbstractScrollArea {
   void ShowDragCursor();
   // The drag ends without drop (the capture went away).
   void CancelDrag();
+  // A digest of what a file list's paint shows (its lines, their selection and the caret,
+  // the scroll place, the drop target): Sync repaints a file list only when it changed.
+  std::uint64_t ShownDigest() const;
   // Host paths of the local files a drop from another program carries; empty when the
   // palmtop cannot take them now.
   std::vector<std::string> DroppedPaths(const QMimeData* data) const;
@@ -89,7 +93,8 @@ class PaneList : public QAbstractScrollArea {
   ListDragMouse mouse_;
   int pressLine_ = -1;  // the line and keys of the last button-down (a held-back click)
   Qt::KeyboardModifiers pressModifiers_;
-  bool shiftKey_ = false;  // Shift as the key events of a drag tell it
+  bool shiftKey_ = false;    // Shift as the key events of a drag tell it
+  std::uint64_t shown_ = 0;  // ShownDigest() at the last repaint Sync asked for (0: none)
 };
 
 }  // namespace vd::ui
