@@ -86,6 +86,12 @@ void FileOperations::RestoreTrees(bool pcTree, bool hpTree) {
   if (hpTree && !view_.PaneOf(Side::Palmtop).InTreeMode()) view_.SetTreeMode(Side::Palmtop, true);
 }
 
+void FileOperations::ShowNotCopied(DirTree notCopied) {
+  op_.NotCopied = std::move(notCopied);
+  ShowNotCopied();
+  op_.NotCopied.clear();
+}
+
 void FileOperations::ShowNotCopied() {
   CNameListDlg dialog;
   dialog.names = &op_.NotCopied;
@@ -105,6 +111,13 @@ std::optional<FileOperations::TransferStart> FileOperations::StartTransfer() {
 void FileOperations::OnCopy() { CopyAndList({}); }
 
 bool FileOperations::CopyAndList(DirTree notCopied) {
+  const bool stopped = CopyCollecting(notCopied);
+  // A cancel lists nothing; a stop on a fault lists what was not copied.
+  if ((!stopped || op_.stoppedOnFault) && !notCopied.empty()) ShowNotCopied(std::move(notCopied));
+  return stopped;
+}
+
+bool FileOperations::CopyCollecting(DirTree& notCopied) {
   const OperationScope running(view_.App());
   const std::optional<TransferStart> start = StartTransfer();
   if (!start) return true;
@@ -121,10 +134,8 @@ bool FileOperations::CopyAndList(DirTree notCopied) {
     view_.PaneOf(side).controls.files.ClearSelection();
     if (processed) view_.RefreshPane(side);
     RestoreTrees(pcTree, hpTree);
-    if ((!op_.bCancel || op_.stoppedOnFault) && !op_.NotCopied.empty()) ShowNotCopied();
-  } else if (!op_.NotCopied.empty()) {
-    ShowNotCopied();
   }
+  notCopied = std::move(op_.NotCopied);
   op_.NotCopied.clear();
   view_.SetActiveSide(side);
   view_.FocusActivePane();

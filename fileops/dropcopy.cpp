@@ -72,17 +72,10 @@ void CopyDroppedFiles(FileOperations& ops, ViewServices& view, const std::vector
         listed(folder.host + "/" + name);
     }
     view.SetActiveSide(Side::Pc);
-    // The names that were not copied are shown with the last folder's copy. A cancel ends
-    // the whole drop and lists nothing, as Copy does; a stop on a fault lists the names of
-    // the folders not reached as well.
-    bool stopped = false;
-    if (f + 1 < folders.size()) {
-      if (box.SelectedCount() > 0) stopped = ops.CopyAndList({});
-    } else {
-      stopped = ops.CopyAndList(std::move(notCopied));
-      notCopied.clear();
-    }
-    if (stopped) {
+    // What was not copied is shown once, after the last folder's copy. A cancel ends the
+    // whole drop and lists nothing, as Copy does; a stop on a fault lists the names of the
+    // folders not reached as well.
+    if (box.SelectedCount() > 0 && ops.CopyCollecting(notCopied)) {
       if (!ops.Context().stoppedOnFault) {
         notCopied.clear();
       } else {
@@ -92,11 +85,7 @@ void CopyDroppedFiles(FileOperations& ops, ViewServices& view, const std::vector
       break;
     }
   }
-  if (!notCopied.empty()) {  // nothing could be looked for
-    view.SetActiveSide(Side::Pc);
-    view.PaneOf(Side::Pc).controls.files.ClearSelection();
-    ops.CopyAndList(std::move(notCopied));
-  }
+  if (!notCopied.empty()) ops.ShowNotCopied(std::move(notCopied));
   view.ChangeDirAndShow(Side::Pc, pcPath);
   view.RefreshPane(Side::Pc);
   if (pcTree) view.SetTreeMode(Side::Pc, true);

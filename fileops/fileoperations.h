@@ -41,6 +41,10 @@ class FileOperations {
   // not put in the selection); the list is shown also when nothing was selected. Answers
   // whether the copy was cancelled or stopped (Context().stoppedOnFault tells a fault).
   bool CopyAndList(DirTree notCopied);
+  // The same without showing the list: what was not copied is added to `notCopied`.
+  bool CopyCollecting(DirTree& notCopied);
+  // Shows a list of files not copied (also when the palmtop is gone).
+  void ShowNotCopied(DirTree notCopied);
   void OnMove();
   void OnDelete();
   void OnRename();

@@ -219,6 +219,24 @@ TEST_F(CopyMoveTest, ACancelledDropCopiesNoFurtherFolderAndListsNothing) {
   EXPECT_TRUE(dialogs_.namesShown.empty());
 }
 
+// A drop from two folders whose first copy stops on a fault (the palmtop refuses a block,
+// as with a full drive) shows one list: the file it stopped at, the folder not reached and
+// the name without a palmtop form.
+TEST_F(CopyMoveTest, ADropStoppedInItsFirstFolderListsEverythingNotCopiedOnce) {
+  WriteText(pc_ / "D1" / "BIG.BIN", std::string(40000, 'z'));
+  WriteText(pc_ / "D2" / "B.TXT", "b");
+  Connect({"--fault", "t21#2:status"});
+  app_.Confirmation = 1;
+  CopyDroppedFiles(*ops, *view_,
+                   {(pc_ / "D1" / "BIG.BIN").string(), (pc_ / "D2" / "B.TXT").string(), (pc_ / "D2" / "...").string()});
+  EXPECT_FALSE(fs::exists(palmtop_ / "B.TXT"));
+  ASSERT_EQ(dialogs_.namesShown.size(), 1u) << ::testing::PrintToString(BoxTexts());
+  std::vector<std::string> lines = dialogs_.namesShown[0].lines;
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{(pc_ / "D2" / "...").string(), (pc_ / "D2" / "B.TXT").string(),
+                                             "C:\\D1\\BIG.BIN"}));
+}
+
 // A walk whose folder listing breaks off (the palmtop refuses a find-next) stops and says
 // so; it never copies a folder as if its partial listing were all of it.
 TEST_F(CopyMoveTest, AWalkWhoseListingBreaksOffStopsAndSaysSo) {
