@@ -1,5 +1,6 @@
 // The copy window and a folder walk over a line that dies in the middle of a batch: the
 // link's real time-outs run, so these tests are slow.
+#include "fileops/dropcopy.h"
 #include "fileops/fileoperations.h"
 #include "fileops_fixture.h"
 #include "palmtop/safesend.h"
@@ -53,6 +54,25 @@ TEST_F(CopyProgressSlowTest, ALostLinkInAWalkListsTheFoldersNotReached) {
   ops.OnCopy();
   ASSERT_EQ(dialogs_.namesShown.size(), 1u);
   EXPECT_EQ(dialogs_.namesShown[0].lines, (std::vector<std::string>{"C:\\TREE\\B.BIN", "C:\\TREE\\SUB", "C:\\ZED"}));
+}
+
+// The line dies in the copy of the first of two dropped folders: one list names the file it
+// stopped at and the folder not reached, although the palmtop is gone.
+TEST_F(CopyProgressSlowTest, ALostLinkInADropListsTheFolderNotReached) {
+  WriteText(pc_ / "D1" / "A.TXT", "a");
+  WriteText(pc_ / "D1" / "B.BIN", std::string(20000, 'b'));
+  WriteText(pc_ / "D2" / "C.TXT", "c");
+  PlainCopyProgressWindow window;
+  dialogs_.progress = &window;
+  FileOperations ops(*view_);
+  Connect({"--fault", "t21#3:die"});
+  app_.Confirmation = 0;
+  CopyDroppedFiles(ops, *view_,
+                   {(pc_ / "D1" / "A.TXT").string(), (pc_ / "D1" / "B.BIN").string(), (pc_ / "D2" / "C.TXT").string()});
+  ASSERT_EQ(dialogs_.namesShown.size(), 1u);
+  std::vector<std::string> lines = dialogs_.namesShown[0].lines;
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{(pc_ / "D2" / "C.TXT").string(), "C:\\D1\\B.BIN"}));
 }
 
 }  // namespace
