@@ -11,12 +11,13 @@ namespace {
 
 // Data bytes seen before their DLE bytes tell how many more will come.
 constexpr std::size_t kDensitySample = 64;
+// A frame's last bytes: DLE ETX and the checksum.
+constexpr std::size_t kTrailer = 4;
 
 // Frame bytes (DLE doubling aside) of a reply of `shape`: up to the end of its data length
 // field, or all of it when it has no data field.
 std::size_t BytesUpToData(ReplyShape shape) {
   constexpr std::size_t kStart = sizeof kPreamble + 5;  // the body header
-  constexpr std::size_t kTrailer = 4;                   // DLE ETX, checksum
   switch (shape) {
     case ReplyShape::Unknown:
       return kShortestReply;
@@ -36,7 +37,6 @@ std::size_t BytesUpToData(ReplyShape shape) {
 
 // Frame bytes after the data of a reply of `shape` that has a data field.
 std::size_t BytesAfterData(ReplyShape shape) {
-  constexpr std::size_t kTrailer = 4;  // DLE ETX, checksum
   switch (shape) {
     case ReplyShape::StatusDataStatus:
     case ReplyShape::DiskFree:
@@ -340,7 +340,7 @@ LinkResult Transport::ReceiveFrame(LinkConnection* c, std::uint8_t expectedType)
   // Until a reply begins any byte ends the wait; then the bytes up to its data length (all
   // of a reply without data) are on their way.
   expected_ = 0;
-  dataLeft_ = dataSeen_ = dataDles_ = 0;
+  dataLeft_ = 0;  // no data field is being read
   forecast_ = expectedType ? BytesUpToData(ReplyShapeOf(expectedType)) : kShortestReply;
   std::uint8_t b = 0;
   for (std::size_t matched = 0; matched < sizeof kPreamble;) {

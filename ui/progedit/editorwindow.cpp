@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -313,17 +312,22 @@ std::optional<std::string> QtEditorUi::SaveAsName(const std::string& initialName
   for (;;) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString chosen = dialog.selectedFiles().front();
-    const QFileInfo info(chosen);
+    const std::optional<std::string> dos = DosPathOf(chosen, window_.get());
+    if (!dos) return std::nullopt;
+    // Read-only as the DOS listing tells it, as everywhere else.
+    DosFind find;
+    FindData found;
+    const bool exists = find.First(*dos, kAttrDirectory, found) == 0;
     const std::string shown = QDir::toNativeSeparators(chosen).toStdString();
-    if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner)) {
+    if (exists && (found.attrib & kAttrReadOnly) != 0) {
       MessageBox(0, shown + "\nThis file is set to read-only.\nTry again with a different file name.", "Save As",
                  MB_OK | MB_ICONEXCLAMATION);
       continue;
     }
-    if (!info.exists() && MessageBox(0, shown + "\nThis file does not exist.\nCreate the file?", "Save As",
-                                     MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (!exists && MessageBox(0, shown + "\nThis file does not exist.\nCreate the file?", "Save As",
+                              MB_YESNO | MB_ICONQUESTION) != IDYES)
       continue;
-    return DosPathOf(chosen, window_.get());
+    return dos;
   }
 }
 

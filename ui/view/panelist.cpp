@@ -91,12 +91,13 @@ void PaneList::Sync() {
 
 std::uint64_t PaneList::ShownDigest() const {
   std::uint64_t h = 14695981039346656037ull;  // FNV-1a
-  const auto mix = [&h](std::uint64_t v) {
-    for (int i = 0; i < 8; ++i, v >>= 8) h = (h ^ (v & 0xFF)) * 1099511628211ull;
+  const auto byte = [&h](unsigned char b) { h = (h ^ b) * 1099511628211ull; };
+  const auto mix = [&](std::uint64_t v) {
+    for (int i = 0; i < 8; ++i, v >>= 8) byte(static_cast<unsigned char>(v));
   };
   const auto mixText = [&](const std::string& t) {
     mix(t.size());
-    for (const char c : t) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    for (const char c : t) byte(static_cast<unsigned char>(c));
   };
   const FileListBox& box = view_.Form().Of(side_).files;
   const FileList& list = view_.Files(side_);
